@@ -1,0 +1,2 @@
+// The DOS view of the host file system (being written).
+#include "platform/dos_file.h"
