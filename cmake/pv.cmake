@@ -15,11 +15,15 @@ function(pv_library name)
   endif()
 endfunction()
 
-# pv_test(NAME [LIBS lib...]): one GoogleTest program from every .cpp in the calling folder,
-# registered with CTest; tests run with the product directory known to them.
+# pv_test(NAME [PATTERN glob] [LIBS lib...]): one GoogleTest program from the .cpp files of the
+# calling folder (all of them, or those matching PATTERN), registered with CTest; the tests
+# know the product, source and build directories.
 function(pv_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "PATTERN" "LIBS" ${ARGN})
+  if(NOT A_PATTERN)
+    set(A_PATTERN "*.cpp")
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PATTERN})
   if(NOT srcs)
     return()
   endif()
