@@ -1,6 +1,7 @@
 // The DOS view of the host file system: drives, paths, files, directory search, devices.
 // Every path handed in or out is a DOS path ("C:\HOME\ANNA\DRAW1.PIC"); see platform/dos_file.cpp.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,37 +22,86 @@ enum dos_error : int16_t {
     dos_err_bad_handle = 6,
     dos_err_no_memory = 8,
     dos_err_invalid_drive = 15,
+    dos_err_current_dir = 16,
     dos_err_not_same_device = 17,
     dos_err_no_more_files = 18,
+    // 19 + critical-error code: what a call fails with when the critical-error handler fails it.
+    dos_err_write_protect = 19,
+    dos_err_not_ready = 21,
+    dos_err_write_fault = 29,
+    dos_err_read_fault = 30,
+    dos_err_general_failure = 31,
     dos_err_file_exists = 80,
 };
 
-// The last DOS error of a failing call (like DOS's extended error), also kept in errno terms.
+// Critical errors: the handler that DOS would call inside a failing call.
+// It gets the DOS critical-error code (0 write-protect, 2 drive not ready, ...) and the drive
+// (1 = A:, 0 for a device), and answers 0 to fail the call or 1 to retry it.
+using dos_critical_handler = int (*)(int error_code, int drive);
+
+// The module state: drive table, current directories, last error, critical-error handler.
+// Tests reset it with `dos = {};` (C: is then the host root again, at its root directory).
+struct dos_state {
+    std::array<std::string, 27> host{"", "", "", "/"};   // host directory of drives 1..26 (C: the
+                                                          // host root); empty = unmapped
+    std::array<std::string, 27> cwd{};    // current directory per drive: "HOME\ANNA", "" = root
+    std::array<bool, 27> failing{};       // drives made to fail on purpose (tests)
+    int drive = 3;                        // current drive, 1-based
+    int16_t last_error = 0;
+    dos_critical_handler critical = nullptr;
+};
+extern dos_state dos;
+
+// The last DOS error of a failing call (like DOS's extended error).
 int16_t dos_last_error();
 // Maps a host errno to the DOS error code.
 int16_t dos_error_from_errno(int e);
+// Maps a host errno to a DOS critical-error code (0 write-protect, 2 not ready, 10 write fault,
+// 11 read fault, 12 general failure), or -1 when the errno is no device error.
+int dos_critical_code(int e, bool writing);
+// Asks the installed handler about a critical error; true = retry. Without a handler: fail.
+// On failure the last error becomes 19 + code.
+bool dos_critical(int code, int drive);
 
 // Drives. 1 = A:, 3 = C:. C: is the host root unless PV_DRIVES says otherwise.
-void dos_drives_init();                          // reads PV_DRIVES; called by dos_platform_init
+// Reads PV_DRIVES ("D=/mnt/data;E=/srv/cad") and takes the current drive and directory from
+// the host working directory; called by dos_platform_init. Gives a description of what was
+// wrong (a bad PV_DRIVES entry, a working directory no drive can show), empty when all is well;
+// the good entries are mapped either way.
+std::string dos_drives_init();
+// Maps a drive letter (1..26) to a host directory (made absolute); an empty text unmaps it.
+// The drive's current directory becomes its root. False for a bad letter or a missing directory.
+bool dos_map_drive(int drive, const std::string& host_dir);
 bool dos_drive_valid(int drive);
 int dos_get_drive();                             // current drive, 1-based
 int16_t dos_set_drive(int drive);
-// Current directory of a drive (0 = current drive) as "\HOME\ANNA" (no drive, no trailing '\').
+// Current directory of a drive (0 = current drive) as DOS function 47h gives it: no drive, no
+// leading and no trailing backslash ("HOME\ANNA"; "" for the root).
 int16_t dos_getcwd(int drive, std::string& out);
-int16_t dos_chdir(const char* dos_path);         // also changes the drive's current directory
+// Changes the current directory of the drive the path names (the current drive when none);
+// the current drive itself is not changed. The host working directory follows the current
+// drive's current directory, so that a program started by exec begins there.
+int16_t dos_chdir(const char* dos_path);
 
 // Path resolution: DOS path to host path (components matched ignoring case; ".." clamped
 // at the drive root; trailing '.' dropped). must_exist=false resolves the last component
-// to the program's spelling when no host entry matches it.
+// to the program's spelling when no host entry matches it. A path longer than dos_max_path
+// or a directory longer than dos_max_dir is refused (dos_err_path_not_found), never cut.
+// Errors: 15 invalid drive, 3 path not found, 2 file not found (must_exist), 21 not ready.
 int16_t dos_resolve(const char* dos_path, std::string& host_out, bool must_exist = false);
-// Host path to DOS path ("/home/anna" -> "C:\HOME\ANNA"); empty when no drive maps it.
+// Host path to DOS path ("/home/anna" -> "C:\HOME\ANNA", "/" -> "C:\"; a relative host path
+// is taken from the host working directory). The drive whose host directory is the longest
+// prefix wins. Empty when no drive maps it, when a name cannot be written in a DOS path, or
+// when the DOS path would be longer than dos_max_path.
 std::string dos_from_host(const std::string& host_path);
-// Full DOS path of a DOS path relative to the current drive and directory.
+// Full DOS path of a DOS path relative to the current drive and directory, upper-cased,
+// with "." and ".." worked out ("C:\HOME\ANNA", "C:\" for a root). Touches no file.
 int16_t dos_full_path(const char* dos_path, std::string& out);
 
 // Files. Modes as the C library's: "rb", "wb", "ab", "r+b", "rt", "wt", "at", "a+t", "w+t";
 // "t" (or no letter) is DOS text mode, "b" binary. Null on failure (dos_last_error tells why).
-// Device names open the device sinks; the stream is close-on-exec.
+// Device names open the device sinks (PRN/LPTn: the file named by PV_PRINTER, appended to);
+// only regular files are opened; the stream is close-on-exec and has a 64 KiB buffer.
 FILE* dos_fopen(const char* dos_path, const char* mode);
 int dos_fclose(FILE* f);                          // 0, or EOF when the close itself failed
 
@@ -91,34 +141,37 @@ constexpr uint8_t dos_attr_system = 0x04;
 constexpr uint8_t dos_attr_directory = 0x10;
 constexpr uint8_t dos_attr_archive = 0x20;
 
-struct dos_find {
-    // Results of the last match.
+// One entry of a listing, as DOS's find record holds it.
+struct dos_find_entry {
     char name[13] = {};       // "NAME.EXT", upper case, terminated
     uint8_t attrib = 0;
     uint16_t time = 0;        // DOS time word of the local modification time
     uint16_t date = 0;        // DOS date word
     int32_t size = 0;
-    // Search state (the sorted host listing being walked).
-    std::string dir_host;
-    std::string pattern;      // 11-character 8+3 template
-    uint8_t want_attr = 0;
-    size_t next = 0;
-    std::vector<std::string> entries;   // host names of the listing, sorted
 };
-// 0 on a match, dos_err_no_more_files (18) or dos_err_path_not_found (3) otherwise.
+
+struct dos_find : dos_find_entry {   // the fields of the last match
+    // Search state: the matching entries of the listing, sorted by name, taken at find first.
+    size_t next = 0;
+    std::vector<dos_find_entry> entries;
+};
+// Directories are found only when attrib has 10h; "." and ".." are listed in subdirectories.
+// 0 on a match; dos_err_no_more_files (18), dos_err_path_not_found (3), dos_err_invalid_drive
+// (15) or a critical-error failure otherwise.
 int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f);
 int16_t dos_find_next(dos_find& f);
-// DOS pattern matching of one 8.3 name against one pattern ("*.*", "A?.PIC", "*.").
+// DOS pattern matching of one 8.3 name against one pattern ("*.*", "A?.PIC", "*."), ignoring case.
 bool dos_match(const char* pattern, const char* name);
+// The 11-character 8+3 template of a name or pattern ("A*.P" -> "A???????P  ").
+std::string dos_template(const char* name);
+// True when the name, upper-cased, is a valid DOS 8.3 file name.
+bool dos_valid_83(const std::string& name);
 
 // Date and time words of a host time (local time).
 uint16_t dos_date_word(int64_t unix_time);
 uint16_t dos_time_word(int64_t unix_time);
 
-// Critical errors: the handler that DOS would call inside a failing call.
-// It gets the DOS critical-error code (0 write-protect, 2 drive not ready, ...) and the drive,
-// and answers 0 to fail the call or 1 to retry it.
-using dos_critical_handler = int (*)(int error_code, int drive);
+// Installs the critical-error handler (nullptr: every critical error fails the call).
 void dos_set_critical_handler(dos_critical_handler h);
-// Tests: make every access to a drive fail with a critical error until cleared.
+// Tests: make every access to a drive fail with critical error 2 (drive not ready) until cleared.
 void dos_fail_drive(int drive, bool fail);

@@ -5,20 +5,37 @@
 #include <vector>
 #include "platform/exits.h"
 
+// The process module's state; tests reset it with `dos_proc = {};`.
+struct dos_proc_state {
+    bool break_check = true;      // DOS's Ctrl-Break checking flag (stored only)
+    std::string program_host;     // host path of the running program, read at init
+};
+extern dos_proc_state dos_proc;
+
+// Set by the terminal presenter while the terminal is in screen mode: console lines go to it
+// (it shows them and prints them again when the screen ends). Null: standard output.
+extern void (*dos_console_hook)(const char* text);
+// Set by the terminal presenter: restores the terminal before the program is replaced.
+extern void (*dos_before_exec_hook)();
+
 // Called first in every main: reopens closed descriptors 0-2 on /dev/null, maps the drives,
-// registers the in-process drivers.
+// registers the in-process drivers. A bad PV_DRIVES entry is reported on standard error.
 void dos_platform_init(int argc, char** argv);
 
-// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF").
+// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"); empty when
+// no drive shows it (the routines then look in the current directory and on PATH).
 std::string dos_program_path();
-// PATH as a ';'-separated list of DOS paths.
+// PATH as a ';'-separated list of DOS paths (entries that no drive shows are left out).
 std::string dos_path_list();
 // Environment variable (nullptr when unset).
 const char* dos_getenv(const char* name);
 
-// Replaces the program by another: searched as DOS searched it (current directory, then PATH,
-// ignoring case, with and without ".EXE"), after flushing, with the terminal restored.
-// Returns only on failure, with the errno of the failure.
+// Finds a program as DOS did: a name with a directory there only, else the current directory,
+// then each PATH entry; names ignoring case, with and without ".EXE". The host path, or "".
+std::string dos_find_program(const char* program);
+// Replaces the program by another (execv, never a shell), after flushing every stream and
+// restoring the terminal. argv[0] is handed on as given. Returns only on failure, with the
+// errno of the failure (ENOENT when the program is found nowhere).
 int dos_exec(const char* program, const std::vector<std::string>& argv);
 
 // Console lines: standard output, or through the screen while it is in screen mode.

@@ -1,0 +1,64 @@
+// DXF groups: opening DXF text files, reading groups with one push-back, writing groups.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// The value field holds the export's 149 or the import's 511 characters; which one a
+// program uses is its choice at start (dxf.value_max), the storage fits the larger.
+constexpr int dxf_value_max_export = 149;
+constexpr int dxf_value_max_import = 511;
+constexpr int dxf_value_size = dxf_value_max_import + 1;
+
+// One group. The value kind follows the code: below 10 a string, 10 to 59 a double,
+// 60 and above an int16; only the field of the code's kind is meaningful after a read.
+struct dxf_group {
+    int16_t code = 0;
+    char value[dxf_value_size] = {};
+    double real = 0.0;
+    int16_t integer = 0;
+};
+
+// dxf_read_group's results other than the code itself (only for code 0 groups).
+constexpr int16_t dxf_res_eof = -1;
+constexpr int16_t dxf_res_endsec = -3;
+constexpr int16_t dxf_res_endtab = -4;
+constexpr int16_t dxf_res_endblk = -5;
+
+// Reader state and the converter's main DXF file.
+struct dxf_state {
+    bool pushed = false;                  // a group is pushed back
+    dxf_group saved;                      // the pushed-back group
+    int32_t line_count = 0;               // lines read from the current input since the reset
+    int value_max = dxf_value_max_export; // longest string value kept (149 export, 511 import)
+    FILE* main_file = nullptr;            // the converter's DXF file (export: output, import: input)
+};
+extern dxf_state dxf;
+
+// Joins dir and name (at most 69 characters) and opens it as a DOS text stream ("wt", "rt");
+// on failure reports error 2 with the path at level 0 and returns null.
+FILE* dxf_open_text(const char* dir, const char* name, const char* mode);
+// Closes dxf.main_file if it is open; afterwards it is null.
+void dxf_close_file();
+// Clears the push-back and sets the line counter to 0; before the first group of an input.
+void dxf_reset_reader();
+// Reads the next (or the pushed-back) group: the code, or for a code-0 group -1 ("EOF..."),
+// -3 "ENDSEC", -4 "ENDTAB", -5 "ENDBLK". End of file inside a group reports error 4 at level 2
+// (which throws file_abort).
+int16_t dxf_read_group(dxf_group& g, FILE* in);
+// Pushes a group back; a second push-back before a read is reported at level 2.
+void urcgval(const dxf_group& g);
+// Writers: "%3d\n" code, then "%s\n" (code < 10), "%.6lf\n" (10..59) or "%6d\n" (60+).
+void dxf_write_group(const dxf_group& g, FILE* out);
+void dxf_write_string(const char* text, int16_t code, FILE* out);
+void dxf_write_int(int16_t value, int16_t code, FILE* out);
+void dxf_write_double(double value, int16_t code, FILE* out);
+void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* out);
+
+// Number conversions used by the reader and writer (also for callers that parse lines):
+// atoi-like (leading blanks, a sign; no number gives 0) saturated to int16, and atof-like.
+int16_t dxf_parse_int16(const char* s);
+double dxf_parse_double(const char* s);
+// Formats v exactly as "%.6lf" would in the C locale into buf; returns the length.
+// buf must hold dxf_double_buf bytes.
+constexpr int dxf_double_buf = 352;
+int dxf_format_double(double v, char* buf);

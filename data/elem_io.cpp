@@ -1,0 +1,179 @@
+// Drawing and symbol files: the current files, the record reader and writer, the fixed records.
+#include "data/elem.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "data/dat_hooks.h"
+#include "data/dxf.h"
+#include "platform/dos_file.h"
+
+elem_state elem;
+
+namespace {
+constexpr int elem_max_path = 79;
+
+// Closes f and forgets it in both directions, so no handle is left naming a closed file.
+int elem_close_handle(FILE* f)
+{
+    if (!f) return 0;
+    if (elem.pic_read_handle == f) elem.pic_read_handle = nullptr;
+    if (elem.pic_write_handle == f) elem.pic_write_handle = nullptr;
+    return dos_fclose(f);
+}
+
+void elem_call_hook(int16_t letter)
+{
+    if (elem.elem_type_hook) elem.elem_type_hook(letter);
+}
+
+// The version text "5.00" read as a number times 100, truncated toward zero.
+int elem_version_number(const elem_record& r)
+{
+    std::string t = r.get_text(0, 9);
+    double v = dxf_parse_double(t.c_str()) * 100.0;
+    if (!std::isfinite(v)) return v > 0 ? 32767 : -32768;
+    if (v > 32767.0) return 32767;
+    if (v < -32768.0) return -32768;
+    return static_cast<int>(std::trunc(v));
+}
+
+int16_t elem_read_fail(int16_t code)
+{
+    elem_close_handle(elem.pic_read_handle);
+    elem.elem_old_format = false;
+    return code;
+}
+}  // namespace
+
+int16_t pic_open(const char* dir, const char* name, const char* mode)
+{
+    std::string path = std::string(dir ? dir : "") + (name ? name : "");
+    // Every open starts a new file: a flag left by an abandoned file must not reach this one.
+    elem.elem_old_format = false;
+    FILE* f = nullptr;
+    if (path.size() <= static_cast<size_t>(elem_max_path)) f = dos_fopen(path.c_str(), mode);
+    elem.pic_read_handle = f;
+    if (!f) {
+        dat_rep_error(0, 2, path.c_str());
+        return -2;
+    }
+    elem.pic_write_handle = f;
+    return 0;
+}
+
+void pic_close()
+{
+    FILE* r = elem.pic_read_handle;
+    FILE* w = elem.pic_write_handle;
+    elem.pic_read_handle = nullptr;
+    elem.pic_write_handle = nullptr;
+    if (r) dos_fclose(r);
+    if (w && w != r) dos_fclose(w);
+    elem.elem_old_format = false;
+}
+
+void elem_clear()
+{
+    elem.rec = elem_record{};
+}
+
+int16_t elem_write()
+{
+    elem_record& r = elem.rec;
+    char kind = r.type();
+    if (kind == 'z') return 0;
+    int16_t result = 0;
+    int len = elem_stored_length(r);
+    if (len < 0) {
+        result = 14;
+    } else if ((kind == 'D' && len - 33 > elem_text_max_D) || (kind == 'd' && len - 33 > elem_text_max_d)) {
+        // A longer text would not fit the kind's copy size, and readers would cut it.
+        result = 10;
+    } else if (!elem.pic_write_handle) {
+        return 5;
+    }
+    if (result == 0) {
+        if (kind == 'V') {
+            std::memcpy(r.payload(), "5.00", 5);
+            r.payload()[5] = 0xFF;
+            std::memset(r.payload() + 6, 0, 3);
+        } else if (kind == 'E') {
+            elem_clear();
+            r.set_type('E');
+        }
+        elem_call_hook(static_cast<unsigned char>(kind));
+        uint8_t head[10];
+        std::memcpy(head, r.bytes, elem_header_size);
+        head[8] = static_cast<uint8_t>(kind);
+        head[9] = static_cast<uint8_t>(len);
+        FILE* f = elem.pic_write_handle;
+        if (fwrite(head, 1, 10, f) != 10) result = 5;
+        if (result == 0 && len > 0 && fwrite(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len))
+            result = 5;
+    }
+    if (kind == 'E' || result != 0) {
+        if (elem_close_handle(elem.pic_write_handle) != 0) result = 5;
+    }
+    return result;
+}
+
+int16_t elem_read()
+{
+    elem_record& r = elem.rec;
+    // A fresh buffer per record: nothing of the previous record can pass for this one's text.
+    r = elem_record{};
+    FILE* f = elem.pic_read_handle;
+    if (!f) return 4;
+    uint8_t head[9];
+    if (fread(head, 1, 9, f) != 9) return elem_read_fail(4);
+    std::memcpy(r.bytes, head, elem_header_size);
+    char kind = static_cast<char>(head[8]);
+    r.set_type(kind);
+    elem_call_hook(head[8]);
+    if (pic_elem_size(head[8]) == 0) return elem_read_fail(14);
+    if (kind == 'E') {
+        int16_t result = 0;
+        if (elem_close_handle(f) != 0) result = 4;
+        elem.elem_old_format = false;
+        return result;
+    }
+    int len = fgetc(f);
+    if (len == EOF || len == 0 || len > elem_payload_max) return elem_read_fail(4);
+    if (fread(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) return elem_read_fail(4);
+    if (kind == 'V' && elem_version_number(r) <= 410) elem.elem_old_format = true;
+    if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd')) r.put_int16(30, 0);
+    return 0;
+}
+
+int16_t pic_write_version()
+{
+    elem_clear();
+    elem.rec.set_type('V');
+    return elem_write();
+}
+
+int16_t pic_write_size(double width, double height)
+{
+    elem_clear();
+    elem.rec.set_type('Q');
+    elem.rec.put_double(8, width);
+    elem.rec.put_double(0, height);
+    return elem_write();
+}
+
+int16_t pic_write_base(double x, double y)
+{
+    elem_clear();
+    elem.rec.set_type('X');
+    elem.rec.put_double(8, x);
+    elem.rec.put_double(0, y);
+    return elem_write();
+}
+
+int16_t pic_write_end()
+{
+    elem.rec.set_type('E');
+    return elem_write();
+}

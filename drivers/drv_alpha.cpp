@@ -1,0 +1,87 @@
+// Alpha-screen driver calls: one routine per function, arguments packed as single bytes.
+#include <initializer_list>
+
+#include "drivers/drv.h"
+
+namespace {
+
+int16_t drv_b(int v) { return static_cast<int16_t>(static_cast<uint8_t>(v)); }
+
+int16_t drv_ad_call(int16_t fn, std::initializer_list<int16_t> w, const char* text = nullptr, void* buf = nullptr) {
+    drv_call c;
+    c.fn = fn;
+    int i = 0;
+    for (int16_t v : w) c.w[i++] = v;
+    c.text = text;
+    c.buf = buf;
+    return drv_call_slot(drv_ad, c);
+}
+
+void drv_ad_rect(int16_t fn, int row, int col, int rows, int cols, int16_t a, int16_t b, void* buf = nullptr) {
+    drv_ad_call(fn, {drv_b(row), drv_b(col), drv_b(rows), drv_b(cols), a, b}, nullptr, buf);
+}
+
+}  // namespace
+
+void ad_get_cursor(int16_t* row, int16_t* col) {
+    drv_call c;
+    c.fn = 3;
+    c.out[0] = row ? *row : 0;
+    c.out[1] = col ? *col : 0;
+    drv_call_slot(drv_ad, c);
+    if (row) *row = c.out[0];
+    if (col) *col = c.out[1];
+}
+
+void ad_set_cursor(int row, int col) { drv_ad_call(4, {drv_b(row), drv_b(col)}); }
+
+void ad_cursor_shape(int shape) { drv_ad_call(5, {drv_b(shape)}); }
+
+void ad_save_rect(int row, int col, int rows, int cols, void* buf) { drv_ad_rect(6, row, col, rows, cols, 0, 0, buf); }
+
+void ad_swap_rect(int row, int col, int rows, int cols, void* buf) { drv_ad_rect(7, row, col, rows, cols, 0, 0, buf); }
+
+void ad_scroll_rect(int row, int col, int rows, int cols, int lines, int colour) {
+    // The line count is a signed byte: 1 scrolls up, -1 scrolls down.
+    drv_ad_rect(8, row, col, rows, cols, static_cast<int16_t>(static_cast<int8_t>(lines)), drv_b(colour));
+}
+
+void ad_fill_rect(int row, int col, int rows, int cols, int ch, int colour) {
+    drv_ad_rect(9, row, col, rows, cols, drv_b(ch), drv_b(colour));
+}
+
+void ad_fn10(int b1, int b2, int b3, int b4, int b5) {
+    drv_ad_call(0x0A, {drv_b(b1), drv_b(b2), drv_b(b3), drv_b(b4), drv_b(b5)});
+}
+
+void ad_fn11(int b1, int b2, int b3, int b4, int b5) {
+    drv_ad_call(0x0B, {drv_b(b1), drv_b(b2), drv_b(b3), drv_b(b4), drv_b(b5)});
+}
+
+void ad_frame(int row, int col, int rows, int cols, int style, int colour) {
+    drv_ad_rect(0x0C, row, col, rows, cols, drv_b(style), drv_b(colour));
+}
+
+void ad_write_str(int row, int col, int colour, const char* text) {
+    drv_ad_call(0x0D, {drv_b(row), drv_b(col), drv_b(colour)}, text);
+}
+
+void ad_fn14(int b) { drv_ad_call(0x0E, {drv_b(b)}); }
+
+void ad_begin_update() { drv_ad_call(0x0F, {}); }
+
+void ad_end_update() { drv_ad_call(0x10, {}); }
+
+int16_t ad_read_cell(int row, int col) {
+    drv_call c;
+    c.fn = 0x11;
+    c.w[0] = drv_b(row);
+    c.w[1] = drv_b(col);
+    c.out[0] = -1;   // what a missing driver leaves: -1 like every other answer of it
+    drv_call_slot(drv_ad, c);
+    return c.out[0];
+}
+
+void ad_set_param(int16_t number, int16_t value) { drv_ad_call(0x12, {number, value}); }
+
+void ad_fn19(int16_t w) { drv_ad_call(0x13, {w}); }

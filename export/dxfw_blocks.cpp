@@ -1,0 +1,147 @@
+// BLOCKS and ENTITIES sections: the record loops over symbol files and the drawing.
+#include <climits>
+#include <string>
+
+#include "convert/cvw.h"
+#include "data/dat_hooks.h"
+#include "export/dxfw.h"
+#include "export/exp_env.h"
+#include "export/scan.h"
+
+namespace {
+
+// The BLOCK and ENDBLK heads carry no colour: their record (the 'V' or 'E') lies on no layer.
+void dxfw_fixed_head(const char* name)
+{
+    dxf_write_string(name, 0, dxfw_out());
+    dxf_write_string("0", 8, dxfw_out());
+}
+
+// Reads the first record of the open file; false (after a level-0 report, with the file
+// closed) when it cannot be read or is not 'V'.
+bool dxfw_first_record(const std::string& path)
+{
+    int16_t err = elem_read();
+    if (err == 0 && elem.rec.type() == 'V') return true;
+    dat_rep_error(0, err != 0 ? err : 36, path.c_str());
+    pic_close();
+    return false;
+}
+
+}  // namespace
+
+std::string dxfw_clean_text(const std::string& text)
+{
+    // A line end inside a value would split the group and shift every later line.
+    std::string s = text;
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+void dxfw_string(const std::string& text, int16_t code)
+{
+    std::string s = dxfw_clean_text(text);
+    FILE* out = dxfw_out();
+    if (s.size() <= static_cast<size_t>(dxf.value_max)) dxf_write_string(s.c_str(), code, out);
+    else if (out) std::fprintf(out, "%3d\n%s\n", code, s.c_str());
+}
+
+void dxfw_entity_head(const char* name, int16_t layer)
+{
+    FILE* out = dxfw_out();
+    elem_record& r = elem.rec;
+    dxf_write_string(name, 0, out);
+    dxf_write_string(std::to_string(layer).c_str(), 8, out);
+    if (r.colour() == 0) r.set_colour(3);
+    // Layers outside 1 to 128 have no table entry: such records always state their own
+    // colour and line type.
+    const scan_layer* entry = (layer >= 0 && layer < scan_layer_count) ? &scan.layers[layer] : nullptr;
+    if (!entry || r.colour() != entry->colour) dxf_write_int(r.colour(), 62, out);
+    char kind = r.type();
+    if (kind == 'L' || kind == 'K' || kind == 'k') {
+        const char* lt = scan_ltype_name(r.get_int16(32));
+        if (!entry || std::string(lt) != entry->ltype_name) dxf_write_string(lt, 6, out);
+    }
+}
+
+void dxfw_block_head(const char* symbol)
+{
+    dxfw_fixed_head("BLOCK");
+    dxfw_string(symbol, 2);
+    dxf_write_int(64, 70, dxfw_out());
+}
+
+void dxfw_block_layer(elem_record& rec, const elem_record& insert)
+{
+    int layer = rec.layer();
+    layer = layer < 0 ? -layer : layer + insert.layer();
+    if (layer > INT16_MAX) layer = INT16_MAX;
+    if (layer < INT16_MIN) layer = INT16_MIN;
+    rec.set_layer(static_cast<int16_t>(layer));
+}
+
+void dxfw_blocks()
+{
+    dxf_write_string("BLOCKS", 2, dxfw_out());
+    // By index: the list does not change here, but a reference would not survive if it did.
+    for (size_t i = 0; i < scan.scan_symbol_list.size(); ++i) {
+        const elem_record insert = scan.scan_symbol_list[i].record;
+        std::string n = insert.insert_name();
+        scan_show_symbol(n.c_str(), static_cast<int16_t>(i + 1));
+        cvw_progress_reset(1);
+        std::string file = scan_symbol_file(n);
+        if (file.empty()) continue;
+        if (pic_open(exp_symbol_dir(), file.c_str(), "rb") != 0) continue;
+        if (!dxfw_first_record(file)) continue;
+        dxfw_block_head(n.c_str());
+        // The base point is the 'X' right behind 'V'; anywhere else it would be point groups
+        // without an entity.
+        bool head_open = true;   // nothing written behind the block head yet
+        for (;;) {
+            int16_t err = elem_read();
+            if (err != 0) {
+                dat_rep_error(0, err, file.c_str());
+                break;
+            }
+            char kind = elem.rec.type();
+            if (kind == 'E') break;
+            dxfw_handler h = dxfw_find_handler(kind);
+            if (!h || (kind == 'X' && !head_open)) continue;
+            head_open = false;
+            dxfw_block_layer(elem.rec, insert);
+            cvw_progress_tick(2);
+            h();
+        }
+        cvw_progress_end();
+        dxfw_fixed_head("ENDBLK");
+        pic_close();
+    }
+}
+
+void dxfw_entities()
+{
+    std::string path = std::string(exp_source_dir()) + exp_current_source();
+    cvw_progress_reset(1);
+    bool ok = dxfw_first_record(path);
+    // Even a drawing that cannot be read gets its section name: the DXF file stays readable.
+    dxf_write_string("ENTITIES", 2, dxfw_out());
+    if (ok) {
+        for (;;) {
+            int16_t err = elem_read();
+            if (err != 0) {
+                dat_rep_error(0, err, path.c_str());
+                break;
+            }
+            char kind = elem.rec.type();
+            if (kind == 'E') break;
+            // A base point belongs to a symbol's block head only.
+            if (kind == 'X') continue;
+            dxfw_handler h = dxfw_find_handler(kind);
+            if (!h) continue;
+            cvw_progress_tick(2);
+            h();
+        }
+    }
+    cvw_progress_end();
+}

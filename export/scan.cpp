@@ -1,0 +1,176 @@
+// Pre-scan: which layers a drawing uses and how, its size, and the symbol files it needs.
+#include "export/scan.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "convert/cvw.h"
+#include "data/dat_hooks.h"
+#include "data/fmt_checked.h"
+#include "drivers/win.h"
+#include "export/dxfw.h"
+#include "export/exp_env.h"
+
+scan_state scan;
+
+const char* const scan_ltype_names[scan_ltype_count] = {
+    "CONTINUOUS", "DOT", "HIDDEN", "DASHED", "DASHDOT", "DIVIDE",
+};
+
+namespace {
+
+// Votes of one pass over the drawing, counted in 32 bits: a layer may hold far more than
+// 32767 records.
+struct scan_votes {
+    int32_t ltype[scan_layer_count][scan_ltype_count];
+    int32_t colour[scan_layer_count][scan_colour_count];
+};
+
+// Index of the largest vote; the first of equal largest wins.
+template <size_t N>
+int scan_index_of_max(const int32_t (&v)[N])
+{
+    int best = 0;
+    for (size_t i = 1; i < N; ++i)
+        if (v[i] > v[best]) best = static_cast<int>(i);
+    return best;
+}
+
+void scan_record_votes(scan_votes& votes, const elem_record& r)
+{
+    int16_t layer = r.layer();
+    // Only layers 1 to 128 have a table entry; records elsewhere keep their own groups.
+    if (layer < 1 || layer > scan_layer_count) return;
+    int k = layer - 1;
+    int16_t colour = r.colour();
+    if (colour == 0) colour = 3;
+    if (colour >= 1 && colour <= scan_colour_count) ++votes.colour[k][colour - 1];
+    scan.layers[k].used = 1;
+    char kind = r.type();
+    if (kind == 'K' || kind == 'L' || kind == 'k') {
+        int16_t lt = r.get_int16(32);
+        if (lt >= 0 && lt < scan_ltype_count) ++votes.ltype[k][lt];
+    }
+}
+
+void scan_apply_votes(const scan_votes& votes)
+{
+    for (int k = 0; k < scan_layer_count; ++k) {
+        scan.layers[k].ltype_name = scan_ltype_names[scan_index_of_max(votes.ltype[k])];
+        scan.layers[k].colour = static_cast<int16_t>(1 + scan_index_of_max(votes.colour[k]));
+    }
+}
+
+}  // namespace
+
+const char* scan_ltype_name(int16_t type)
+{
+    if (type < 0 || type >= scan_ltype_count) return scan_ltype_names[0];
+    return scan_ltype_names[type];
+}
+
+void scan_reset()
+{
+    for (auto& l : scan.layers) l = scan_layer{};
+    scan.scan_symbol_list.clear();
+    scan.scan_symbol_list.shrink_to_fit();
+    scan.symbol_count = 0;
+    scan.pass = 0;
+}
+
+std::string scan_symbol_file(const std::string& name)
+{
+    // A symbol name comes from the drawing: it must name a file inside the symbol directory.
+    if (name.find_first_of("\\/:") != std::string::npos) return {};
+    return name + ".SYB";
+}
+
+void scan_show_symbol(const char* name, int16_t number)
+{
+    win_raise(win_id_progress);
+    int16_t row = 1, col = 1;
+    win_where(&row, &col);
+    win_goto(row, 10);
+    std::string msg = exp_msg(14);
+    std::string line = fmt_checked(msg.c_str(), "is", static_cast<int>(number), name);
+    win_putln(exp_field_colour(), line.c_str());
+}
+
+void scan_symbol_ref()
+{
+    const elem_record& r = elem.rec;
+    std::string n = r.insert_name();
+    for (const auto& s : scan.scan_symbol_list)
+        if (s.name() == n) return;
+    try {
+        scan_symbol s;
+        int size = pic_elem_size('A');
+        std::copy(r.bytes, r.bytes + size, s.record.bytes);
+        scan.scan_symbol_list.push_back(s);
+    } catch (const std::bad_alloc&) {
+        std::string msg = exp_msg(28);
+        dat_rep_error(2, 1, msg.c_str());
+        return;
+    }
+    ++scan.symbol_count;
+    scan_show_symbol(n.c_str(), scan.symbol_count);
+}
+
+void scan_file(const char* dir, const char* name)
+{
+    std::string path = std::string(dir) + name;
+    // The vote tables are big for the stack of a small program; one pass owns them.
+    std::unique_ptr<scan_votes> votes(new scan_votes{});
+    bool drawing = scan.pass == 0;
+
+    int16_t err = elem_read();
+    if (err != 0 || elem.rec.type() != 'V') {
+        if (err != 0) dat_rep_error(0, err, path.c_str());
+        else dat_rep_error(0, 36, path.c_str());
+        // The layer table still gets sound entries (colour 1, CONTINUOUS), never colour 0.
+        if (drawing) scan_apply_votes(*votes);
+        pic_close();   // a file that is no drawing is not left open
+        return;
+    }
+    for (;;) {
+        err = elem_read();
+        if (err != 0) {
+            dat_rep_error(0, err, path.c_str());
+            break;
+        }
+        const elem_record& r = elem.rec;
+        char kind = r.type();
+        if (kind == 'E') break;
+        if (drawing) scan_record_votes(*votes, r);
+        if (kind == 'A') {
+            scan_symbol_ref();
+        } else if (kind == 'Q') {
+            dxfw_set_size(r.get_x(0), r.get_y(0));
+        }
+    }
+    if (drawing) scan_apply_votes(*votes);
+}
+
+int16_t scan_all()
+{
+    cvm_show_scan_status();
+    scan.symbol_count = 0;
+    scan.scan_symbol_list.clear();
+    scan.pass = 0;
+    scan_file(exp_source_dir(), exp_current_source());
+    scan.pass = 1;
+    // The list grows while it is walked: symbols used inside symbol files are appended.
+    for (size_t i = 0; i < scan.scan_symbol_list.size(); ++i) {
+        std::string n = scan.scan_symbol_list[i].name();
+        std::string file = scan_symbol_file(n);
+        if (file.empty() || pic_open(exp_symbol_dir(), file.c_str(), "rb") != 0) {
+            if (file.empty()) file = n + ".SYB";
+            dat_rep_error(2, 17, file.c_str());
+            return 1;   // not reached: a level-2 report abandons the file
+        }
+        scan_file(exp_symbol_dir(), file.c_str());
+        pic_close();
+    }
+    return 1;
+}

@@ -1,0 +1,53 @@
+// Pre-scan of a drawing and the symbol files it uses: layer votes, drawing size, symbol list.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/elem.h"
+
+constexpr int scan_layer_count = 128;
+constexpr int scan_ltype_count = 6;
+constexpr int scan_colour_count = 7;
+
+// One export layer: entry k is drawing layer k + 1, DXF layer "k".
+struct scan_layer {
+    int16_t used = 0;             // 1 when a drawing record lies on the layer
+    int16_t colour = 0;           // 1 to 7 after the drawing's pass; 0 before
+    const char* ltype_name = "CONTINUOUS";   // one of the line-type names below
+};
+
+// One symbol of the drawing: a copy of the first 'A' record that named it (the record's
+// copy size of kind 'A'; the rest of the buffer zero).
+struct scan_symbol {
+    elem_record record;
+    std::string name() const { return record.insert_name(); }
+};
+
+struct scan_state {
+    scan_layer layers[scan_layer_count];
+    // Symbols in order of first reference; it grows while it is walked (nested symbols),
+    // so walkers go by index.
+    std::vector<scan_symbol> scan_symbol_list;
+    int16_t symbol_count = 0;     // symbols found in the current file
+    int16_t pass = 0;             // 0 the drawing, 1 its symbol files
+};
+extern scan_state scan;
+
+// Line-type names by elem_line_type.
+extern const char* const scan_ltype_names[scan_ltype_count];
+// Line-type name of elem_line_type; "CONTINUOUS" outside 0 to 5.
+const char* scan_ltype_name(int16_t type);
+// Pre-scan of the open drawing and its symbols: 1 done, -2 the symbol list cannot be made.
+int16_t scan_all();
+// One pass over the open drawing or symbol file (dir and name only make the report path).
+void scan_file(const char* dir, const char* name);
+// Adds the symbol of the 'A' record in the buffer to the list when it is new.
+void scan_symbol_ref();
+// Progress line for a symbol (program message 14 with number and name) in window 2.
+void scan_show_symbol(const char* name, int16_t number);
+// Per-file start: layer entries cleared, symbol list emptied, counter 0.
+void scan_reset();
+// File name "%s.SYB" of a symbol, or empty when the name could leave the symbol directory
+// (it holds a backslash, a slash or a colon).
+std::string scan_symbol_file(const std::string& name);

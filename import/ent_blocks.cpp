@@ -1,0 +1,325 @@
+// BLOCKS section: one symbol file per block, the block map and its DOS-safe names, INSERT.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "convert/cvm.h"
+#include "data/dat_hooks.h"
+#include "import/imp_read.h"
+#include "import/imp_ui.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+constexpr size_t ent_stem_max = 8;
+
+// Characters that DOS allows in a file name besides letters and digits.
+bool ent_dos_char(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("_-$#&@!%(){}^~'`", c) != nullptr;
+}
+
+// Upper case, characters DOS does not allow (dots, slashes, blanks, '*', code-page letters)
+// become '_', cut to max.
+std::string ent_dos_safe(const std::string& s, size_t max)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        if (out.size() >= max)
+            break;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 32);
+        out.push_back(ent_dos_char(c) && c != 0 ? static_cast<char>(c) : '_');
+    }
+    return out;
+}
+
+bool ent_is_device_stem(const std::string& stem)
+{
+    static const char* const devices[] = {"CON", "AUX", "NUL", "PRN", "LPT1", "LPT2",
+                                          "LPT3", "COM1", "COM2", "COM3", "COM4"};
+    for (const char* d : devices)
+        if (stem == d)
+            return true;
+    return false;
+}
+
+bool ent_anonymous(const std::string& block) { return block.empty() || block[0] == '*'; }
+
+// The stem cut so that the decimal number fits behind it within eight characters.
+std::string ent_numbered(const std::string& stem, int64_t n, int min_digits)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%0*lld", min_digits, static_cast<long long>(n));
+    size_t d = std::strlen(digits);
+    std::string s = stem.substr(0, d < ent_stem_max ? ent_stem_max - d : 0);
+    return s + digits;
+}
+
+bool ent_equal_nocase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A candidate is free when no entry has it, or it is this very block's.
+bool ent_try_candidate(std::string& out, const std::string& block, const std::string& cand)
+{
+    const ent_block_node* n = ent_block_map_find_file(cand);
+    if (!n) {
+        ent_block_map_add(block.c_str(), cand.c_str());
+        out = cand;
+        return true;
+    }
+    if (n->block == block) {
+        out = cand;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ent_block_map_add(const char* block, const char* file)
+{
+    if (!block && !file) {
+        ent.block_map.clear();
+        ent.map_can_grow = true;
+        return;
+    }
+    if (!ent.map_can_grow)
+        return;
+    ent.block_map.push_back({block ? block : "", file ? file : ""});
+}
+
+const ent_block_node* ent_block_map_find_block(const std::string& block)
+{
+    for (const ent_block_node& n : ent.block_map)
+        if (n.block == block)
+            return &n;
+    return nullptr;
+}
+
+const ent_block_node* ent_block_map_find_file(const std::string& file)
+{
+    for (const ent_block_node& n : ent.block_map)
+        if (ent_equal_nocase(n.file, file))
+            return &n;
+    return nullptr;
+}
+
+void ent_block_map_free()
+{
+    ent.block_map.clear();
+    ent.block_map.shrink_to_fit();
+    ent.map_can_grow = false;
+}
+
+std::string ent_symbol_stem(const std::string& block)
+{
+    std::string stem;
+    if (ent_anonymous(block)) {
+        std::string base = ent_dos_safe(imp.output_base, 5);
+        stem = ent_numbered(base, ent_run.anon_count, 3);
+        if (ent_run.anon_count < INT32_MAX)
+            ++ent_run.anon_count;
+    } else {
+        stem = ent_dos_safe(block, ent_stem_max);
+    }
+    // A device name would send the symbol to a device instead of a file.
+    if (ent_is_device_stem(stem))
+        stem += '_';
+    return stem;
+}
+
+void ent_symbol_name(std::string& out, const std::string& block)
+{
+    if (const ent_block_node* n = ent_block_map_find_block(block)) {
+        out = n->file;
+        return;
+    }
+    std::string cand = ent_symbol_stem(block);
+    if (ent_try_candidate(out, block, cand))
+        return;
+    std::string head = cand.substr(0, 7);
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (ent_try_candidate(out, block, head + letter))
+            return;
+    // All lettered forms taken: a number behind a shorter stem.
+    for (int64_t n = 1; n <= INT32_MAX; ++n)
+        if (ent_try_candidate(out, block, ent_numbered(cand, n, 1)))
+            return;
+    out = cand;
+}
+
+void ent_block_progress(const std::string& name)
+{
+    if (ent.block_count < INT32_MAX)
+        ++ent.block_count;
+    imp_ui_block_line(name);
+}
+
+void ent_open_symbol_file(std::string& name)
+{
+    std::string base;
+    ent_symbol_name(base, name);
+    std::string file = base + ".SYB";
+    const std::string& dir = cvm.symbol_dir;
+    // Written under a temporary name and renamed at ENDBLK, so that a block abandoned halfway
+    // leaves the earlier symbol of that name as it was.
+    std::string temp;
+    for (;;) {
+        char t[16];
+        std::snprintf(t, sizeof t, "PV%06X.$$$", static_cast<unsigned>(ent_run.temp_count++ & 0xFFFFFF));
+        temp = t;
+        if (dos_access((dir + temp).c_str(), 0) != 0)
+            break;
+    }
+    if (pic_open(dir.c_str(), temp.c_str(), "wb") != 0)
+        dat_rep_error(2, 2, (dir + file).c_str());
+    ent.symbol_open = true;
+    ent.symbol_file = elem.pic_write_handle;
+    ent.symbol_temp = dir + temp;
+    ent.symbol_final = dir + file;
+    name = file;
+}
+
+void ent_close_symbol()
+{
+    if (!ent.symbol_open)
+        return;
+    ent.symbol_open = false;
+    if (ent.symbol_file && elem.pic_write_handle == ent.symbol_file) {
+        if (elem.pic_read_handle == ent.symbol_file)
+            elem.pic_read_handle = nullptr;
+        elem.pic_write_handle = nullptr;
+        dos_fclose(ent.symbol_file);
+    }
+    ent.symbol_file = nullptr;
+    dos_delete(ent.symbol_temp.c_str());
+    elem.pic_write_handle = ent.saved_write_handle;
+    ent.saved_write_handle = nullptr;
+}
+
+// The symbol file is complete: it takes its name, replacing an earlier one.
+static void ent_commit_symbol()
+{
+    ent.symbol_open = false;
+    ent.symbol_file = nullptr;
+    if (dos_access(ent.symbol_final.c_str(), 0) == 0)
+        dos_delete(ent.symbol_final.c_str());
+    if (dos_rename(ent.symbol_temp.c_str(), ent.symbol_final.c_str()) != 0) {
+        dos_delete(ent.symbol_temp.c_str());
+        elem.pic_write_handle = ent.saved_write_handle;
+        dat_rep_error(2, 5, ent.symbol_final.c_str());
+    }
+}
+
+int16_t ent_read_block()
+{
+    std::string name;
+    double bx = 0.0, by = 0.0;
+    for (;;) {
+        dxf_read_group(ent.group, imp_input());
+        if (ent.group.code == 0)
+            break;
+        if (ent.group.code == 2) name = ent.group.value;
+        else if (ent.group.code == 10) bx = ent.group.real - imp.origin_x;
+        else if (ent.group.code == 20) by = ent.group.real - imp.origin_y;
+    }
+    urcgval(ent.group);
+    if (!ent.map_can_grow) {
+        ent_block_progress(name);
+        return 0;
+    }
+    ent.saved_write_handle = elem.pic_write_handle;
+    std::string file = name;
+    ent_open_symbol_file(file);
+    ent_block_progress(file);
+    imp_ui_progress_reset(2);
+    int16_t e = pic_write_version();
+    if (e == 0)
+        e = pic_write_base(bx, by);
+    if (e != 0)
+        dat_rep_error(2, e, ent.symbol_final.c_str());
+    int16_t r = ent_read_entities();
+    if (r == dxf_res_endsec)
+        dat_rep_report(0, dat_prog_msg(73).c_str(), name.c_str());
+    e = pic_write_end();
+    if (e != 0)
+        dat_rep_error(2, e, ent.symbol_final.c_str());
+    ent_commit_symbol();
+    imp_ui_progress_done();
+    elem.pic_write_handle = ent.saved_write_handle;
+    ent.saved_write_handle = nullptr;
+    return r == dxf_res_endsec ? -3 : 0;
+}
+
+int16_t ent_read_blocks()
+{
+    double ox = imp.origin_x, oy = imp.origin_y;
+    imp.origin_x = imp.origin_y = 0.0;
+    ent.in_blocks = 1;
+    ent.block_count = 0;
+    ent_block_map_add(nullptr, nullptr);
+    for (;;) {
+        int16_t r = dxf_read_group(ent.group, imp_input());
+        if (r == dxf_res_endsec)
+            break;
+        if (ent.group.code == 0 && std::strcmp(ent.group.value, "BLOCK") == 0)
+            if (ent_read_block() == -3)
+                break;            // a block without ENDBLK ended with its section
+    }
+    imp.origin_x = ox;
+    imp.origin_y = oy;
+    ent.in_blocks = 0;
+    return -3;
+}
+
+void ent_insert()
+{
+    ent_begin_record('A');
+    elem_record& s0 = ent_slot();
+    s0.put_double(32, 1.0);
+    s0.put_double(24, 1.0);
+    s0.put_double(16, 0.0);
+    s0.put_byte(elem_insert_long_marker, 0);
+    std::string name;
+    double x = 0, y = 0, sx = 1.0, sy = 1.0, rot = 0.0;
+    for (int16_t code; (code = ent_next_group()) != 0;) {
+        const dxf_group& g = ent.group;
+        switch (code) {
+        case 2: name = g.value; break;
+        case 10: x = g.real; break;
+        case 20: y = g.real; break;
+        case 41: sx = g.real; break;
+        case 42: sy = g.real; break;
+        case 50: rot = g.real; break;
+        case 44: ent.array.col_spacing = g.real; break;
+        case 45: ent.array.row_spacing = g.real; break;
+        case 70: ent.array.columns = g.integer; break;
+        case 71: ent.array.rows = g.integer; break;
+        default: break;
+        }
+    }
+    urcgval(ent.group);
+    if (ent.no_record) {
+        ent.array = {};
+        return;
+    }
+    std::string file;
+    ent_symbol_name(file, name);
+    elem_record& s = ent_slot();
+    s.put_point(0, x - imp.origin_x, y - imp.origin_y);
+    s.put_double(16, rot);
+    s.put_double(24, sy);
+    s.put_double(32, sx);
+    s.set_insert_name(file);
+    ++ent.slot_index;
+}

@@ -1,0 +1,286 @@
+// Entity reading: the entity table, the common groups, the slot store, its flush and REPEAT.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "data/dat_hooks.h"
+#include "data/fmt_checked.h"
+#include "import/imp_read.h"
+#include "import/imp_ui.h"
+
+namespace {
+
+struct ent_table_entry {
+    const char* name;
+    void (*handler)();
+};
+
+// Searched from the top, names compared exactly.
+constexpr ent_table_entry ent_entity_table[] = {
+    {"POLYLINE", pl_polyline}, {"LINE", ent_line},       {"POINT", ent_point},
+    {"CIRCLE", ent_circle_arc}, {"ARC", ent_circle_arc},  {"TRACE", ent_trace},
+    {"SOLID", ent_solid},       {"REPEAT", ent_repeat},   {"ENDREP", ent_endrep},
+    {"TEXT", ent_text},         {"SHAPE", ent_skip},      {"INSERT", ent_insert},
+    {"ATTDEF", ent_skip},       {"ATTRIB", ent_skip},     {"VERTEX", pl_vertex},
+    {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},   {"3DLINE", ent_line},
+};
+
+// Layer entry of a name: its index, or 1 for a name the table lacks.
+int16_t ent_layer_index(const char* name)
+{
+    for (int16_t k = 1; k <= tbl.layer_count; ++k)
+        if (tbl.layers[k].name == name)
+            return k;
+    return 1;
+}
+
+}  // namespace
+
+elem_record& ent_slot_at(int32_t i)
+{
+    if (static_cast<size_t>(i) >= ent.slots.size())
+        ent.slots.resize(static_cast<size_t>(i) + 16);
+    return ent.slots[static_cast<size_t>(i)];
+}
+
+elem_record& ent_slot() { return ent_slot_at(ent.slot_index); }
+
+void ent_begin_record(char type)
+{
+    elem_record& s = ent_slot();
+    int16_t chain = s.chain(), colour = s.colour(), layer = s.layer();
+    s = elem_record{};
+    s.set_chain(chain);
+    s.set_colour(colour);
+    s.set_layer(layer);
+    s.set_type(type);
+}
+
+int16_t ent_layer_find(const char* name)
+{
+    int16_t k = ent_layer_index(name);
+    if (k <= tbl.layer_count && tbl.layers[k].frozen && tbl.layers[k].name == name)
+        return -2;
+    return k;
+}
+
+int16_t ent_layer_ltype(int16_t layer)
+{
+    if (layer < 1 || layer >= tbl_layer_slots)
+        return 0;
+    return tbl.layers[layer].line_type;
+}
+
+int16_t ent_set_layer(const char* name)
+{
+    int16_t k = ent_layer_find(name);
+    if (k == -2)
+        return 1;
+    elem_record& s = ent_slot();
+    s.set_layer(k);
+    s.set_colour(tbl.layers[k].colour);
+    s.set_chain(0);
+    return 0;
+}
+
+void ent_set_colour(int16_t colour) { ent_slot().set_colour(colour); }
+
+void ent_elevation(double) {}
+
+int16_t ent_saturate16(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    double t = std::trunc(v);
+    if (t > 32767.0) return 32767;
+    if (t < -32768.0) return -32768;
+    return static_cast<int16_t>(t);
+}
+
+int16_t ent_to_thousandths(double v)
+{
+    // A width is never negative; NaN and negatives give a thin line.
+    int16_t w = ent_saturate16(v * 1000.0);
+    return w < 0 ? 0 : w;
+}
+
+// The fresh state of the slot an entity writes first: no stale fields, and the layer an
+// entity without group 8 lies on ("0", as DXF has it).
+static void ent_begin_entity(const char* name)
+{
+    ent.no_record = 0;
+    ent.dropped = false;
+    ent.layer_seen = false;
+    ent.entity_name = name;
+    elem_record& s = ent_slot();
+    s = elem_record{};
+    int16_t k = ent_layer_index("0");
+    ent.default_frozen = (ent_layer_find("0") == -2);
+    s.set_layer(k);
+    s.set_colour(tbl.layers[k].colour);
+}
+
+// Reads the rest of an entity on a frozen layer; the code-0 group that ends it stays in
+// ent_group for its handler to push back (once).
+static void ent_drop_rest()
+{
+    ent.dropped = true;
+    ent.no_record = 1;
+    while (dxf_read_group(ent.group, imp_input()), ent.group.code != 0) {
+    }
+}
+
+int16_t ent_next_group()
+{
+    for (;;) {
+        dxf_read_group(ent.group, imp_input());
+        switch (ent.group.code) {
+        case 0:
+            if (!ent.layer_seen && ent.default_frozen && !ent.dropped) {
+                ent.dropped = true;
+                ent.no_record = 1;
+            }
+            return 0;
+        case 8:
+            ent.layer_seen = true;
+            if (ent_set_layer(ent.group.value) == 1) {
+                ent_drop_rest();
+                return 0;
+            }
+            break;
+        case 6:
+            ent.entity_ltype = ent_ltype_find(ent.group.value);
+            break;
+        case 38:
+            ent_elevation(ent.group.real);
+            break;
+        case 39:
+            break;
+        case 62:
+            ent_set_colour(ent.group.integer);
+            break;
+        default:
+            return ent.group.code;
+        }
+    }
+}
+
+void ent_skip()
+{
+    while (ent_next_group() != 0) {
+    }
+    urcgval(ent.group);
+    ent.no_record = 1;
+}
+
+void ent_offset(elem_record& r, double dx, double dy)
+{
+    auto move = [&](int off) {
+        r.put_double(off, r.get_double(off) + dy);
+        r.put_double(off + 8, r.get_double(off + 8) + dx);
+    };
+    switch (r.type()) {
+    case 'A': case 'D': case 'K': case 'O': move(0); break;
+    case 'L': move(0); move(16); break;
+    case 'm': move(0); move(16); move(32); break;
+    default: break;
+    }
+}
+
+void ent_flush()
+{
+    int32_t n = ent.slot_index;
+    int32_t cols = ent.array.columns < 1 ? 1 : ent.array.columns;
+    int32_t rows = ent.array.rows < 1 ? 1 : ent.array.rows;
+    if (static_cast<int64_t>(cols) * rows * n > ent_flush_limit) {
+        // An array of this size would write gigabytes: its records are written once.
+        dat_rep_report(0, fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
+                                      static_cast<int>(rows)).c_str(),
+                       dat_prog_msg(70).c_str());
+        cols = rows = 1;
+    }
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c)
+            for (int32_t i = 0; i < n; ++i) {
+                elem.rec = ent.slots[static_cast<size_t>(i)];
+                if (ent.in_blocks)
+                    elem.rec.set_layer(0);
+                ent_offset(elem.rec, c * ent.array.col_spacing, r * ent.array.row_spacing);
+                int16_t e = elem_write();
+                if (e != 0)
+                    dat_rep_error(2, e, ent.group.value);
+                imp_ui_tick();
+            }
+    ent.array = {};
+    ent.slot_index = 0;
+}
+
+void ent_repeat()
+{
+    ent.collecting = 1;
+    ent.array = {};
+    ent.no_record = 1;
+}
+
+void ent_endrep()
+{
+    ent.collecting = 0;
+    for (int16_t c; (c = ent_next_group()) != 0;) {
+        switch (c) {
+        case 40: ent.array.col_spacing = ent.group.real; break;
+        case 41: ent.array.row_spacing = ent.group.real; break;
+        case 70: ent.array.columns = ent.group.integer; break;
+        case 71: ent.array.rows = ent.group.integer; break;
+        default: break;
+        }
+    }
+    urcgval(ent.group);
+    if (ent.dropped) {
+        // An ENDREP on a frozen layer still closes its group; the records go out once.
+        ent.array = {};
+        ent.no_record = 0;
+    }
+}
+
+// A REPEAT left open when its section or block ends: what was collected is written once.
+static void ent_close_repeat()
+{
+    if (!ent.collecting)
+        return;
+    ent.collecting = 0;
+    dat_rep_report(0, dat_prog_msg(72).c_str(), dat_prog_msg(70).c_str());
+    ent.array = {};
+    if (ent.slot_index > 0)
+        ent_flush();
+}
+
+int16_t ent_read_entities()
+{
+    for (;;) {
+        int16_t r = dxf_read_group(ent.group, imp_input());
+        if (r == dxf_res_endsec || r == dxf_res_endblk) {
+            ent_close_repeat();
+            return r;
+        }
+        if (ent.group.code != 0)
+            continue;
+        const ent_table_entry* found = nullptr;
+        for (const ent_table_entry& e : ent_entity_table)
+            if (std::strcmp(ent.group.value, e.name) == 0) {
+                found = &e;
+                break;
+            }
+        ent_begin_entity(found ? found->name : "");
+        if (found) {
+            found->handler();
+        } else {
+            if (ent_run.unknown_count == 0)
+                imp_ui_unknown_entity(ent.group.value);
+            if (ent_run.unknown_count < std::numeric_limits<int32_t>::max())
+                ++ent_run.unknown_count;
+            ent_skip();
+        }
+        if (!ent.no_record && !ent.collecting)
+            ent_flush();
+    }
+}

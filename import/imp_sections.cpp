@@ -1,0 +1,76 @@
+// One DXF file's sections: the dispatch on section names to the section readers.
+#include <cctype>
+#include <cstring>
+
+#include "data/dat_hooks.h"
+#include "import/imp_read.h"
+#include "import/imp_ui.h"
+
+bool imp_is_binary_dxf(const char* first_line)
+{
+    size_t n = std::strlen(first_line);
+    while (n > 0 && (first_line[n - 1] == '\n' || first_line[n - 1] == '\r'))
+        --n;
+    static const char tail[] = "Binary DXF";
+    size_t t = sizeof tail - 1;
+    return n >= t && std::memcmp(first_line + n - t, tail, t) == 0;
+}
+
+// A binary DXF file starts with a sentinel line of letters, where a DXF text file has a
+// group code. The line is looked at and given back to the stream unchanged.
+static void imp_refuse_binary(FILE* in)
+{
+    int c = std::getc(in);
+    if (c == EOF)
+        return;
+    std::ungetc(c, in);
+    if (!std::isalpha(c))
+        return;
+    char line[64];
+    if (!std::fgets(line, sizeof line, in))
+        return;
+    if (imp_is_binary_dxf(line))
+        dat_rep_error(2, 4, dat_prog_msg(74).c_str());
+    for (size_t i = std::strlen(line); i > 0; --i)
+        std::ungetc(static_cast<unsigned char>(line[i - 1]), in);
+}
+
+void imp_read_sections()
+{
+    FILE* in = imp_input();
+    imp_refuse_binary(in);
+    dxf_group g;
+    int16_t previous = 0;
+    bool after_section = false;
+    for (;;) {
+        int16_t r = dxf_read_group(g, in);
+        if (r == dxf_res_eof)
+            return;
+        // Only the name right after (0, SECTION) starts a section.
+        if (after_section && g.code == 2) {
+            if (std::strcmp(g.value, "HEADER") == 0) {
+                imp_ui_label(0, 0);
+                hdr_read_header();
+            } else if (std::strcmp(g.value, "TABLES") == 0) {
+                imp_ui_label(1, previous);
+                previous = 1;
+                tbl_read_tables();
+            } else if (std::strcmp(g.value, "BLOCKS") == 0) {
+                imp_ui_label(2, previous);
+                previous = 2;
+                ent_read_blocks();
+            } else if (std::strcmp(g.value, "ENTITIES") == 0) {
+                imp_ui_label(3, previous);
+                previous = 3;
+                imp_ui_progress_reset(1);
+                // A stray ENDBLK among the entities must not end the section.
+                while (ent_read_entities() == dxf_res_endblk) {
+                }
+                imp_ui_progress_done();
+            }
+            after_section = false;
+            continue;
+        }
+        after_section = g.code == 0 && std::strcmp(g.value, "SECTION") == 0;
+    }
+}

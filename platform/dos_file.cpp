@@ -1,2 +1,0 @@
-// The DOS view of the host file system (being written).
-#include "platform/dos_file.h"

@@ -1,0 +1,29 @@
+// Helpers shared by the files of the DOS file view (not for use outside platform/).
+#pragma once
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+#include "platform/dos_file.h"
+
+// A DOS path worked out against the drive table: drive and components from the root, in
+// the program's spelling, with "." and ".." and trailing dots already taken out.
+struct dos_parsed {
+    int drive = 0;
+    std::vector<std::string> comps;
+};
+// Splits and normalises a DOS path; checks the drive and the DOS length limits. 0 or a DOS error.
+int16_t dos_parse(const char* dos_path, dos_parsed& out);
+// Before touching a drive: a drive made to fail asks the critical-error handler; false = fail.
+bool dos_drive_gate(int drive);
+// Host directory of the first n components (case-insensitive matching); 0 or a DOS error.
+int16_t dos_host_dir(const dos_parsed& p, size_t n, std::string& host_out);
+// Host name in dir matching a DOS name ignoring case (exact case first); false when none.
+bool dos_host_lookup(const std::string& dir_host, const std::string& name, std::string& found);
+// "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
+std::string dos_host_join(const std::string& dir, const std::string& name);
+// ASCII upper case (code page 437 letters above 127 are left alone, as DOS did).
+std::string dos_upper(std::string s);
+// Writable as DOS sees it: some write permission bit set, and the user may write.
+bool dos_host_writable(const std::string& host, const struct stat& st);
+// The drive of a DOS path's text (its letter, else the current drive), without checking it.
+int dos_path_drive(const char* dos_path);

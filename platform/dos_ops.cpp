@@ -1,0 +1,121 @@
+// DOS file operations: rename (never replacing), delete, directories, access test, free space.
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include "platform/dos_internal.h"
+
+namespace {
+
+// Runs a host call, asking the critical-error handler on a device error; 0 or the DOS error.
+template <class F>
+int16_t dos_host_call(int drive, bool writing, F call) {
+    for (;;) {
+        if (call() == 0) return dos_ok;
+        int e = errno;
+        if (e == EINTR) continue;
+        int code = dos_critical_code(e, writing);
+        if (code >= 0 && dos_critical(code, drive)) continue;
+        if (code >= 0) return dos.last_error;
+        return dos.last_error = dos_error_from_errno(e);
+    }
+}
+
+}  // namespace
+
+int16_t dos_rename(const char* from, const char* to) {
+    if (!from || !to) return dos.last_error = dos_err_path_not_found;
+    if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
+    int drive = dos_path_drive(from);
+    if (drive != dos_path_drive(to)) return dos.last_error = dos_err_not_same_device;
+    std::string src, dst;
+    if (int16_t e = dos_resolve(from, src, true)) return e;
+    if (int16_t e = dos_resolve(to, dst, false)) return e;
+    struct stat st;
+    if (lstat(dst.c_str(), &st) == 0) return dos.last_error = dos_err_access_denied;
+    return dos_host_call(drive, true, [&] {
+        int r = renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
+        if (r != 0 && errno == EINVAL) {
+            // A file system without the no-replace flag: a hard link refuses an existing target too.
+            struct stat s;
+            if (lstat(src.c_str(), &s) == 0 && S_ISREG(s.st_mode) && link(src.c_str(), dst.c_str()) == 0) {
+                r = unlink(src.c_str());
+                if (r != 0) unlink(dst.c_str());
+            } else {
+                errno = EINVAL;
+            }
+        }
+        if (r != 0 && errno == EEXIST) errno = EACCES;
+        return r;
+    });
+}
+
+int16_t dos_delete(const char* dos_path) {
+    if (!dos_path || dos_is_device(dos_path)) return dos.last_error = dos_err_access_denied;
+    std::string host;
+    if (int16_t e = dos_resolve(dos_path, host, true)) return e;
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return dos.last_error = dos_err_file_not_found;
+    if (S_ISDIR(st.st_mode)) return dos.last_error = dos_err_access_denied;
+    if (S_ISREG(st.st_mode) && !dos_host_writable(host, st)) return dos.last_error = dos_err_access_denied;
+    return dos_host_call(dos_path_drive(dos_path), true, [&] { return unlink(host.c_str()); });
+}
+
+int16_t dos_mkdir(const char* dos_path) {
+    std::string host;
+    if (!dos_path || dos_is_device(dos_path)) return dos.last_error = dos_err_access_denied;
+    if (int16_t e = dos_resolve(dos_path, host, false)) return e;
+    return dos_host_call(dos_path_drive(dos_path), true, [&] { return mkdir(host.c_str(), 0777); });
+}
+
+int16_t dos_rmdir(const char* dos_path) {
+    std::string host;
+    if (!dos_path) return dos.last_error = dos_err_path_not_found;
+    if (int16_t e = dos_resolve(dos_path, host, true)) return dos.last_error = (e == dos_err_file_not_found ? int16_t(dos_err_path_not_found) : e);
+    // DOS refuses to remove a drive's current directory.
+    std::string full, cwd;
+    int drive = dos_path_drive(dos_path);
+    if (dos_full_path(dos_path, full) == 0 && drive >= 1 && drive <= 26 &&
+        full.substr(3) == dos.cwd[drive])
+        return dos.last_error = dos_err_current_dir;
+    return dos_host_call(drive, true, [&] { return rmdir(host.c_str()); });
+}
+
+int dos_access(const char* dos_path, int mode) {
+    if (!dos_path) return -1;
+    if (dos_is_device(dos_path)) return 0;
+    std::string host;
+    if (dos_resolve(dos_path, host, true) != 0) return -1;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) {
+        dos.last_error = dos_error_from_errno(errno);
+        return -1;
+    }
+    if ((mode & 2) && !(S_ISREG(st.st_mode) && dos_host_writable(host, st)) && !S_ISDIR(st.st_mode)) {
+        dos.last_error = dos_err_access_denied;
+        return -1;
+    }
+    if ((mode & 4) && access(host.c_str(), R_OK) != 0) {
+        dos.last_error = dos_err_access_denied;
+        return -1;
+    }
+    return 0;
+}
+
+int32_t dos_free_space(int drive) {
+    if (drive == 0) drive = dos.drive;
+    if (!dos_drive_valid(drive)) {
+        dos.last_error = dos_err_invalid_drive;
+        return -1;
+    }
+    if (!dos_drive_gate(drive)) return -1;
+    struct statvfs sv;
+    if (statvfs(dos.host[drive].c_str(), &sv) != 0) {
+        dos.last_error = dos_error_from_errno(errno);
+        return -1;
+    }
+    unsigned long long bytes = static_cast<unsigned long long>(sv.f_bavail) * sv.f_frsize;
+    return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+}

@@ -1,0 +1,215 @@
+// The alpha screen's cell buffer and the alpha driver's functions over it.
+#include "platform/pf_alpha.h"
+#include <iterator>
+#include "platform/pf_cp437.h"
+#include "platform/pf_screen.h"
+
+pf_alpha_state pf_alpha;
+
+namespace {
+
+bool on_screen(int row, int col) { return row >= 1 && row <= pf_rows && col >= 1 && col <= pf_cols; }
+
+// Callers draw rectangles that reach past the screen edge (window shadows, clamped boxes):
+// the parts outside are dropped, never written.
+pf_cell* cell_at(int row, int col) { return on_screen(row, col) ? &pf_alpha.cells[row - 1][col - 1] : nullptr; }
+
+void mark(int row) {
+    ++pf_alpha.changes;
+    if (row >= 1 && row <= pf_rows) pf_alpha.dirty[row - 1] = true;
+}
+
+// Frame characters: top-left, top, top-right, side, bottom-left, bottom-right.
+struct frame_chars { uint8_t tl, h, tr, v, bl, br; };
+constexpr frame_chars frame_styles[] = {
+    {' ', ' ', ' ', ' ', ' ', ' '},
+    {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9},   // single line
+    {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC},   // double line
+    {0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},   // double across, single down
+    {0xD6, 0xC4, 0xB7, 0xBA, 0xD3, 0xBD},   // single across, double down
+    {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB},   // solid block
+};
+
+}  // namespace
+
+pf_cell pf_alpha_cell(int row, int col) {
+    const pf_cell* c = cell_at(row, col);
+    return c ? *c : pf_cell{};
+}
+
+void pf_alpha_put(int row, int col, uint8_t ch, uint8_t attr) {
+    if (pf_cell* c = cell_at(row, col)) {
+        c->ch = ch;
+        c->attr = attr;
+        mark(row);
+    }
+}
+
+void pf_alpha_set_cursor(int row, int col) {
+    if (row != pf_alpha.cursor_row || col != pf_alpha.cursor_col) ++pf_alpha.changes;
+    pf_alpha.cursor_row = row;
+    pf_alpha.cursor_col = col;
+}
+
+void pf_alpha_cursor_shape(int shape) {
+    if (shape != pf_alpha.cursor_shape) ++pf_alpha.changes;
+    pf_alpha.cursor_shape = shape;
+}
+
+void pf_alpha_save_rect(int row, int col, int rows, int cols, uint8_t* buf) {
+    if (!buf) return;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            pf_cell v = pf_alpha_cell(row + r, col + c);
+            buf[2 * (r * cols + c)] = v.ch;
+            buf[2 * (r * cols + c) + 1] = v.attr;
+        }
+}
+
+void pf_alpha_swap_rect(int row, int col, int rows, int cols, uint8_t* buf) {
+    if (!buf) return;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            pf_cell* p = cell_at(row + r, col + c);
+            if (!p) continue;   // off-screen cells keep their buffer bytes, so a second swap restores both
+            uint8_t* b = buf + 2 * (r * cols + c);
+            pf_cell old = *p;
+            p->ch = b[0];
+            p->attr = b[1];
+            b[0] = old.ch;
+            b[1] = old.attr;
+            mark(row + r);
+        }
+}
+
+void pf_alpha_scroll_rect(int row, int col, int rows, int cols, int lines, uint8_t attr) {
+    if (rows <= 0 || cols <= 0 || lines == 0) return;
+    int n = lines > 0 ? lines : -lines;
+    if (n > rows) n = rows;
+    auto copy_row = [&](int to, int from) {
+        for (int c = 0; c < cols; ++c) {
+            pf_cell v = pf_alpha_cell(from, col + c);
+            pf_alpha_put(to, col + c, v.ch, v.attr);
+        }
+    };
+    if (lines > 0) {
+        for (int r = row; r + n < row + rows; ++r) copy_row(r, r + n);
+        pf_alpha_fill_rect(row + rows - n, col, n, cols, ' ', attr);
+    } else {
+        for (int r = row + rows - 1; r - n >= row; --r) copy_row(r, r - n);
+        pf_alpha_fill_rect(row, col, n, cols, ' ', attr);
+    }
+}
+
+void pf_alpha_fill_rect(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr) {
+    for (int r = row; r < row + rows; ++r)
+        for (int c = col; c < col + cols; ++c)
+            if (pf_cell* p = cell_at(r, c)) {
+                if (ch != 0) p->ch = ch;   // character 0 recolours and keeps the text
+                p->attr = attr;
+                mark(r);
+            }
+}
+
+void pf_alpha_frame(int row, int col, int rows, int cols, int style, uint8_t attr) {
+    if (rows <= 0 || cols <= 0) return;
+    const frame_chars& f =
+        frame_styles[(style >= 0 && style < int(std::size(frame_styles))) ? style : 0];
+    int bottom = row + rows - 1, right = col + cols - 1;
+    for (int c = col + 1; c < right; ++c) {
+        pf_alpha_put(row, c, f.h, attr);
+        pf_alpha_put(bottom, c, f.h, attr);
+    }
+    for (int r = row + 1; r < bottom; ++r) {
+        pf_alpha_put(r, col, f.v, attr);
+        pf_alpha_put(r, right, f.v, attr);
+    }
+    pf_alpha_put(row, col, f.tl, attr);
+    pf_alpha_put(row, right, f.tr, attr);
+    pf_alpha_put(bottom, col, f.bl, attr);
+    pf_alpha_put(bottom, right, f.br, attr);
+}
+
+void pf_alpha_write_str(int row, int col, uint8_t attr, const char* text) {
+    if (!text) return;
+    // The text runs on along the row and stops at the screen's right edge.
+    for (int c = col; *text && c <= pf_cols; ++c, ++text) pf_alpha_put(row, c, uint8_t(*text), attr);
+}
+
+int16_t pf_alpha_read_cell(int row, int col) {
+    pf_cell v = pf_alpha_cell(row, col);
+    return int16_t(uint16_t(v.ch << 8 | v.attr));
+}
+
+std::string pf_alpha_row_text(int row) {
+    std::string s;
+    for (int c = 1; c <= pf_cols; ++c) s += char(pf_alpha_cell(row, c).ch);
+    return s;
+}
+
+std::string pf_alpha_dump_text() {
+    std::string s;
+    for (int r = 1; r <= pf_rows; ++r) {
+        for (int c = 1; c <= pf_cols; ++c) pf_utf8_append(s, pf_cp437_to_unicode(pf_alpha_cell(r, c).ch));
+        s += '\n';
+    }
+    return s;
+}
+
+std::string pf_alpha_dump_attrs() {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string s;
+    for (int r = 1; r <= pf_rows; ++r) {
+        for (int c = 1; c <= pf_cols; ++c) {
+            uint8_t a = pf_alpha_cell(r, c).attr;
+            s += hex[a >> 4];
+            s += hex[a & 15];
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+int16_t pf_alpha_entry(void*, drv_call& k) {
+    const int16_t* w = k.w;
+    auto b = [&](int i) { return int(uint8_t(w[i])); };   // byte arguments
+    switch (k.fn) {
+    case 0x00:
+        pf_screen_start();
+        return 0;
+    case 0x01:
+        return 0;
+    case 0x02:
+        pf_screen_start();
+        pf_alpha.initialised = true;
+        return 0;
+    case 0x03:
+        k.out[0] = int16_t(pf_alpha.cursor_row);
+        k.out[1] = int16_t(pf_alpha.cursor_col);
+        return 0;
+    case 0x04: pf_alpha_set_cursor(b(0), b(1)); return 0;
+    case 0x05: pf_alpha_cursor_shape(b(0)); return 0;
+    case 0x06: pf_alpha_save_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
+    case 0x07: pf_alpha_swap_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
+    case 0x08: pf_alpha_scroll_rect(b(0), b(1), b(2), b(3), int(int8_t(w[4])), uint8_t(w[5])); return 0;
+    case 0x09: pf_alpha_fill_rect(b(0), b(1), b(2), b(3), uint8_t(w[4]), uint8_t(w[5])); return 0;
+    case 0x0C: pf_alpha_frame(b(0), b(1), b(2), b(3), b(4), uint8_t(w[5])); return 0;
+    case 0x0D: pf_alpha_write_str(b(0), b(1), uint8_t(w[2]), k.text); return 0;
+    case 0x0E: pf_alpha.fn14_value = uint8_t(w[0]); return 0;
+    case 0x0F: ++pf_alpha.update_depth; return 0;
+    case 0x10:
+        if (pf_alpha.update_depth > 0) --pf_alpha.update_depth;
+        if (pf_alpha.update_depth == 0) pf_screen_changed();
+        return 0;
+    case 0x11: {
+        int16_t v = pf_alpha_read_cell(b(0), b(1));
+        k.out[0] = v;
+        return v;
+    }
+    case 0x12:
+        if (w[0] >= 0 && w[0] < int16_t(std::size(pf_alpha.params))) pf_alpha.params[w[0]] = w[1];
+        return 0;
+    default:
+        return 0;   // functions no program calls: done, nothing changed
+    }
+}

@@ -1,0 +1,270 @@
+// The digitizer driver: key codes, the push-back stack, the pointer and its parameters.
+#include "platform/pf_dig.h"
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include "platform/exits.h"
+#include "platform/pf_alpha.h"
+#include "platform/pf_screen.h"
+#include "platform/pf_term.h"
+
+pf_dig_state pf_dig;
+
+namespace {
+
+constexpr size_t typed_limit = 256;
+constexpr size_t pushed_limit = 256;
+// A poll that finds nothing on a screen that has not changed since the last poll is a
+// program waiting in a loop: it waits this long on input before it answers.
+constexpr int idle_wait_ms = 3;
+
+bool terminal_input() { return !pf_dig.scripted && pf_screen.mode == pf_screen_mode::terminal; }
+
+const pf_input_event* script_head() {
+    return pf_dig.script_pos < pf_dig.script.size() ? &pf_dig.script[pf_dig.script_pos] : nullptr;
+}
+
+void apply_pointer(const pf_input_event& ev) {
+    pf_dig.pointer_used = true;
+    if (ev.kind == pf_input_event::move || ev.kind == pf_input_event::pointer) {
+        pf_dig.row = ev.row;
+        pf_dig.col = ev.col;
+    }
+    if (ev.kind == pf_input_event::buttons || ev.kind == pf_input_event::pointer) pf_dig.held = ev.held;
+}
+
+void enqueue(const pf_input_event& ev) {
+    if (ev.kind == pf_input_event::key) {
+        if (pf_dig.typed.size() < typed_limit) pf_dig.typed.push_back(ev.code);
+        return;
+    }
+    // Motion with the same buttons held collapses into its last position.
+    if (!pf_dig.motion.empty() && pf_dig.motion.back().held == ev.held)
+        pf_dig.motion.back() = ev;
+    else if (pf_dig.motion.size() < typed_limit)
+        pf_dig.motion.push_back(ev);
+}
+
+void pump(int timeout_ms) {
+    pf_input_event ev;
+    while (pf_term_read(timeout_ms, ev)) {
+        enqueue(ev);
+        timeout_ms = 0;
+    }
+}
+
+int16_t used_up_answer() {
+    if (pf_dig.esc_answers >= pf_script_esc_limit) {
+        std::fprintf(stderr, "no more input: %d waits for a key were answered with Esc, the program ends\n",
+                     pf_dig.esc_answers);
+        throw program_exit{3};
+    }
+    ++pf_dig.esc_answers;
+    return 27;
+}
+
+bool read_file(const char* path, std::string& out) {
+    struct stat st{};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+bool pf_dig_set_script(const std::string& text, std::string& error) {
+    pf_dig.started = true;
+    pf_dig.scripted = true;
+    pf_dig.script_pos = 0;
+    pf_dig.esc_answers = 0;
+    return pf_script_parse(text, pf_dig.script, error);
+}
+
+void pf_dig_start() {
+    if (pf_dig.started) return;
+    pf_screen_start();
+    pf_dig.started = true;
+    const char* keys = std::getenv("PV_KEYS");
+    if (keys) {
+        std::string text, error;
+        if (!read_file(keys, text)) text = keys;
+        if (!pf_dig_set_script(text, error)) {
+            std::fprintf(stderr, "PV_KEYS: %s\n", error.c_str());
+            throw program_exit{3};
+        }
+        return;
+    }
+    // Without a terminal and without a script there is no input at all: every wait for a key
+    // is a used-up script's.
+    pf_dig.scripted = pf_screen.mode != pf_screen_mode::terminal;
+}
+
+int16_t pf_dig_get_param(int16_t number) {
+    switch (number) {
+    case 1: return pf_dig.cancel_code;
+    case 2: return pf_dig.enter_code;
+    case 5: return pf_dig.pointer_mode;
+    case 6: return pf_dig.xmax;
+    case 7: return pf_dig.ymax;
+    default:
+        for (const auto& p : pf_dig.other_params)
+            if (p.first == number) return p.second;
+        return 0;
+    }
+}
+
+void pf_dig_set_param(int16_t number, int16_t value) {
+    switch (number) {
+    case 1: pf_dig.cancel_code = value; return;
+    case 2: pf_dig.enter_code = value; return;
+    case 5: pf_dig.pointer_mode = value; return;
+    // The maxima divide every pointer position: a setting of 0 or below is kept at 1.
+    case 6: pf_dig.xmax = value < 1 ? int16_t(1) : value; return;
+    case 7: pf_dig.ymax = value < 1 ? int16_t(1) : value; return;
+    default:
+        for (auto& p : pf_dig.other_params)
+            if (p.first == number) {
+                p.second = value;
+                return;
+            }
+        pf_dig.other_params.emplace_back(number, value);
+    }
+}
+
+void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
+    pf_dig_start();
+    if (terminal_input()) {
+        pump(0);
+        if (pf_dig.motion.empty() && pf_alpha.changes == pf_dig.screen_at_last_read) {
+            pf_screen_refresh(true);
+            pump(idle_wait_ms);
+        }
+        pf_dig.screen_at_last_read = pf_alpha.changes;
+        if (!pf_dig.motion.empty()) {
+            pf_input_event& ev = pf_dig.motion.front();
+            bool moved = ev.row != pf_dig.row || ev.col != pf_dig.col;
+            if (moved && ev.held != pf_dig.held) {
+                // A press (or release) on a new cell arrives as a move first, the buttons on
+                // the next reading, so the program sees where the pointer went.
+                pf_input_event m = ev;
+                m.kind = pf_input_event::move;
+                apply_pointer(m);
+            } else {
+                apply_pointer(ev);
+                pf_dig.motion.pop_front();
+            }
+        }
+    } else if (const pf_input_event* ev = script_head()) {
+        if (ev->kind != pf_input_event::key) {
+            apply_pointer(*ev);
+            ++pf_dig.script_pos;
+        }
+    }
+    pf_screen_refresh(false);
+    buttons = pf_dig.held;
+    if (!pf_dig.pointer_used) {
+        x = y = pf_pointer_parked;
+    } else {
+        x = pf_pointer_x(pf_dig.col, pf_dig.xmax);
+        y = pf_pointer_y(pf_dig.row, pf_dig.ymax);
+    }
+}
+
+int16_t pf_dig_get_key() {
+    pf_dig_start();
+    if (!pf_dig.pushed.empty()) {
+        int16_t k = pf_dig.pushed.back();
+        pf_dig.pushed.pop_back();
+        return k;
+    }
+    if (terminal_input()) {
+        for (;;) {
+            if (!pf_dig.typed.empty()) {
+                int16_t k = pf_dig.typed.front();
+                pf_dig.typed.pop_front();
+                return k;
+            }
+            std::fflush(stdout);
+            pf_screen_refresh(true);
+            pf_input_event ev;
+            if (pf_term_read(-1, ev))
+                enqueue(ev);
+            else if (pf_term_input_lost())
+                return used_up_answer();
+        }
+    }
+    pf_screen_refresh(true);
+    // Pointer events met by a wait for a key move the pointer on the way.
+    while (const pf_input_event* ev = script_head()) {
+        ++pf_dig.script_pos;
+        if (ev->kind == pf_input_event::key) return ev->code;
+        apply_pointer(*ev);
+    }
+    return used_up_answer();
+}
+
+int16_t pf_dig_key_ready() {
+    pf_dig_start();
+    bool idle = pf_dig.polled_before && pf_alpha.changes == pf_dig.screen_at_last_poll;
+    pf_dig.polled_before = true;
+    pf_dig.screen_at_last_poll = pf_alpha.changes;
+    if (!pf_dig.pushed.empty()) return pf_dig.pushed.back();
+    if (terminal_input()) {
+        pump(0);
+        if (pf_dig.typed.empty() && idle) {
+            pf_screen_refresh(true);
+            pump(idle_wait_ms);
+        }
+        pf_screen_refresh(false);
+        return pf_dig.typed.empty() ? int16_t(0) : pf_dig.typed.front();
+    }
+    pf_screen_refresh(false);
+    if (const pf_input_event* ev = script_head()) return ev->kind == pf_input_event::key ? ev->code : int16_t(0);
+    // A used-up script: a program polling in a loop over a still screen is waiting for a key,
+    // and gets Esc; a program that polls while it works (its screen moves) gets nothing.
+    return idle ? int16_t(27) : int16_t(0);
+}
+
+void pf_dig_flush() {
+    pf_dig.pushed.clear();
+    // A script's keys are typed later than any flush, so they are never discarded.
+    if (terminal_input()) {
+        pump(0);
+        pf_dig.typed.clear();
+        pf_term_flush_input();
+    }
+}
+
+void pf_dig_push_key(int16_t code) {
+    if (pf_dig.pushed.size() < pushed_limit) pf_dig.pushed.push_back(code);
+}
+
+int16_t pf_dig_entry(void*, drv_call& k) {
+    switch (k.fn) {
+    case 0:
+        pf_dig_start();
+        k.out_ptr = pf_dig.info;
+        return 0;
+    case 1:
+        return 0;
+    case 2:
+        pf_dig_start();
+        pf_dig.initialised = true;
+        return 0;
+    case 3:
+        pf_dig_read(k.out[0], k.out[1], k.out[2]);
+        return 0;
+    case 4: return pf_dig_get_param(k.w[0]);
+    case 5: pf_dig_set_param(k.w[0], k.w[1]); return 0;
+    case 6: return pf_dig_get_key();
+    case 7: return pf_dig_key_ready();
+    case 8: pf_dig_flush(); return 0;
+    case 9: pf_dig_push_key(k.w[0]); return 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,63 @@
+// The digitizer driver: keys and pointer from the terminal or from a key script (PV_KEYS).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+#include "platform/drv_call.h"
+#include "platform/pf_input.h"
+
+// Where the pointer is until it is first used: off every screen cell.
+constexpr int16_t pf_pointer_parked = -32000;
+// Esc answers that a used-up key script gives before the program is ended with status 3.
+constexpr int pf_script_esc_limit = 100;
+
+struct pf_dig_state {
+    // Parameters 1, 2, 5, 6, 7; any other number is kept as set.
+    int16_t cancel_code = pf_button_cancel;
+    int16_t enter_code = pf_button_enter;
+    int16_t pointer_mode = 1;
+    int16_t xmax = 7900, ymax = 2300;   // kept at 1 or more
+    std::vector<std::pair<int16_t, int16_t>> other_params;
+
+    std::vector<int16_t> pushed;        // push-back stack: the last code pushed comes first
+    // Input from the terminal: keys and pointer events apart, so that a program that only
+    // polls keys is not held up by pointer motion it never reads.
+    std::deque<int16_t> typed;
+    std::deque<pf_input_event> motion;
+    // Input from a key script: one sequence, keys and pointer events in order.
+    bool started = false;
+    bool scripted = false;              // no terminal input: the script (maybe empty) is all
+    std::vector<pf_input_event> script;
+    size_t script_pos = 0;
+    int esc_answers = 0;
+    uint32_t screen_at_last_poll = 0;   // screen changes seen by the previous key poll
+    bool polled_before = false;
+    uint32_t screen_at_last_read = 0;
+
+    // The pointer: its cell and buttons; parked until first used.
+    bool pointer_used = false;
+    int row = 0, col = 0;
+    int16_t held = 0;
+
+    int16_t info[4] = {1, 0, 0, 0};     // the information block handed out by the open
+    bool initialised = false;
+};
+extern pf_dig_state pf_dig;
+
+// Starts the input on first use: PV_KEYS (a file name or the script itself) or the terminal.
+void pf_dig_start();
+// Uses this script as the whole input (tests); "" is a script already used up.
+bool pf_dig_set_script(const std::string& text, std::string& error);
+
+int16_t pf_dig_get_param(int16_t number);
+void pf_dig_set_param(int16_t number, int16_t value);
+// One pointer reading: buttons, x and y in digitizer units.
+void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y);
+int16_t pf_dig_get_key();       // waits for a key
+int16_t pf_dig_key_ready();     // the waiting key, 0 when none
+void pf_dig_flush();
+void pf_dig_push_key(int16_t code);
+
+int16_t pf_dig_entry(void* self, drv_call& call);

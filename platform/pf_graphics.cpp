@@ -1,0 +1,93 @@
+// The graphics driver's open, initialisation, inquiries, settings, text cursor and sound.
+#include "platform/pf_graphics.h"
+#include "platform/pf_screen.h"
+#include "platform/pf_sound.h"
+
+pf_gfx_state pf_gfx;
+
+int16_t pf_gfx_inquire(int16_t number) {
+    switch (number) {
+    case 105: return 1;             // show the graphics screen before drawing on it
+    case 200: return pf_gfx.width;
+    case 201: return pf_gfx.height;
+    case 203:                       // a graphics text line offers this value + 1 positions
+    case 205: return 79;
+    case 231:                       // no second geometry: 200 and 201 stand
+    case 232: return 0;
+    case 233: return 0;             // the digitizer's answers are not forwarded here
+    default:
+        for (const auto& s : pf_gfx.settings)
+            if (s.first == number) return s.second;
+        return 0;
+    }
+}
+
+void pf_gfx_set(int16_t number, int16_t value) {
+    for (auto& s : pf_gfx.settings)
+        if (s.first == number) {
+            s.second = value;
+            return;
+        }
+    pf_gfx.settings.emplace_back(number, value);
+}
+
+int16_t pf_gfx_entry(void*, drv_call& k) {
+    const int16_t* w = k.w;
+    switch (k.fn) {
+    case 0x00:
+        k.out[0] = int16_t(0xA500 | pf_gfx_level);
+        k.out[1] = 0;
+        k.out[2] = 0;
+        return 0;
+    case 0x01: return 0;
+    case 0x02:
+        pf_gfx.initialised = true;
+        pf_gfx.init_mode = w[0];
+        return 0;
+    case 0x03:
+        pf_gfx.shown = true;
+        pf_gfx.show_mode = w[0];
+        return 0;
+    case 0x04:
+        pf_gfx.shown = false;
+        return 0;
+    case 0x16:
+        pf_gfx.cursor_x = w[0];
+        pf_gfx.cursor_y = w[1];
+        pf_gfx.cursor_on = true;
+        return 0;
+    case 0x17:
+        pf_gfx.cursor_on = false;
+        return 0;
+    case 0x1A:
+        k.out_ptr = w[0] == 301 ? pf_gfx.block301 : nullptr;
+        return 0;
+    case 0x1B: return pf_gfx_inquire(w[0]);
+    case 0x1E: pf_gfx_set(w[0], w[1]); return 0;
+    case 0x25: pf_sound_tone(w[0]); return 0;
+    case 0x26: pf_sound_off(); return 0;
+    case 0x27: pf_sound_delay(w[0]); return 0;
+    case 0x2B:
+        k.out[0] = pf_gfx.text_line;
+        k.out[1] = pf_gfx.text_col;
+        return 0;
+    case 0x2C:
+        pf_gfx.text_line = w[0];
+        pf_gfx.text_col = w[1];
+        return 0;
+    case 0x2D: pf_gfx.text_cursor_shape = w[0]; return 0;
+    case 0x46:
+        // Forwarded digitizer answers go back as they came.
+        k.out[0] = w[2];
+        k.out[1] = w[3];
+        k.out[2] = w[4];
+        return w[1];
+    case 0x47:
+        pf_gfx.linked_dg = {uint16_t(w[0]), uint16_t(w[1])};
+        return 0;
+    default:
+        // Drawing and the functions no program calls: accepted, nothing shown yet.
+        ++pf_gfx.drawing_calls;
+        return 0;
+    }
+}

@@ -1,0 +1,112 @@
+// Key scripts: the keys and pointer events that PV_KEYS hands to the digitizer in order.
+#include <cstdlib>
+#include "platform/pf_cp437.h"
+#include "platform/pf_input.h"
+
+namespace {
+
+struct key_name {
+    const char* name;
+    int16_t code;
+};
+
+constexpr key_name key_names[] = {
+    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"BS", 8}, {"Space", 32},
+    {"Home", 1071}, {"Up", 1072}, {"PgUp", 1073}, {"Left", 1075}, {"Right", 1077},
+    {"End", 1079}, {"Down", 1080}, {"PgDn", 1081}, {"Ins", 1082}, {"Del", 1083},
+    {"F1", 1059}, {"F2", 1060}, {"F3", 1061}, {"F4", 1062}, {"F5", 1063},
+    {"F6", 1064}, {"F7", 1065}, {"F8", 1066}, {"F9", 1067}, {"F10", 1068},
+    {"S-F1", 1084},
+    {"C-Left", 1115}, {"C-Right", 1116}, {"C-End", 1117}, {"C-PgDn", 1118},
+    {"C-Home", 1119}, {"C-PgUp", 1132},
+};
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool add_text(const std::string& text, std::vector<pf_input_event>& out) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t u = pf_utf8_next(text, i);
+        uint8_t b = pf_unicode_to_cp437(u);
+        if (b == 0) return false;
+        out.push_back({pf_input_event::key, int16_t(b), 0, 0, 0});
+    }
+    return true;
+}
+
+bool read_int(const std::string& word, int lo, int hi, int& v) {
+    if (word.empty() || word.size() > 4) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    v = std::atoi(word.c_str());
+    return v >= lo && v <= hi;
+}
+
+}  // namespace
+
+int16_t pf_script_key_name(const std::string& w) {
+    for (const key_name& k : key_names)
+        if (w == k.name) return k.code;
+    // C-a ... C-z (either case): the control codes 1 to 26.
+    if (w.size() == 3 && w[0] == 'C' && w[1] == '-') {
+        char c = w[2];
+        if (c >= 'a' && c <= 'z') return int16_t(c - 'a' + 1);
+        if (c >= 'A' && c <= 'Z') return int16_t(c - 'A' + 1);
+    }
+    return 0;
+}
+
+bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out, std::string& error) {
+    out.clear();
+    size_t i = 0, n = text.size();
+    bool line_start = true;
+    auto next_word = [&]() {
+        while (i < n && is_space(text[i])) ++i;
+        size_t b = i;
+        while (i < n && !is_space(text[i])) ++i;
+        return text.substr(b, i - b);
+    };
+    while (i < n) {
+        char c = text[i];
+        if (c == '\n') { line_start = true; ++i; continue; }
+        if (is_space(c)) { ++i; continue; }
+        if (c == '#' && line_start) {
+            while (i < n && text[i] != '\n') ++i;
+            continue;
+        }
+        line_start = false;
+        if (c == '"') {
+            std::string lit;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char d = text[i++];
+                if (d == '"') { closed = true; break; }
+                if (d == '\\' && i < n) d = text[i++];
+                lit += d;
+            }
+            if (!closed) { error = "unclosed quoted text"; return false; }
+            if (!add_text(lit, out)) { error = "character without a code page 437 form in \"" + lit + "\""; return false; }
+            continue;
+        }
+        std::string w = next_word();
+        if (int16_t k = pf_script_key_name(w)) {
+            out.push_back({pf_input_event::key, k, 0, 0, 0});
+        } else if (w == "move") {
+            std::string rs = next_word(), cs = next_word();
+            int r = 0, col = 0;
+            if (!read_int(rs, 1, 25, r) || !read_int(cs, 1, 80, col)) {
+                error = "move needs a row 1-25 and a column 1-80, not \"" + rs + " " + cs + "\"";
+                return false;
+            }
+            out.push_back({pf_input_event::move, 0, r, col, 0});
+        } else if (w == "press") {
+            out.push_back({pf_input_event::buttons, 0, 0, 0, pf_button_enter});
+        } else if (w == "release") {
+            out.push_back({pf_input_event::buttons, 0, 0, 0, 0});
+        } else if (!add_text(w, out)) {
+            error = "character without a code page 437 form in \"" + w + "\"";
+            return false;
+        }
+    }
+    return true;
+}

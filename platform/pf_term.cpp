@@ -1,0 +1,224 @@
+// The terminal presenter: the cell buffer shown through ncursesw, keys and mouse read back.
+#define NCURSES_WIDECHAR 1
+#include "platform/pf_term.h"
+#include <ncursesw/curses.h>
+#include <unistd.h>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include "platform/pf_alpha.h"
+#include "platform/pf_cp437.h"
+
+namespace {
+
+struct pf_term_state {
+    SCREEN* scr = nullptr;
+    bool open = false;
+    bool all_dirty = true;
+    bool suspended = false;
+    bool colour = false;
+    bool sixteen = false;                 // the terminal has colours 8-15
+    short pair_of[16][8] = {};            // colour pair per (foreground, background); 0 = none yet
+    short next_pair = 1;
+    pf_named_key named[8];
+    size_t n_named = 0;
+    int16_t held = 0;                     // mouse buttons down
+    int errors = 0;                       // reads that failed in a row without a timeout
+};
+pf_term_state pft;
+
+// CGA colour numbers (blue = 1, red = 4) in the terminal's order (red = 1, blue = 4).
+constexpr short cga_to_curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Mouse reporting of every motion, not only while a button is held.
+constexpr const char* mouse_all_on = "\033[?1003h";
+constexpr const char* mouse_all_off = "\033[?1003l";
+
+short pair_for(int fg, int bg) {
+    short& p = pft.pair_of[fg][bg];
+    if (p == 0 && pft.next_pair < COLOR_PAIRS) {
+        p = pft.next_pair++;
+        short f = cga_to_curses[fg & 7];
+        if (fg >= 8 && pft.sixteen) f = short(f + 8);
+        init_pair(p, f, cga_to_curses[bg]);
+    }
+    return p;
+}
+
+void resolve_named_keys() {
+    pft.n_named = 0;
+    for (size_t i = 0; i < pf_terminfo_key_count && pft.n_named < std::size(pft.named); ++i) {
+        char* s = tigetstr(const_cast<char*>(pf_terminfo_keys[i].name));
+        if (!s || s == reinterpret_cast<char*>(-1)) continue;
+        int code = key_defined(s);
+        if (code > 0) pft.named[pft.n_named++] = {code, pf_terminfo_keys[i].code};
+    }
+}
+
+void draw_cell(int r, int c) {
+    pf_cell v = pf_alpha_cell(r, c);
+    wchar_t wc[2] = {wchar_t(pf_cp437_to_unicode(v.ch)), 0};
+    attr_t a = A_NORMAL;
+    short pair = 0;
+    int fg = v.attr & 15, bg = (v.attr >> 4) & 7;
+    if (pft.colour) {
+        // Without colours 8-15 a bright foreground is shown bold.
+        if (fg >= 8 && !pft.sixteen) a |= A_BOLD;
+        pair = pair_for(pft.sixteen ? fg : (fg & 7), bg);
+    } else {
+        if (bg != 0 && fg != bg) a |= A_REVERSE;
+        if (fg >= 8) a |= A_BOLD;
+    }
+    cchar_t cc;
+    setcchar(&cc, wc, a, pair, nullptr);
+    mvadd_wch(r - 1, c - 1, &cc);
+}
+
+}  // namespace
+
+bool pf_term_open() {
+    if (pft.open) return true;
+    pft = {};
+    // Wide characters need the environment's character type; an unset one (C, POSIX) would
+    // leave only ASCII, so UTF-8 is taken then. The numeric locale is never touched.
+    const char* ct = std::setlocale(LC_CTYPE, "");
+    if (!ct || std::strcmp(ct, "C") == 0 || std::strcmp(ct, "POSIX") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    pft.scr = newterm(nullptr, stdout, stdin);
+    if (!pft.scr) return false;
+    set_term(pft.scr);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    meta(stdscr, TRUE);
+    if (has_colors()) {
+        start_color();
+        pft.colour = true;
+        pft.sixteen = COLORS >= 16;
+    }
+    mouseinterval(0);   // presses and releases as they come, no click detection
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    std::fputs(mouse_all_on, stdout);
+    std::fflush(stdout);
+    resolve_named_keys();
+    pft.open = true;
+    pft.all_dirty = true;
+    return true;
+}
+
+void pf_term_suspend() {
+    if (!pft.open || pft.suspended) return;
+    pft.suspended = true;
+    curs_set(1);
+    endwin();
+    std::fputs(mouse_all_off, stdout);
+    std::fflush(stdout);
+}
+
+void pf_term_message(const char* text) {
+    if (!pft.open || pft.suspended || !text) return;
+    std::string line;
+    for (const char* p = text; *p; ++p)
+        if (*p != '\n' && *p != '\r') pf_utf8_append(line, pf_cp437_to_unicode(uint8_t(*p)));
+    if (line.empty()) return;
+    mvaddstr(pf_rows - 1, 0, line.c_str());
+    clrtoeol();
+    refresh();
+    pf_alpha.dirty[pf_rows - 1] = true;
+}
+
+void pf_term_close() {
+    if (!pft.open) return;
+    pft.open = false;
+    curs_set(1);
+    if (!pft.suspended) endwin();
+    std::fputs(mouse_all_off, stdout);
+    std::fflush(stdout);
+    delscreen(pft.scr);
+    pft.scr = nullptr;
+}
+
+void pf_term_emergency_close() {
+    if (!pft.open) return;
+    pft.open = false;
+    endwin();
+    (void)!write(STDOUT_FILENO, mouse_all_off, std::strlen(mouse_all_off));
+}
+
+bool pf_term_is_open() { return pft.open; }
+
+void pf_term_show() {
+    if (!pft.open) return;
+    if (pft.suspended) {
+        // Back from a failed program change: the terminal is taken again, all of it redrawn.
+        pft.suspended = false;
+        std::fputs(mouse_all_on, stdout);
+        std::fflush(stdout);
+        pft.all_dirty = true;
+    }
+    for (int r = 1; r <= pf_rows; ++r) {
+        if (!pft.all_dirty && !pf_alpha.dirty[r - 1]) continue;
+        for (int c = 1; c <= pf_cols; ++c) draw_cell(r, c);
+        pf_alpha.dirty[r - 1] = false;
+    }
+    pft.all_dirty = false;
+    int shape = pf_alpha.cursor_shape;
+    curs_set(shape >= 0 && shape <= 2 ? shape : 1);
+    move(pf_alpha.cursor_row - 1, pf_alpha.cursor_col - 1);
+    refresh();
+}
+
+bool pf_term_read(int timeout_ms, pf_input_event& ev) {
+    if (!pft.open) return false;
+    for (;;) {
+        timeout(timeout_ms);
+        wint_t ch = 0;
+        int r = get_wch(&ch);
+        if (r == ERR) {
+            if (timeout_ms < 0) ++pft.errors;   // a blocking read that fails: input is gone
+            return false;
+        }
+        pft.errors = 0;
+        if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+            // A resize is shown at once and otherwise means nothing to the programs.
+            pft.all_dirty = true;
+            clear();
+            pf_term_show();
+            continue;
+        }
+        if (r == KEY_CODE_YES && ch == KEY_MOUSE) {
+            MEVENT m;
+            if (getmouse(&m) != OK) continue;
+            mmask_t b = m.bstate;
+            if (b & BUTTON1_PRESSED) pft.held |= pf_button_enter;
+            if (b & BUTTON1_RELEASED) pft.held &= ~pf_button_enter;
+            if (b & BUTTON3_PRESSED) pft.held |= pf_button_cancel;
+            if (b & BUTTON3_RELEASED) pft.held &= ~pf_button_cancel;
+            if (b & BUTTON2_PRESSED) pft.held |= pf_button_middle;
+            if (b & BUTTON2_RELEASED) pft.held &= ~pf_button_middle;
+            ev = {pf_input_event::pointer, 0, m.y + 1, m.x + 1, pft.held};
+            return true;
+        }
+        int16_t code = pf_key_from_terminal(int(ch), r == KEY_CODE_YES, pft.named, pft.n_named);
+        if (code == 0) {
+            if (timeout_ms == 0) return false;
+            continue;
+        }
+        ev = {pf_input_event::key, code, 0, 0, 0};
+        return true;
+    }
+}
+
+void pf_term_flush_input() {
+    if (pft.open) flushinp();
+}
+
+void pf_term_bell() {
+    if (pft.open) beep();
+}
+
+bool pf_term_input_lost() { return pft.errors >= 3; }

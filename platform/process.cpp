@@ -1,0 +1,162 @@
+// The process: start-up, own path, PATH, exec without a shell, console lines, Ctrl-Break flag.
+#include "platform/process.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "platform/dos_internal.h"
+#include "platform/pf_drivers.h"
+
+dos_proc_state dos_proc;
+void (*dos_console_hook)(const char* text) = nullptr;
+void (*dos_before_exec_hook)() = nullptr;
+
+namespace {
+
+// Keeps descriptors 0-2 taken, so that no file opened later lands on them and is then
+// written by a stray console line.
+void dos_reopen_std() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int n = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (n >= 0 && n != fd) {
+            dup2(n, fd);
+            close(n);
+        }
+    }
+}
+
+bool dos_is_program(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0;
+}
+
+// The names a program may have on the host: as given, and with ".EXE" added or taken off.
+std::vector<std::string> dos_program_names(const std::string& name) {
+    std::vector<std::string> names{name};
+    std::string up = dos_upper(name);
+    if (up.size() > 4 && up.compare(up.size() - 4, 4, ".EXE") == 0) names.push_back(name.substr(0, name.size() - 4));
+    else if (up.find('.') == std::string::npos) names.push_back(name + ".EXE");
+    return names;
+}
+
+std::string dos_program_in(const std::string& dir_host, const std::string& name) {
+    for (const auto& n : dos_program_names(name)) {
+        std::string found;
+        if (dos_host_lookup(dir_host, n, found) && dos_is_program(dos_host_join(dir_host, found)))
+            return dos_host_join(dir_host, found);
+    }
+    return {};
+}
+
+}  // namespace
+
+void dos_platform_init(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    dos_reopen_std();
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) dos_proc.program_host.assign(buf, static_cast<size_t>(n));
+    std::string problems = dos_drives_init();
+    if (!problems.empty()) std::fputs(problems.c_str(), stderr);
+    pf_register_drivers();
+}
+
+std::string dos_program_path() {
+    std::string host = dos_proc.program_host;
+    if (host.empty()) {
+        char buf[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0) return {};
+        host.assign(buf, static_cast<size_t>(n));
+    }
+    return dos_from_host(host);
+}
+
+std::string dos_path_list() {
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    std::string list = path, out;
+    size_t i = 0;
+    while (i <= list.size()) {
+        size_t j = list.find(':', i);
+        if (j == std::string::npos) j = list.size();
+        std::string entry = list.substr(i, j - i);
+        i = j + 1;
+        if (entry.empty() || entry[0] != '/') continue;   // as the search below: absolute only
+        std::string d = dos_from_host(entry);
+        if (d.empty()) continue;
+        if (!out.empty()) out += ';';
+        out += d;
+    }
+    return out;
+}
+
+const char* dos_getenv(const char* name) { return name ? std::getenv(name) : nullptr; }
+
+std::string dos_find_program(const char* program) {
+    if (!program || !*program) return {};
+    std::string p = program;
+    size_t cut = p.find_last_of("\\/:");
+    if (cut != std::string::npos) {
+        // A directory was named: look there only.
+        std::string dir = p.substr(0, cut + 1), host;
+        if (dir.size() == 2 && dir[1] == ':') dir += '.';
+        if (dos_resolve(dir.c_str(), host, true) != 0) return {};
+        return dos_program_in(host, p.substr(cut + 1));
+    }
+    std::string here;
+    if (dos_resolve(".", here, true) == 0) {
+        std::string found = dos_program_in(here, p);
+        if (!found.empty()) return found;
+    }
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        size_t i = 0;
+        while (i <= list.size()) {
+            size_t j = list.find(':', i);
+            if (j == std::string::npos) j = list.size();
+            std::string entry = list.substr(i, j - i);
+            i = j + 1;
+            if (entry.empty() || entry[0] != '/') continue;   // a relative entry means nothing here
+            std::string found = dos_program_in(entry, p);
+            if (!found.empty()) return found;
+        }
+    }
+    return {};
+}
+
+int dos_exec(const char* program, const std::vector<std::string>& argv) {
+    std::string host = dos_find_program(program);
+    if (host.empty()) return ENOENT;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    if (args.empty()) args.push_back(const_cast<char*>(program));
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    if (dos_before_exec_hook) {
+        dos_before_exec_hook();
+        std::fflush(nullptr);   // what restoring the terminal wrote
+    }
+    execv(host.c_str(), args.data());
+    return errno;
+}
+
+void dos_console_write(const char* text) {
+    if (!text) return;
+    if (dos_console_hook) {
+        dos_console_hook(text);
+        return;
+    }
+    std::fputs(text, stdout);
+}
+
+void dos_console_flush() { std::fflush(stdout); }
+
+bool dos_get_break() { return dos_proc.break_check; }
+void dos_set_break(bool on) { dos_proc.break_check = on; }

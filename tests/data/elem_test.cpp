@@ -1,0 +1,384 @@
+// Drawing and symbol records: the reader and writer against the independent test encoder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/dat_hooks.h"
+#include "data/elem.h"
+#include "platform/exits.h"
+#include "tests/support/pic_encoder.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+struct rep_call {
+    int level, number;
+    std::string text;
+};
+std::vector<rep_call> g_reports;
+
+int16_t record_error(int16_t level, int16_t number, const char* text)
+{
+    g_reports.push_back({level, number, text ? text : ""});
+    return level;
+}
+
+class ElemTest : public ::testing::Test {
+protected:
+    temp_drive td{'T'};
+    void SetUp() override
+    {
+        pic_close();
+        elem = {};
+        g_reports.clear();
+        dat_hook = {};
+        dat_hook.rep_error = record_error;
+    }
+    void TearDown() override
+    {
+        pic_close();
+        dat_hook = {};
+    }
+    void put(const std::string& name, const penc_bytes& b) { ASSERT_TRUE(penc_write_file(td.host_path(name), b)); }
+    penc_bytes get(const std::string& name) { return penc_read_file(td.host_path(name)); }
+    int16_t open(const std::string& name, const char* mode) { return pic_open(td.root().c_str(), name.c_str(), mode); }
+};
+
+penc_header hdr(int16_t chain, int16_t colour, int16_t layer) { return penc_header{chain, colour, layer, 0}; }
+
+// One record of every kind, each with a field check on the decoded buffer.
+struct kind_case {
+    const char* name;
+    penc_bytes bytes;
+    std::function<void(const elem_record&)> check;
+};
+
+std::vector<kind_case> every_kind()
+{
+    penc_text_fields t{12.5, -3.25, 4.0, 75, 25, 900, static_cast<int16_t>(0x8000 | 0x0100 | 3)};
+    return {
+        {"O", penc_point(1.5, 2.5, hdr(0, 5, 2)),
+         [](const elem_record& r) { EXPECT_EQ(r.get_x(0), 1.5); EXPECT_EQ(r.get_y(0), 2.5); EXPECT_EQ(r.colour(), 5); EXPECT_EQ(r.layer(), 2); }},
+        {"L", penc_line(1, 2, 3, 4, 3, 250, hdr(7, 1, 1)),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_x(0), 1); EXPECT_EQ(r.get_y(0), 2); EXPECT_EQ(r.get_x(16), 3); EXPECT_EQ(r.get_y(16), 4);
+             EXPECT_EQ(r.get_int16(32), 3); EXPECT_EQ(r.get_int16(34), 250); EXPECT_EQ(r.chain(), 7);
+         }},
+        {"K", penc_arc(10, 20, 5, 30, 120, 2, 0),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_double(16), 120); EXPECT_EQ(r.get_double(24), 30); EXPECT_EQ(r.get_double(36), 5);
+             EXPECT_EQ(r.get_int16(32), 2);
+         }},
+        {"k", penc_ellipse(1, 2, 6, 3, 45, 0, 360, 1, 77),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_double(36), 6); EXPECT_EQ(r.get_double(44), 3); EXPECT_EQ(r.get_double(52), 45);
+             EXPECT_EQ(r.get_int16(34), 77);
+         }},
+        {"m", penc_fill('m', 0, 0, 1, 0, 0, 1),
+         [](const elem_record& r) { EXPECT_EQ(r.get_x(16), 1); EXPECT_EQ(r.get_y(32), 1); }},
+        {"M", penc_fill('M', 0, 0, 2, 0, 0, 3, hdr(131, 0, 1)),
+         [](const elem_record& r) { EXPECT_EQ(r.get_x(16), 2); EXPECT_EQ(r.get_y(32), 3); EXPECT_EQ(r.chain(), 131); }},
+        {"N", penc_rect(-1, -2, 3, 4),
+         [](const elem_record& r) { EXPECT_EQ(r.get_x(0), -1); EXPECT_EQ(r.get_y(16), 4); }},
+        {"C", penc_text('C', t, "FIXED FIELD"),
+         [](const elem_record& r) { EXPECT_EQ(r.text(), "FIXED FIELD"); EXPECT_EQ(r.get_int16(28), 900); }},
+        {"D", penc_text('D', t, std::string(81, 'x')),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.text(), std::string(81, 'x')); EXPECT_EQ(r.get_double(16), 4.0);
+             EXPECT_EQ(r.get_int16(24), 75); EXPECT_EQ(r.get_int16(26), 25);
+             EXPECT_EQ(static_cast<uint16_t>(r.get_int16(30)), 0x8103);
+         }},
+        {"d", penc_text('d', t, "short"), [](const elem_record& r) { EXPECT_EQ(r.text(), "short"); }},
+        {"A", penc_insert(5, 6, 90, 2, 3, "SYMB01", hdr(0, 0, -4)),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.insert_name(), "SYMB01"); EXPECT_EQ(r.get_double(16), 90);
+             EXPECT_EQ(r.get_double(24), 3); EXPECT_EQ(r.get_double(32), 2); EXPECT_EQ(r.layer(), -4);
+         }},
+        {"A long", penc_insert(5, 6, 0, 1, 1, "LONGA", {}, true, {1, 2, 3, 4, 5, 'K', 7, 8, 9, 10, 11}),
+         [](const elem_record& r) { EXPECT_EQ(r.get_byte(56), 'K'); EXPECT_EQ(r.get_byte(61), 11); }},
+    };
+}
+
+TEST_F(ElemTest, EveryKindReadsAndWritesBackByteForByte)
+{
+    std::vector<kind_case> cases = every_kind();
+    std::vector<penc_bytes> recs;
+    for (auto& c : cases) recs.push_back(c.bytes);
+    penc_bytes file = penc_drawing(1216.0, 1000.0, recs);
+    put("IN.PIC", file);
+
+    ASSERT_EQ(open("IN.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.type(), 'V');
+    EXPECT_FALSE(elem.elem_old_format);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.type(), 'Q');
+    EXPECT_EQ(elem.rec.get_double(0), 1000.0);
+    EXPECT_EQ(elem.rec.get_double(8), 1216.0);
+    std::vector<elem_record> got;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(elem_read(), 0);
+        EXPECT_EQ(elem.rec.type(), c.name[0]);
+        c.check(elem.rec);
+        got.push_back(elem.rec);
+    }
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.type(), 'E');
+    EXPECT_EQ(elem.pic_read_handle, nullptr);
+
+    // Written back through the fixed-record writers and the buffer.
+    ASSERT_EQ(open("OUT.PIC", "wb"), 0);
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(pic_write_size(1216.0, 1000.0), 0);
+    for (auto& r : got) {
+        elem.rec = r;
+        ASSERT_EQ(elem_write(), 0) << r.type();
+    }
+    ASSERT_EQ(pic_write_end(), 0);
+    EXPECT_EQ(elem.pic_write_handle, nullptr);
+    EXPECT_EQ(get("OUT.PIC"), file);
+}
+
+TEST_F(ElemTest, SymbolFileAndFieldsFilledByAccessors)
+{
+    ASSERT_EQ(open("S.SYB", "wb"), 0);
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(pic_write_base(2.0, 3.0), 0);
+    elem_clear();
+    elem.rec.set_type('D');
+    elem.rec.set_layer(-1);
+    elem.rec.put_point(0, 7.0, 8.0);
+    elem.rec.put_double(16, 1.6);
+    elem.rec.put_int16(24, 100);
+    elem.rec.set_text("AB");
+    ASSERT_EQ(elem_write(), 0);
+    // 'z' is accepted and leaves the file unchanged.
+    elem_clear();
+    elem.rec.set_type('z');
+    ASSERT_EQ(elem_write(), 0);
+    // An 'A' without the long marker writes 51 bytes even when more were filled in.
+    elem_clear();
+    elem.rec.set_type('A');
+    elem.rec.put_double(24, 1.0);
+    elem.rec.put_double(32, 1.0);
+    elem.rec.set_insert_name("PART");
+    elem.rec.put_byte(60, 0x55);
+    ASSERT_EQ(elem_write(), 0);
+    ASSERT_EQ(pic_write_end(), 0);
+
+    penc_text_fields t{7.0, 8.0, 1.6, 100, 0, 0, 0};
+    penc_bytes want = penc_symbol(2.0, 3.0, {penc_text('D', t, "AB", hdr(0, 0, -1)),
+                                             penc_insert(0, 0, 0, 1, 1, "PART", hdr(0, 0, 0))});
+    penc_bytes have = get("S.SYB");
+    EXPECT_EQ(have, want);
+    // The two-character text has the length byte 35; 'E' is ten bytes.
+    ASSERT_GE(have.size(), 19u + 26 + 10);
+    EXPECT_EQ(have[19 + 26 + 9], 35);  // after the 19 bytes of 'V' and 26 of 'X'
+    EXPECT_EQ(std::vector<uint8_t>(have.end() - 10, have.end()), penc_end());
+}
+
+TEST_F(ElemTest, VersionRecordIsAlwaysTheProgramsOwn)
+{
+    ASSERT_EQ(open("V.PIC", "wb"), 0);
+    elem_clear();
+    elem.rec.set_type('V');
+    std::memset(elem.rec.payload(), 'x', 20);
+    ASSERT_EQ(elem_write(), 0);
+    pic_close();
+    EXPECT_EQ(get("V.PIC"), penc_version());
+}
+
+// Each bad file, read to its end: the codes in order, and the file closed after the failure.
+struct bad_case {
+    const char* name;
+    penc_bytes bytes;
+    std::vector<int> codes;
+};
+
+TEST_F(ElemTest, ErrorTable)
+{
+    penc_bytes v = penc_version();
+    penc_bytes line = penc_line(0, 0, 1, 1);
+    penc_bytes truncated(line.begin(), line.end() - 5);
+    std::vector<bad_case> cases = {
+        {"truncated record", penc_join({v, truncated}), {0, 4}},
+        {"truncated header", penc_join({v, penc_bytes{1, 0, 0}}), {0, 4}},
+        {"length 0", penc_join({v, penc_record('O', {}, {}, 0)}), {0, 4}},
+        {"length 145", penc_join({v, penc_record('O', penc_bytes(145, 0))}), {0, 4}},
+        {"length 144 accepted", penc_join({v, penc_record('O', penc_bytes(144, 0)), penc_end()}), {0, 0, 0}},
+        {"unknown letter", penc_join({v, penc_record('Y', penc_bytes(16, 0))}), {0, 14}},
+        {"no E", penc_join({v, line}), {0, 0, 4}},
+        {"z is read like any kind", penc_join({v, penc_record('z', penc_bytes(5, 1)), penc_end()}), {0, 0, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("BAD.PIC", c.bytes);
+        ASSERT_EQ(open("BAD.PIC", "rb"), 0);
+        for (size_t i = 0; i < c.codes.size(); ++i) EXPECT_EQ(elem_read(), c.codes[i]) << "record " << i;
+        EXPECT_EQ(elem.pic_read_handle, nullptr);
+        EXPECT_FALSE(elem.elem_old_format);
+        // Nothing is open any more: a further read is an error, not a crash.
+        EXPECT_EQ(elem_read(), 4);
+    }
+}
+
+TEST_F(ElemTest, OldVersionsClearTextFlags)
+{
+    penc_text_fields t;
+    t.flags = 0x4102;
+    struct vcase {
+        const char* text;
+        bool old;
+    } cases[] = {{"4.10", true}, {"4.1", true}, {"3.00", true}, {"4.11", false}, {"5.00", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        put("OLD.PIC", penc_join({penc_version(c.text), penc_text('C', t, "c"), penc_text('D', t, "D"),
+                                  penc_text('d', t, "d"), penc_line(0, 0, 1, 1, 4, 9), penc_end()}));
+        ASSERT_EQ(open("OLD.PIC", "rb"), 0);
+        ASSERT_EQ(elem_read(), 0);
+        EXPECT_EQ(elem.elem_old_format, c.old);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(elem_read(), 0);
+            EXPECT_EQ(elem.rec.get_int16(30), c.old ? 0 : 0x4102);
+        }
+        ASSERT_EQ(elem_read(), 0);
+        EXPECT_EQ(elem.rec.get_int16(34), 9);  // other kinds keep their words
+        ASSERT_EQ(elem_read(), 0);
+        EXPECT_FALSE(elem.elem_old_format);
+    }
+    // A newer 'V' later in the same file does not clear a flag already set.
+    put("TWO.PIC", penc_join({penc_version("4.10"), penc_version("5.00"), penc_text('D', t, "x"), penc_end()}));
+    ASSERT_EQ(open("TWO.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_TRUE(elem.elem_old_format);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.get_int16(30), 0);
+}
+
+TEST_F(ElemTest, AbandonedOldFileDoesNotStripTheNextFilesFlags)
+{
+    penc_text_fields t;
+    t.flags = 0x0100;
+    put("OLD.PIC", penc_join({penc_version("4.00"), penc_text('D', t, "x"), penc_end()}));
+    put("NEW.PIC", penc_join({penc_version(), penc_text('D', t, "y"), penc_end()}));
+    ASSERT_EQ(open("OLD.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    ASSERT_TRUE(elem.elem_old_format);
+    // Abandoned here, as a failing export leaves it.
+    ASSERT_EQ(open("NEW.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.get_int16(30), 0x0100);
+    ASSERT_EQ(open("OLD.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    pic_close();
+    EXPECT_FALSE(elem.elem_old_format);
+}
+
+TEST_F(ElemTest, UnterminatedTextsAreCutAtTheirField)
+{
+    // A 'd' record holding 144 letters and no terminator, after a 'D' with a long text.
+    penc_text_fields t;
+    penc_bytes full;
+    penc_putyx(full, 0, 0);
+    penc_putd(full, 1.0);
+    for (int i = 0; i < 4; ++i) penc_put16(full, 0);
+    full.resize(144, 'Q');
+    penc_bytes name_full;
+    for (int i = 0; i < 40; ++i) name_full.push_back(0);
+    name_full.resize(51, 'N');
+    put("T.PIC", penc_join({penc_version(), penc_text('D', t, std::string(81, 'L')), penc_record('d', full),
+                            penc_record('D', full), penc_record('C', full), penc_record('A', name_full), penc_end()}));
+    ASSERT_EQ(open("T.PIC", "rb"), 0);
+    ASSERT_EQ(elem_read(), 0);
+    ASSERT_EQ(elem_read(), 0);
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.text(), std::string(17, 'Q'));
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.text(), std::string(81, 'Q'));
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.text(), std::string(34, 'Q'));
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.insert_name(), std::string(11, 'N'));
+    // The buffer is fresh for every record: nothing of the 144 bytes before is left.
+    ASSERT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem.rec.type(), 'E');
+    EXPECT_EQ(elem.rec.get_byte(100), 0);
+}
+
+TEST_F(ElemTest, WriterRefusals)
+{
+    struct wcase {
+        char kind;
+        std::string text;
+        int code;
+    } cases[] = {{'D', std::string(81, 'a'), 0}, {'D', std::string(82, 'a'), 10},
+                 {'d', std::string(17, 'a'), 0}, {'d', std::string(18, 'a'), 10}, {'Y', "", 14}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + std::to_string(c.text.size()));
+        ASSERT_EQ(open("W.PIC", "wb"), 0);
+        elem_clear();
+        elem.rec.set_type(c.kind);
+        elem.rec.set_text(c.text);
+        EXPECT_EQ(elem_write(), c.code);
+        if (c.code != 0) {
+            // Nothing of the record written, the file closed: the end cannot be written.
+            EXPECT_EQ(elem.pic_write_handle, nullptr);
+            EXPECT_EQ(pic_write_end(), 5);
+            EXPECT_TRUE(get("W.PIC").empty());
+        } else {
+            EXPECT_EQ(pic_write_end(), 0);
+            EXPECT_EQ(get("W.PIC").size(), 10u + 32 + c.text.size() + 1 + 10);
+        }
+    }
+    // No current file at all.
+    elem_clear();
+    elem.rec.set_type('O');
+    EXPECT_EQ(elem_write(), 5);
+    // pic_close after a file was closed by 'E' does nothing.
+    pic_close();
+    EXPECT_EQ(elem.pic_read_handle, nullptr);
+}
+
+TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle)
+{
+    ASSERT_EQ(open("KEEP.PIC", "wb"), 0);
+    FILE* keep = elem.pic_write_handle;
+    EXPECT_EQ(pic_open(td.dos("NODIR\\").c_str(), "X.PIC", "rb"), -2);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0].level, 0);
+    EXPECT_EQ(g_reports[0].number, 2);
+    EXPECT_EQ(g_reports[0].text, td.dos("NODIR\\X.PIC"));
+    EXPECT_EQ(elem.pic_read_handle, nullptr);
+    EXPECT_EQ(elem.pic_write_handle, keep);
+    // A joined path over 79 characters is refused, not cut into another name.
+    EXPECT_EQ(pic_open(td.root().c_str(), (std::string(80, 'A') + ".PIC").c_str(), "wb"), -2);
+    EXPECT_EQ(elem.pic_write_handle, keep);
+    // Writing a symbol file while the drawing stays open, then going back to the drawing.
+    ASSERT_EQ(open("SYM.SYB", "wb"), 0);
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(pic_write_end(), 0);
+    EXPECT_EQ(elem.pic_read_handle, nullptr);
+    elem.pic_write_handle = keep;
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(pic_write_end(), 0);
+    EXPECT_EQ(get("KEEP.PIC"), penc_join({penc_version(), penc_end()}));
+    EXPECT_EQ(get("SYM.SYB"), penc_join({penc_version(), penc_end()}));
+}
+
+TEST_F(ElemTest, KindSizes)
+{
+    const char* kinds = "VQXEOLKkmMNCDdAz";
+    const int sizes[] = {25, 32, 32, 16, 32, 64, 64, 76, 64, 64, 48, 82, 130, 66, 78, 66};
+    for (int i = 0; kinds[i]; ++i) EXPECT_EQ(pic_elem_size(kinds[i]), sizes[i]) << kinds[i];
+    EXPECT_EQ(pic_elem_size('Y'), 0);
+    EXPECT_EQ(pic_elem_size(0), 0);
+    EXPECT_EQ(pic_elem_size(0x141), 0);  // 'A' in the low byte only is no kind
+}
+
+}  // namespace

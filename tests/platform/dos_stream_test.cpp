@@ -1,0 +1,260 @@
+// Text and binary streams, device names, rename, delete and the critical-error path.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <string>
+#include "platform/dos_file.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+class DosStream : public ::testing::Test {
+protected:
+    struct reset {
+        reset() { dos = {}; }
+    } reset_first;   // before the drive is mapped
+    temp_drive t;
+
+    std::string read_all(const char* mode, const std::string& rel) {
+        dos_file f(dos_fopen(t.dos(rel).c_str(), mode));
+        EXPECT_TRUE(f);
+        std::string s;
+        if (!f) return s;
+        char buf[7];   // a small buffer: the conversions must hold across block ends
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) s.append(buf, n);
+        EXPECT_FALSE(std::ferror(f.get()));
+        return s;
+    }
+};
+
+TEST_F(DosStream, TextModeReadsAndWrites) {
+    struct {
+        const char* name;
+        std::string disk;      // bytes on disk
+        std::string text;      // what a text-mode read gives
+    } cases[] = {
+        {"crlf", "A\r\nB\r\n", "A\nB\n"},
+        {"bare lf", "A\nB\n", "A\nB\n"},
+        {"no final newline", "A\r\nB", "A\nB"},
+        {"lone cr", "A\rB\r", "A\rB\r"},
+        {"ctrl-z ends", "A\r\nB\x1a" "C\r\n", "A\nB"},
+        {"cr before ctrl-z", "A\r\x1a\n", "A\r"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.write("IN.TXT", c.disk);
+        EXPECT_EQ(read_all("rt", "IN.TXT"), c.text);
+        EXPECT_EQ(read_all("r", "IN.TXT"), c.text);      // no letter is text mode
+        EXPECT_EQ(read_all("rb", "IN.TXT"), c.disk);     // binary changes nothing
+    }
+    // Writing: every LF becomes CR LF, in text mode only; a text read back is the text written.
+    {
+        dos_file f(dos_fopen(t.dos("OUT.TXT").c_str(), "wt"));
+        ASSERT_TRUE(f);
+        std::fputs("0\nLINE\n\nlast", f.get());
+        EXPECT_EQ(f.close(), 0);
+    }
+    EXPECT_EQ(t.read("OUT.TXT"), "0\r\nLINE\r\n\r\nlast");
+    EXPECT_EQ(read_all("rt", "OUT.TXT"), "0\nLINE\n\nlast");
+    {
+        dos_file f(dos_fopen(t.dos("OUT.TXT").c_str(), "at"));
+        ASSERT_TRUE(f);
+        std::fputs("\nmore\n", f.get());
+    }
+    EXPECT_EQ(t.read("OUT.TXT"), "0\r\nLINE\r\n\r\nlast\r\nmore\r\n");
+    {
+        dos_file f(dos_fopen(t.dos("BIN.DAT").c_str(), "wb"));
+        ASSERT_TRUE(f);
+        std::fwrite("a\nb\r\n\x1a", 1, 6, f.get());
+    }
+    EXPECT_EQ(t.read("BIN.DAT"), std::string("a\nb\r\n\x1a"));
+}
+
+TEST_F(DosStream, LargeTextCrossesBlocksIntact) {
+    // Lines long and short, with CR LF pairs falling on every offset of the 64 KiB blocks.
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += std::string(static_cast<size_t>(i % 23), 'x') + std::to_string(i) + "\n";
+    {
+        dos_file f(dos_fopen(t.dos("BIG.DXF").c_str(), "wt"));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f.get()), text.size());
+        ASSERT_EQ(f.close(), 0);
+    }
+    std::string disk = t.read("BIG.DXF");
+    EXPECT_EQ(disk.size(), text.size() + 40000);
+    dos_file f(dos_fopen(t.dos("BIG.DXF").c_str(), "rt"));
+    ASSERT_TRUE(f);
+    std::string back;
+    char line[256];
+    while (std::fgets(line, sizeof line, f.get())) back += line;
+    EXPECT_TRUE(std::feof(f.get()));
+    EXPECT_EQ(back, text);
+    f.close();
+    // A CR as the last byte of a 64 KiB read: its LF comes with the next read.
+    const std::string a(65535, 'a');
+    struct {
+        std::string disk, text;
+    } edges[] = {{a + "\r\nb\r\n", a + "\nb\n"}, {a + "\rx", a + "\rx"}, {a + "\r", a + "\r"},
+                 {a + "\r\x1a", a + "\r"}};
+    for (const auto& e : edges) {
+        t.write("EDGE.TXT", e.disk);
+        EXPECT_EQ(read_all("rt", "EDGE.TXT"), e.text);
+    }
+}
+
+TEST_F(DosStream, SeekAndTellAreFileOffsets) {
+    t.write("A.BIN", "0123456789");
+    dos_file f(dos_fopen(t.dos("A.BIN").c_str(), "r+b"));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fseek(f.get(), 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(f.get()), 10);
+    ASSERT_EQ(std::fseek(f.get(), 4, SEEK_SET), 0);
+    EXPECT_EQ(std::fgetc(f.get()), '4');
+    EXPECT_EQ(std::ftell(f.get()), 5);
+    ASSERT_EQ(std::fseek(f.get(), 0, SEEK_CUR), 0);
+    std::fputc('X', f.get());
+    f.close();
+    EXPECT_EQ(t.read("A.BIN"), "01234X6789");
+}
+
+TEST_F(DosStream, OpenFailuresGiveDosErrors) {
+    t.mkdir("DIR");
+    struct {
+        const char* path;
+        const char* mode;
+        int16_t err;
+    } cases[] = {
+        {"T:\\MISSING.PIC", "rb", dos_err_file_not_found},
+        {"T:\\NODIR\\A.PIC", "wb", dos_err_path_not_found},
+        {"T:\\DIR", "rb", dos_err_access_denied},
+        {"T:\\DIR", "wb", dos_err_access_denied},
+        {"Q:\\A.PIC", "wb", dos_err_invalid_drive},
+        {"T:\\A.PIC", "x", dos_err_bad_function},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(dos_fopen(c.path, c.mode), nullptr);
+        EXPECT_EQ(dos_last_error(), c.err);
+    }
+    ASSERT_EQ(mkfifo(t.host_path("PIPE.DXF").c_str(), 0644), 0);
+    EXPECT_EQ(dos_fopen(t.dos("PIPE.DXF").c_str(), "rt"), nullptr);   // never blocks on a FIFO
+    EXPECT_EQ(dos_last_error(), dos_err_access_denied);
+}
+
+TEST_F(DosStream, DeviceNamesNeverCreateFiles) {
+    unsetenv("PV_PRINTER");
+    const char* devices[] = {"T:\\NUL", "T:\\nul.pic", "T:\\DIR\\CON.TXT", "AUX", "COM1", "T:\\PRN:"};
+    for (const char* d : devices) {
+        SCOPED_TRACE(d);
+        EXPECT_TRUE(dos_is_device(d));
+        dos_file f(dos_fopen(d, "wt"));
+        ASSERT_EQ(static_cast<bool>(f), std::string(d) != "T:\\PRN:");
+        if (f) {
+            EXPECT_GT(std::fputs("discarded\n", f.get()), -1);
+            EXPECT_EQ(f.close(), 0);
+        }
+    }
+    EXPECT_FALSE(dos_is_device("T:\\NULL.PIC"));
+    EXPECT_FALSE(dos_is_device("T:\\LPT4"));
+    EXPECT_FALSE(dos_is_device("T:\\CONFIG.SYS"));
+    EXPECT_FALSE(t.exists("NUL"));
+    EXPECT_FALSE(t.exists("nul.pic"));
+    EXPECT_FALSE(t.exists("PRN"));
+    EXPECT_EQ(dos_access("T:\\NUL", 0), 0);
+    EXPECT_NE(dos_delete("T:\\NUL"), 0);
+    // The printer is the host file named by PV_PRINTER, appended to, in the stream's mode.
+    t.write("printer.out", "old\n");
+    setenv("PV_PRINTER", t.host_path("printer.out").c_str(), 1);
+    {
+        dos_file f(dos_fopen("LPT1", "wt"));
+        ASSERT_TRUE(f);
+        std::fputs("line\n\f", f.get());
+    }
+    unsetenv("PV_PRINTER");
+    EXPECT_EQ(t.read("printer.out"), "old\nline\r\n\f");
+}
+
+TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
+    t.write("A.PIC", "a");
+    t.write("b.pic", "b");
+    t.mkdir("SUB");
+    EXPECT_EQ(dos_rename("T:\\A.PIC", "T:\\B.PIC"), dos_err_access_denied);   // b.pic exists
+    EXPECT_EQ(t.read("b.pic"), "b");
+    EXPECT_EQ(dos_rename("T:\\MISSING", "T:\\C.PIC"), dos_err_file_not_found);
+    EXPECT_EQ(dos_rename("T:\\A.PIC", "C:\\TMP\\A.PIC"), dos_err_not_same_device);
+    EXPECT_EQ(dos_rename("T:\\A.PIC", "T:\\SUB\\C.PIC"), 0);
+    EXPECT_EQ(t.read("SUB/C.PIC"), "a");
+    EXPECT_FALSE(t.exists("A.PIC"));
+
+    chmod(t.host_path("b.pic").c_str(), 0444);
+    EXPECT_EQ(dos_delete("T:\\B.PIC"), dos_err_access_denied);
+    EXPECT_TRUE(t.exists("b.pic"));
+    EXPECT_EQ(dos_access("T:\\B.PIC", 2), -1);
+    EXPECT_EQ(dos_access("T:\\B.PIC", 4), 0);
+    EXPECT_EQ(dos_delete("T:\\SUB"), dos_err_access_denied);
+    EXPECT_EQ(dos_delete("T:\\SUB\\C.PIC"), 0);
+    EXPECT_EQ(dos_delete("T:\\SUB\\C.PIC"), dos_err_file_not_found);
+    EXPECT_EQ(dos_mkdir("T:\\SUB"), dos_err_access_denied);
+    EXPECT_EQ(dos_mkdir("T:\\NEW"), 0);
+    EXPECT_TRUE(t.exists("NEW"));
+    EXPECT_EQ(dos_rmdir("T:\\NEW"), 0);
+    EXPECT_EQ(dos_rmdir("T:\\NEW"), dos_err_path_not_found);
+    EXPECT_GT(dos_free_space(t.drive()), 0);
+    EXPECT_EQ(dos_free_space(17), -1);
+}
+
+int crit_calls;
+int crit_last_code;
+int crit_retry_after;   // retry this many times, clearing the failure at the last retry
+int crit_handler_for_test(int code, int drive) {
+    ++crit_calls;
+    crit_last_code = code;
+    if (crit_retry_after == 0) return 0;
+    if (--crit_retry_after == 0) dos_fail_drive(drive, false);
+    return 1;
+}
+
+TEST_F(DosStream, FailingDriveAsksTheCriticalHandler) {
+    t.write("A.PIC", "a");
+    dos_set_critical_handler(crit_handler_for_test);
+    dos_fail_drive(t.drive(), true);
+    crit_calls = 0;
+    crit_retry_after = 0;   // fail the call
+    EXPECT_EQ(dos_fopen(t.dos("A.PIC").c_str(), "rb"), nullptr);
+    EXPECT_EQ(dos_last_error(), dos_err_not_ready);
+    EXPECT_EQ(crit_calls, 1);
+    EXPECT_EQ(crit_last_code, 2);
+    dos_find ff;
+    EXPECT_EQ(dos_find_first(t.dos("*.*").c_str(), 0, ff), dos_err_not_ready);
+    EXPECT_EQ(dos_free_space(t.drive()), -1);
+    EXPECT_EQ(crit_calls, 3);
+    crit_calls = 0;
+    crit_retry_after = 2;   // retry twice; the drive is ready again on the second
+    dos_file f(dos_fopen(t.dos("A.PIC").c_str(), "rb"));
+    EXPECT_TRUE(f);
+    EXPECT_EQ(crit_calls, 2);
+    // Without a handler the call fails.
+    dos_set_critical_handler(nullptr);
+    dos_fail_drive(t.drive(), true);
+    EXPECT_EQ(dos_fopen(t.dos("A.PIC").c_str(), "rb"), nullptr);
+    EXPECT_EQ(dos_last_error(), dos_err_not_ready);
+}
+
+TEST(DosErrors, ErrnoMapping) {
+    struct {
+        int e;
+        int16_t dos;
+        int critical;
+    } cases[] = {{ENOENT, 2, -1}, {ENOTDIR, 3, -1}, {EMFILE, 4, -1}, {EACCES, 5, -1}, {EEXIST, 5, -1},
+                 {EXDEV, 17, -1}, {EROFS, 19, 0}, {ENXIO, 21, 2}, {EIO, 31, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos_error_from_errno(c.e), c.dos) << c.e;
+        EXPECT_EQ(dos_critical_code(c.e, true), c.critical) << c.e;
+    }
+    EXPECT_EQ(dos_critical_code(EIO, false), 11);
+}
+
+}  // namespace

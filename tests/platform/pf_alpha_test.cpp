@@ -1,0 +1,131 @@
+// The alpha screen through its driver entry: cells, rectangles, frames, texts, the dumps.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "platform/pf_alpha.h"
+#include "platform/pf_drivers.h"
+
+namespace {
+
+struct PfAlpha : ::testing::Test {
+    void SetUp() override { pf_drivers_reset(); }
+    int16_t call(int16_t fn, std::initializer_list<int> args, const char* text = nullptr, void* buf = nullptr) {
+        drv_call c;
+        c.fn = fn;
+        int i = 0;
+        for (int a : args) c.w[i++] = int16_t(a);
+        c.text = text;
+        c.buf = buf;
+        last = c;
+        int16_t r = pf_alpha_entry(nullptr, c);
+        last = c;
+        return r;
+    }
+    std::string row(int r) { return pf_alpha_row_text(r); }
+    drv_call last;
+};
+
+TEST_F(PfAlpha, ReadCellGivesCharacterHighAndColourLow) {
+    call(0x0D, {5, 10, 0x1E}, "A");
+    EXPECT_EQ(uint16_t(call(0x11, {5, 10})), 0x411E);
+    EXPECT_EQ(uint16_t(last.out[0]), 0x411E);
+    // A blank screen, and positions off the screen, read as blanks in attribute 7.
+    EXPECT_EQ(call(0x11, {1, 1}), 0x2007);
+    EXPECT_EQ(call(0x11, {0, 0}), 0x2007);
+    EXPECT_EQ(call(0x11, {26, 81}), 0x2007);
+}
+
+TEST_F(PfAlpha, CursorAndShape) {
+    call(0x04, {12, 34});
+    call(0x03, {});
+    EXPECT_EQ(last.out[0], 12);
+    EXPECT_EQ(last.out[1], 34);
+    call(0x05, {2});
+    EXPECT_EQ(pf_alpha.cursor_shape, 2);
+}
+
+TEST_F(PfAlpha, WriteStringStopsAtTheRightEdge) {
+    call(0x0D, {3, 76, 0x70}, "ABCDEFG");
+    EXPECT_EQ(row(3).substr(75), "ABCDE");
+    EXPECT_EQ(row(4), std::string(80, ' '));   // nothing wrapped
+    EXPECT_EQ(pf_alpha_cell(3, 80).attr, 0x70);
+    call(0x0D, {30, 1, 7}, "off screen");      // no effect, no fault
+}
+
+TEST_F(PfAlpha, FillWithCharacterZeroRecoloursOnly) {
+    call(0x0D, {2, 1, 0x07}, "KEEP");
+    call(0x09, {2, 1, 1, 2, 0, 0x4F});
+    EXPECT_EQ(row(2).substr(0, 4), "KEEP");
+    EXPECT_EQ(pf_alpha_cell(2, 1).attr, 0x4F);
+    EXPECT_EQ(pf_alpha_cell(2, 2).attr, 0x4F);
+    EXPECT_EQ(pf_alpha_cell(2, 3).attr, 0x07);
+    call(0x09, {24, 79, 5, 5, 'x', 0x12});     // runs past the corner: clipped
+    EXPECT_EQ(row(25).substr(78), "xx");
+}
+
+TEST_F(PfAlpha, SwapTwiceRestoresScreenAndBuffer) {
+    std::mt19937 rng(7);
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) pf_alpha_put(r, c, uint8_t(rng()), uint8_t(rng()));
+    pf_alpha_state before = pf_alpha;
+    // Partly off the screen (a shadow at the edge): the off-screen cells stay in the buffer.
+    std::vector<uint8_t> buf(6 * 10 * 2);
+    for (size_t i = 0; i < buf.size(); ++i) buf[i] = uint8_t(i * 7);
+    std::vector<uint8_t> buf0 = buf;
+    call(0x07, {22, 75, 6, 10}, nullptr, buf.data());
+    EXPECT_EQ(pf_alpha_cell(22, 75).ch, buf0[0]);
+    call(0x07, {22, 75, 6, 10}, nullptr, buf.data());
+    EXPECT_EQ(buf, buf0);
+    EXPECT_EQ(0, std::memcmp(before.cells, pf_alpha.cells, sizeof before.cells));
+}
+
+TEST_F(PfAlpha, SaveCopiesRowByRow) {
+    call(0x0D, {10, 20, 0x1F}, "ab");
+    call(0x0D, {11, 20, 0x2F}, "cd");
+    uint8_t buf[8] = {};
+    call(0x06, {10, 20, 2, 2}, nullptr, buf);
+    const uint8_t want[8] = {'a', 0x1F, 'b', 0x1F, 'c', 0x2F, 'd', 0x2F};
+    EXPECT_EQ(0, std::memcmp(buf, want, 8));
+}
+
+TEST_F(PfAlpha, ScrollUpAndDownFillTheFreedLine) {
+    for (int r = 5; r <= 8; ++r) call(0x0D, {r, 1, 7}, std::string(1, char('0' + r)).c_str());
+    call(0x08, {5, 1, 4, 3, 1, 0x30});
+    EXPECT_EQ(row(5)[0], '6');
+    EXPECT_EQ(row(7)[0], '8');
+    EXPECT_EQ(row(8).substr(0, 3), "   ");
+    EXPECT_EQ(pf_alpha_cell(8, 1).attr, 0x30);
+    EXPECT_EQ(pf_alpha_cell(8, 4).attr, 0x07);   // outside the rectangle
+    call(0x08, {5, 1, 4, 3, 0xFF, 0x40});       // -1 as a signed byte: down
+    EXPECT_EQ(row(5).substr(0, 3), "   ");
+    EXPECT_EQ(pf_alpha_cell(5, 1).attr, 0x40);
+    EXPECT_EQ(row(6)[0], '6');
+    EXPECT_EQ(row(8)[0], '8');
+}
+
+TEST_F(PfAlpha, FramesDrawTheBorderOnly) {
+    call(0x09, {1, 1, 4, 6, 'x', 7});
+    call(0x0C, {1, 1, 4, 6, 2, 0x1E});
+    EXPECT_EQ(row(1).substr(0, 6), "\xC9\xCD\xCD\xCD\xCD\xBB");
+    EXPECT_EQ(row(2).substr(0, 6), "\xBAxxxx\xBA");
+    EXPECT_EQ(row(4).substr(0, 6), "\xC8\xCD\xCD\xCD\xCD\xBC");
+    EXPECT_EQ(pf_alpha_cell(2, 2).attr, 7);
+    call(0x0C, {10, 10, 3, 3, 1, 7});
+    EXPECT_EQ(row(10).substr(9, 3), "\xDA\xC4\xBF");
+    call(0x0C, {23, 78, 5, 5, 1, 7});             // clipped at the corner
+    EXPECT_EQ(row(23).substr(77), "\xDA\xC4\xC4");
+}
+
+TEST_F(PfAlpha, DumpShowsTextAsUtf8AndAttributesInHex) {
+    call(0x0D, {1, 1, 0x1E}, "Hi \xC9\x81");
+    std::string text = pf_alpha_dump_text();
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Hi ╔ü" + std::string(75, ' '));
+    std::string attrs = pf_alpha_dump_attrs();
+    EXPECT_EQ(attrs.substr(0, 12), "1E1E1E1E1E07");
+    EXPECT_EQ(std::count(attrs.begin(), attrs.end(), '\n'), 25);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Terminal keys to key codes, screen cells to pointer units and back, and key-script parsing.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "platform/pf_input.h"
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace {
+
+struct key_case {
+    int ch;
+    bool function_key;
+    int16_t code;
+    const char* what;
+};
+
+TEST(PfKeyMap, EveryTerminalKeyGivesItsCode) {
+    const key_case cases[] = {
+        {KEY_HOME, true, 1071, "Home"},        {KEY_UP, true, 1072, "Up"},
+        {KEY_PPAGE, true, 1073, "PgUp"},       {KEY_LEFT, true, 1075, "Left"},
+        {KEY_RIGHT, true, 1077, "Right"},      {KEY_END, true, 1079, "End"},
+        {KEY_DOWN, true, 1080, "Down"},        {KEY_NPAGE, true, 1081, "PgDn"},
+        {KEY_IC, true, 1082, "Ins"},           {KEY_DC, true, 1083, "Del"},
+        {KEY_F(1), true, 1059, "F1"},          {KEY_F(2), true, 1060, "F2"},
+        {KEY_F(3), true, 1061, "F3"},          {KEY_F(4), true, 1062, "F4"},
+        {KEY_F(5), true, 1063, "F5"},          {KEY_F(6), true, 1064, "F6"},
+        {KEY_F(7), true, 1065, "F7"},          {KEY_F(8), true, 1066, "F8"},
+        {KEY_F(9), true, 1067, "F9"},          {KEY_F(10), true, 1068, "F10"},
+        {KEY_F(13), true, 1084, "Shift-F1"},   {KEY_BACKSPACE, true, 8, "Backspace key code"},
+        {KEY_ENTER, true, 13, "keypad Enter"}, {KEY_A1, true, 1071, "keypad Home"},
+        {KEY_C3, true, 1081, "keypad PgDn"},
+        {127, false, 8, "DEL from Backspace"}, {8, false, 8, "Ctrl-H"},
+        {13, false, 13, "Enter"},              {27, false, 27, "Esc"},
+        {3, false, 3, "Ctrl-C"},               {11, false, 11, "Ctrl-K"},
+        {'a', false, 97, "a"},                 {'~', false, 126, "tilde"},
+        {0xE4, false, 0x84, "a umlaut"},       {0x2591, false, 0xB0, "light shade"},
+        {0x00A0, false, 0xFF, "no-break space"},
+        {0x20AC, false, 0, "euro sign: no CP437 form"},
+        {0, false, 0, "NUL"},
+        {KEY_F(11), true, 0, "F11 means nothing"}, {KEY_BTAB, true, 0, "Shift-Tab means nothing"},
+    };
+    for (const key_case& k : cases)
+        EXPECT_EQ(pf_key_from_terminal(k.ch, k.function_key, nullptr, 0), k.code) << k.what;
+}
+
+TEST(PfKeyMap, CtrlKeysComeFromTerminfoNames) {
+    struct { const char* name; int16_t code; } want[] = {
+        {"kLFT5", 1115}, {"kRIT5", 1116}, {"kEND5", 1117},
+        {"kNXT5", 1118}, {"kHOM5", 1119}, {"kPRV5", 1132},
+    };
+    ASSERT_EQ(pf_terminfo_key_count, std::size(want));
+    std::vector<pf_named_key> resolved;
+    for (size_t i = 0; i < pf_terminfo_key_count; ++i) {
+        EXPECT_STREQ(pf_terminfo_keys[i].name, want[i].name);
+        EXPECT_EQ(pf_terminfo_keys[i].code, want[i].code);
+        resolved.push_back({KEY_MAX + 10 + int(i), pf_terminfo_keys[i].code});
+    }
+    for (size_t i = 0; i < resolved.size(); ++i)
+        EXPECT_EQ(pf_key_from_terminal(KEY_MAX + 10 + int(i), true, resolved.data(), resolved.size()), want[i].code);
+    // A terminal without the capability leaves the key unknown.
+    EXPECT_EQ(pf_key_from_terminal(KEY_MAX + 10, true, nullptr, 0), 0);
+}
+
+// The mask loop's rule for the cell under the pointer, on a 25 x 80 screen.
+void cell_of(int16_t x, int16_t y, int xmax, int ymax, int& row, int& col) {
+    row = 24 - int(std::trunc(23.0 * y / ymax));
+    col = 1 + int(std::trunc(79.0 * x / xmax));
+}
+
+TEST(PfPointerMap, EveryCellMapsBackToItself) {
+    const int maxima[][2] = {{7900, 2300}, {79, 23}, {640, 480}, {1000, 1000}, {32767, 32767}, {80, 24}};
+    for (const auto& m : maxima) {
+        int xmax = m[0], ymax = m[1];
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) {
+                int16_t x = pf_pointer_x(c, xmax), y = pf_pointer_y(r, ymax);
+                EXPECT_LE(x, xmax);
+                EXPECT_LE(y, ymax);
+                int rr = 0, cc = 0;
+                cell_of(x, y, xmax, ymax, rr, cc);
+                ASSERT_EQ(rr, r) << "maxima " << xmax << "," << ymax << " cell " << r << "," << c;
+                ASSERT_EQ(cc, c) << "maxima " << xmax << "," << ymax << " cell " << r << "," << c;
+            }
+    }
+    // The corners with the default maxima: the formula's own values.
+    EXPECT_EQ(pf_pointer_x(1, 7900), 0);
+    EXPECT_EQ(pf_pointer_x(80, 7900), 7900);
+    EXPECT_EQ(pf_pointer_y(24, 2300), 0);
+    EXPECT_EQ(pf_pointer_y(1, 2300), 2300);
+    EXPECT_EQ(pf_pointer_y(25, 2300), -100);
+}
+
+std::vector<int16_t> keys_of(const std::vector<pf_input_event>& ev) {
+    std::vector<int16_t> k;
+    for (const auto& e : ev) k.push_back(e.kind == pf_input_event::key ? e.code : int16_t(-1));
+    return k;
+}
+
+TEST(PfScript, KeyNamesTextAndComments) {
+    struct { const char* text; std::vector<int16_t> keys; } cases[] = {
+        {"Enter Esc F1 Up C-k", {13, 27, 1059, 1072, 11}},
+        {"Tab Backspace Space S-F1 F10", {9, 8, 32, 1084, 1068}},
+        {"C-Left C-Right C-End C-PgDn C-Home C-PgUp", {1115, 1116, 1117, 1118, 1119, 1132}},
+        {"Home End PgUp PgDn Ins Del Left Right Down", {1071, 1079, 1073, 1081, 1082, 1083, 1075, 1077, 1080}},
+        {"C-a C-Z", {1, 26}},
+        {"ab1", {97, 98, 49}},
+        {"\"Enter x\"", {69, 110, 116, 101, 114, 32, 120}},
+        {"\"say \\\"hi\\\"\"", {115, 97, 121, 32, 34, 104, 105, 34}},
+        {"# a comment Enter\nTab  # not a comment", {9, 35, 110, 111, 116, 97, 99, 111, 109, 109, 101, 110, 116}},
+        {"grün", {103, 114, 0x81, 110}},
+        {"enter", {101, 110, 116, 101, 114}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<pf_input_event> ev;
+        std::string err;
+        ASSERT_TRUE(pf_script_parse(c.text, ev, err)) << c.text << ": " << err;
+        EXPECT_EQ(keys_of(ev), c.keys) << c.text;
+    }
+}
+
+TEST(PfScript, PointerEvents) {
+    std::vector<pf_input_event> ev;
+    std::string err;
+    ASSERT_TRUE(pf_script_parse("move 3 4\npress release move 25 80", ev, err)) << err;
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].kind, pf_input_event::move);
+    EXPECT_EQ(ev[0].row, 3);
+    EXPECT_EQ(ev[0].col, 4);
+    EXPECT_EQ(ev[1].kind, pf_input_event::buttons);
+    EXPECT_EQ(ev[1].held, pf_button_enter);
+    EXPECT_EQ(ev[2].kind, pf_input_event::buttons);
+    EXPECT_EQ(ev[2].held, 0);
+    EXPECT_EQ(ev[3].row, 25);
+    EXPECT_EQ(ev[3].col, 80);
+}
+
+TEST(PfScript, BadScriptsAreRefusedWithTheWord) {
+    const char* bad[] = {"move 0 5", "move 26 1", "move 3 81", "move 3", "move x y", "\"open", "Enter €"};
+    for (const char* b : bad) {
+        std::vector<pf_input_event> ev;
+        std::string err;
+        EXPECT_FALSE(pf_script_parse(b, ev, err)) << b;
+        EXPECT_FALSE(err.empty()) << b;
+    }
+}
+
+}  // namespace
+
+#include "platform/pf_screen.h"
+
+namespace {
+
+TEST(PfScreenChoice, AutoTakesTheTerminalOnlyWhenItCanBeDriven) {
+    struct { bool in, out; const char* term; bool want; } cases[] = {
+        {true, true, "xterm-256color", true},
+        {true, true, "dumb", false},
+        {true, true, "", false},
+        {true, true, nullptr, false},
+        {false, true, "xterm", false},
+        {true, false, "xterm", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pf_screen_auto_terminal(c.in, c.out, c.term), c.want) << (c.term ? c.term : "(unset)") << c.in << c.out;
+}
+
+}  // namespace

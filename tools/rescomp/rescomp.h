@@ -1,0 +1,34 @@
+// The resource compiler's parts: code page conversion, source parsing, binary writers and dumps.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// UTF-8 to code page 437 (false and the offending line's message on a character CP437 lacks)
+// and back.
+bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error);
+std::string rc_from_cp437(const std::string& cp437);
+
+// One numbered text of a source: "N: text" or, for a text used as a printf format,
+// "N [kinds]: text" with the argument kinds the program passes (i int, l long, f double,
+// s string), e.g. "33 [l]: ...".
+struct rc_entry {
+    std::string text;        // CP437
+    bool is_format = false;
+    std::string kinds;
+    int line = 0;
+};
+using rc_entries = std::map<int, rc_entry>;
+
+// Reads a source; false with the errors listed (file:line: reason).
+bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors);
+
+enum class rc_kind { names, messages, shorts };
+// Checks the entries against the kind's limits (length, numbers, formats).
+bool rc_check(rc_kind kind, const std::string& path, const rc_entries& entries,
+              std::vector<std::string>& errors);
+// The binary image of a checked source.
+std::string rc_encode(rc_kind kind, const rc_entries& entries);
+// The text of a binary file ("N: text" lines, UTF-8); false when the file is not of the kind.
+bool rc_dump(rc_kind kind, const std::string& bytes, std::string& out, std::string& error);
