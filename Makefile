@@ -20,5 +20,12 @@ build: deps
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz/*_fuzz.cpp built with clang, libFuzzer and the sanitizers, each run for 60 seconds.
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target pv_fuzz_all
+	bash fuzz/run-all.sh build-fuzz 60
+
 clean:
 	rm -rf build build-asan build-fuzz

@@ -64,8 +64,9 @@ private:
 };
 
 // Adds an argument that followed -R to the restart vector; a fourth and later one is
-// dropped with a warning (level-0 report); 0 added, 1 dropped.
-int16_t cvm_restart_add(const char* arg);
+// dropped with a warning (a report of the given level, 0 or 4: program message 44 and the
+// argument); 0 added, 1 dropped.
+int16_t cvm_restart_add(const char* arg, int16_t warn_level = 0);
 
 // Ends the converter: cursor shape, protocol closed, drivers closed, restart of the main
 // program when -R asked for it, batch end line; throws program_exit with status 1 when a

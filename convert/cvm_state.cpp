@@ -32,11 +32,11 @@ void cvm_install_hooks()
     dat_hook.prog_msg = cvm_message;
 }
 
-int16_t cvm_restart_add(const char* arg)
+int16_t cvm_restart_add(const char* arg, int16_t warn_level)
 {
     // Room for "POMVEL.EXE", "-S" and three arguments.
     if (cvm.restart_args.size() >= 2 + cvm_restart_room) {
-        rep_report(rep_warning, cvm_message(44).c_str(), arg ? arg : "");
+        rep_report(int16_t(warn_level & rep_text_mode), cvm_message(44).c_str(), arg ? arg : "");
         return 1;
     }
     cvm.restart_args.emplace_back(arg ? arg : "");

@@ -49,13 +49,17 @@ void rep_show(int16_t text_mode, const char* text1, const char* text2)
     std::string title;
     msg_read(msg_name(21).c_str(), 0, title);
     const cnf_colour_store& c = cnf.colours;
-    win_open_ex(win_id_report, title.c_str(), uint8_t(c.err[2]), 2, uint8_t(c.err[0]),
-                uint8_t(c.err[1]), 10, 4, 7, 72, 1);
-    win_puts_center(2, uint8_t(c.err[1]), rep_text(text1));
-    win_puts_center(3, uint8_t(c.err[1]), rep_text(text2));
+    // A refused window (ten open) shows nothing: its texts must not land in the window below.
+    const bool opened = win_open_ex(win_id_report, title.c_str(), uint8_t(c.err[2]), 2,
+                                    uint8_t(c.err[0]), uint8_t(c.err[1]), 10, 4, 7, 72, 1) == 0;
+    if (opened) {
+        win_puts_center(2, uint8_t(c.err[1]), rep_text(text1));
+        win_puts_center(3, uint8_t(c.err[1]), rep_text(text2));
+    }
     // During a run (logging on) the protocol switch lets the window close at once.
     ui_confirm(0, cvm.logging ? 0 : 1);
-    win_close(win_id_report);
+    if (opened)
+        win_close(win_id_report);
 }
 
 int16_t rep_report(int16_t level, const char* text1, const char* text2)

@@ -1,5 +1,7 @@
 // BLOCKS and ENTITIES sections: the record loops over symbol files and the drawing.
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "convert/cvw.h"
@@ -28,6 +30,30 @@ bool dxfw_first_record(const std::string& path)
     return false;
 }
 
+// The drawing stays open for the entity pass while the symbol files are read one by one:
+// its handles are put aside and given back, and a symbol file still open on the way out (Esc,
+// a level-2 report) is closed.
+class dxfw_drawing_aside {
+public:
+    dxfw_drawing_aside() : read_(elem.pic_read_handle), write_(elem.pic_write_handle)
+    {
+        elem.pic_read_handle = nullptr;
+        elem.pic_write_handle = nullptr;
+    }
+    ~dxfw_drawing_aside()
+    {
+        pic_close();
+        elem.pic_read_handle = read_;
+        elem.pic_write_handle = write_;
+    }
+    dxfw_drawing_aside(const dxfw_drawing_aside&) = delete;
+    dxfw_drawing_aside& operator=(const dxfw_drawing_aside&) = delete;
+
+private:
+    FILE* read_;
+    FILE* write_;
+};
+
 }  // namespace
 
 std::string dxfw_clean_text(const std::string& text)
@@ -52,7 +78,9 @@ void dxfw_entity_head(const char* name, int16_t layer)
     FILE* out = dxfw_out();
     elem_record& r = elem.rec;
     dxf_write_string(name, 0, out);
-    dxf_write_string(std::to_string(layer).c_str(), 8, out);
+    char number[8];
+    *std::to_chars(number, number + sizeof number - 1, layer).ptr = '\0';
+    dxf_write_string(number, 8, out);
     if (r.colour() == 0) r.set_colour(3);
     // Layers outside 1 to 128 have no table entry: such records always state their own
     // colour and line type.
@@ -61,7 +89,7 @@ void dxfw_entity_head(const char* name, int16_t layer)
     char kind = r.type();
     if (kind == 'L' || kind == 'K' || kind == 'k') {
         const char* lt = scan_ltype_name(r.get_int16(32));
-        if (!entry || std::string(lt) != entry->ltype_name) dxf_write_string(lt, 6, out);
+        if (!entry || std::strcmp(lt, entry->ltype_name) != 0) dxf_write_string(lt, 6, out);
     }
 }
 
@@ -84,6 +112,7 @@ void dxfw_block_layer(elem_record& rec, const elem_record& insert)
 void dxfw_blocks()
 {
     dxf_write_string("BLOCKS", 2, dxfw_out());
+    dxfw_drawing_aside aside;
     // By index: the list does not change here, but a reference would not survive if it did.
     for (size_t i = 0; i < scan.scan_symbol_list.size(); ++i) {
         const elem_record insert = scan.scan_symbol_list[i].record;

@@ -21,6 +21,19 @@ constexpr double dxfw_pi = 3.141592653589792;
 constexpr double dxfw_three_half_pi = 4.712388980384688;
 constexpr double dxfw_half_pi = 1.570796326794896;
 
+// The maths routines take finite angles; a damaged record's NaN or infinite angle gives NaN
+// results here without reaching them.
+void dxfw_sincos_deg(double angle, double* s, double* c)
+{
+    if (std::isfinite(angle)) math_sincos_deg(angle, s, c);
+    else *s = *c = std::nan("");
+}
+
+double dxfw_ellipse_param(double a, double b, double t)
+{
+    return std::isfinite(t) ? geo_ellipse_param(a, b, t) : std::nan("");
+}
+
 }  // namespace
 
 void dxfw_base_point()
@@ -133,15 +146,15 @@ void dxfw_ellipse_vertices(int16_t closed)
     int n = static_cast<int>(nd);
     double t0 = 0.0, t1 = 2 * math_pi;
     if (!closed) {
-        t0 = geo_ellipse_param(a, b, start);
-        t1 = geo_ellipse_param(a, b, end);
+        t0 = dxfw_ellipse_param(a, b, start);
+        t1 = dxfw_ellipse_param(a, b, end);
         while (t1 <= t0) t1 += 2 * math_pi;
     }
     double dt = (t1 - t0) / n;
     double cdt = std::cos(dt), sdt = std::sin(dt);
     double ct = std::cos(t0), st = std::sin(t0);
     double sr = 0.0, cr = 1.0;
-    math_sincos_deg(rot, &sr, &cr);
+    dxfw_sincos_deg(rot, &sr, &cr);
     int count = closed ? n : n + 1;
     for (int i = 0; i < count; ++i) {
         double u = a * ct, v = b * st;

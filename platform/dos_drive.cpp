@@ -103,8 +103,8 @@ int16_t dos_set_drive(int drive) {
 
 int16_t dos_getcwd(int drive, std::string& out) {
     if (drive == 0) drive = dos.drive;
+    // The current directory is kept here, as DOS kept it: reading it touches no disk.
     if (!dos_drive_valid(drive)) return dos.last_error = dos_err_invalid_drive;
-    if (!dos_drive_gate(drive)) return dos.last_error;
     out = dos.cwd[drive];
     return dos_ok;
 }

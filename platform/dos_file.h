@@ -1,5 +1,7 @@
 // The DOS view of the host file system: drives, paths, files, directory search, devices.
-// Every path handed in or out is a DOS path ("C:\HOME\ANNA\DRAW1.PIC"); see platform/dos_file.cpp.
+// Every path handed in or out is a DOS path ("C:\HOME\ANNA\DRAW1.PIC"). Built in dos_drive.cpp
+// (drives, current directories), dos_path.cpp (resolution), dos_stream.cpp (streams, devices),
+// dos_find.cpp (directory search), dos_ops.cpp (rename, delete, ...), dos_error.cpp (errors).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -101,9 +103,10 @@ int16_t dos_full_path(const char* dos_path, std::string& out);
 // Files. Modes as the C library's: "rb", "wb", "ab", "r+b", "rt", "wt", "at", "a+t", "w+t";
 // "t" (or no letter) is DOS text mode, "b" binary. Null on failure (dos_last_error tells why).
 // Device names open the device sinks (PRN/LPTn: the file named by PV_PRINTER, appended to);
-// only regular files are opened; the stream is close-on-exec and has a 64 KiB buffer.
+// only regular files are opened, and a file without write permission never for writing; the
+// stream is close-on-exec and has a 64 KiB buffer.
 FILE* dos_fopen(const char* dos_path, const char* mode);
-int dos_fclose(FILE* f);                          // 0, or EOF when the close itself failed
+int dos_fclose(FILE* f);   // 0, or EOF when the close or an earlier read or write failed
 
 // Owns one open stream; close() reports the close's own failure.
 class dos_file {

@@ -128,6 +128,9 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
         if (!dos_valid_83(n)) continue;
+        // A host file named like a device could never be opened as itself: whatever the
+        // program wrote to it would go to the device.
+        if (dos_is_device(n.c_str())) continue;
         consider(n, dos_upper(n), dos_host_join(host, n));
     }
     closedir(d);

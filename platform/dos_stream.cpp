@@ -228,10 +228,8 @@ dos_open_mode dos_parse_mode(const char* mode) {
 }
 
 FILE* dos_make_stream(dos_cookie* c, const dos_open_mode& m) {
-    if (m.text) {
-        c->raw.reset(new char[dos_stream_buffer]);
-        c->out.reset(new char[2 * dos_stream_buffer]);
-    }
+    if (m.text && m.reading) c->raw.reset(new char[dos_stream_buffer]);
+    if (m.text && m.writing) c->out.reset(new char[2 * dos_stream_buffer]);
     c->stdio_buf.reset(new char[dos_stream_buffer]);
     cookie_io_functions_t io{dos_cookie_read, dos_cookie_write, dos_cookie_seek, dos_cookie_close};
     const char* cmode = m.reading && m.writing ? "r+" : m.writing ? "w" : "r";
@@ -310,6 +308,13 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     std::string host;
     if (dos_resolve(dos_path, host, (m.flags & O_CREAT) == 0) != 0) return nullptr;
     int drive = dos_path_drive(dos_path);
+    struct stat before;
+    if (m.writing && stat(host.c_str(), &before) == 0 && S_ISREG(before.st_mode) &&
+        !dos_host_writable(host, before)) {
+        // A read-only file stays as it is, whoever runs the program (DOS's read-only attribute).
+        dos.last_error = dos_err_access_denied;
+        return nullptr;
+    }
     int fd;
     for (;;) {
         // Non-blocking for the open only, so that a FIFO met on the way never hangs the program.
@@ -329,6 +334,16 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         return nullptr;
     }
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (m.text && (m.flags & O_APPEND) && st.st_size > 0) {
+        // Appending in text mode after a closing Ctrl-Z would put the new lines where no text
+        // read ever reaches them: the Ctrl-Z goes, as the DOS run-time took it off.
+        char last = 0;
+        int rfd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (rfd >= 0) {
+            if (pread(rfd, &last, 1, st.st_size - 1) == 1 && last == 26) (void)ftruncate(fd, st.st_size - 1);
+            ::close(rfd);
+        }
+    }
     auto* c = new dos_cookie;
     c->fd = fd;
     c->text = m.text;
@@ -338,5 +353,8 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
 
 int dos_fclose(FILE* f) {
     if (!f) return EOF;
-    return std::fclose(f) == 0 ? 0 : EOF;
+    // A write that failed earlier (disk full) leaves the stream's error flag, not a failing
+    // close: report it here as well, so that a short file is never passed off as written.
+    bool failed = std::ferror(f) != 0;
+    return std::fclose(f) == 0 && !failed ? 0 : EOF;
 }

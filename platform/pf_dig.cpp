@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t typed_limit = 256;
 constexpr size_t pushed_limit = 256;
+constexpr size_t params_limit = 256;
 // A poll that finds nothing on a screen that has not changed since the last poll is a
 // program waiting in a loop: it waits this long on input before it answers.
 constexpr int idle_wait_ms = 3;
@@ -132,7 +133,7 @@ void pf_dig_set_param(int16_t number, int16_t value) {
                 p.second = value;
                 return;
             }
-        pf_dig.other_params.emplace_back(number, value);
+        if (pf_dig.other_params.size() < params_limit) pf_dig.other_params.emplace_back(number, value);
     }
 }
 
@@ -198,6 +199,7 @@ int16_t pf_dig_get_key() {
                 return used_up_answer();
         }
     }
+    std::fflush(stdout);
     pf_screen_refresh(true);
     // Pointer events met by a wait for a key move the pointer on the way.
     while (const pf_input_event* ev = script_head()) {
@@ -213,7 +215,7 @@ int16_t pf_dig_key_ready() {
     bool idle = pf_dig.polled_before && pf_alpha.changes == pf_dig.screen_at_last_poll;
     pf_dig.polled_before = true;
     pf_dig.screen_at_last_poll = pf_alpha.changes;
-    if (!pf_dig.pushed.empty()) return pf_dig.pushed.back();
+    if (!pf_dig.pushed.empty()) return pf_dig.pushed.back() != 0 ? pf_dig.pushed.back() : int16_t(1);
     if (terminal_input()) {
         pump(0);
         if (pf_dig.typed.empty() && idle) {
@@ -221,7 +223,9 @@ int16_t pf_dig_key_ready() {
             pump(idle_wait_ms);
         }
         pf_screen_refresh(false);
-        return pf_dig.typed.empty() ? int16_t(0) : pf_dig.typed.front();
+        if (!pf_dig.typed.empty()) return pf_dig.typed.front();
+        // A terminal that has gone away is a used-up script.
+        return pf_term_input_lost() && idle ? int16_t(27) : int16_t(0);
     }
     pf_screen_refresh(false);
     if (const pf_input_event* ev = script_head()) return ev->kind == pf_input_event::key ? ev->code : int16_t(0);

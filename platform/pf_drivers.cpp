@@ -26,6 +26,9 @@ void pf_drivers_reset() {
     bool at_exit = pf_screen.at_exit_set;
     pf_screen = {};
     pf_screen.at_exit_set = at_exit;
+    // A test run from a terminal must not take it over: the memory presenter, whatever
+    // PV_SCREEN says.
+    pf_screen.mode = pf_screen_mode::memory;
     pf_alpha = {};
     pf_dig = {};
     pf_gfx = {};

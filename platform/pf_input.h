@@ -28,9 +28,21 @@ struct pf_named_key {
 struct pf_terminfo_key {
     const char* name;
     int16_t code;
+    const char* fallback;   // the xterm sequence, taken when the terminal's entry lacks the name
 };
-extern const pf_terminfo_key pf_terminfo_keys[];
-extern const size_t pf_terminfo_key_count;
+// The Ctrl-modified keys have no fixed key codes in the terminal library: terminfo names them
+// ("5" is the Ctrl modifier of the xterm key encoding) and their codes are looked up at start.
+// Entries of terminals that pass xterm's keys on (tmux, screen) often lack the names, while the
+// keys still arrive in xterm's form: that form is the fallback.
+inline constexpr pf_terminfo_key pf_terminfo_keys[] = {
+    {"kLFT5", 1115, "\033[1;5D"},   // Ctrl-Left
+    {"kRIT5", 1116, "\033[1;5C"},   // Ctrl-Right
+    {"kEND5", 1117, "\033[1;5F"},   // Ctrl-End
+    {"kNXT5", 1118, "\033[6;5~"},   // Ctrl-PgDn
+    {"kHOM5", 1119, "\033[1;5H"},   // Ctrl-Home
+    {"kPRV5", 1132, "\033[5;5~"},   // Ctrl-PgUp
+};
+inline constexpr size_t pf_terminfo_key_count = sizeof pf_terminfo_keys / sizeof pf_terminfo_keys[0];
 
 // Key code of one terminal key: `ch` is what the terminal library read, `function_key` whether
 // it is a key code (not a character); `named` are the terminfo keys found on this terminal.
@@ -40,13 +52,15 @@ int16_t pf_key_from_terminal(int ch, bool function_key, const pf_named_key* name
 // The pointer position that the cell (row, col) reports, for the maxima given (each 1 or more).
 // Rounded away from zero, so that the mask loop's truncating cell rule lands back on the cell;
 // row 25 lies below y = 0 and so reports a negative y.
+// Cells beyond the 25 x 80 screen (a larger terminal) saturate instead of wrapping around.
+constexpr int16_t pf_pointer_clamp(long v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 constexpr int16_t pf_pointer_x(int col, int xmax) {
-    int n = (col - 1) * xmax;
-    return int16_t(n >= 0 ? (n + 78) / 79 : -((-n + 78) / 79));
+    long n = long(col - 1) * xmax;
+    return pf_pointer_clamp(n >= 0 ? (n + 78) / 79 : -((-n + 78) / 79));
 }
 constexpr int16_t pf_pointer_y(int row, int ymax) {
-    int n = (24 - row) * ymax;
-    return int16_t(n >= 0 ? (n + 22) / 23 : -((-n + 22) / 23));
+    long n = long(24 - row) * ymax;
+    return pf_pointer_clamp(n >= 0 ? (n + 22) / 23 : -((-n + 22) / 23));
 }
 
 // Key scripts: key names (Enter, Esc, Tab, Backspace, F1-F10, S-F1, Up, C-Left, C-k, ...),

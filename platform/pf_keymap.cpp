@@ -43,18 +43,6 @@ constexpr curses_key fixed_keys[] = {
 
 }  // namespace
 
-// The Ctrl-modified keys have no fixed key codes in the terminal library: terminfo names them
-// ("5" is the Ctrl modifier of the xterm key encoding) and the codes are looked up at start.
-const pf_terminfo_key pf_terminfo_keys[] = {
-    {"kLFT5", 1115},   // Ctrl-Left
-    {"kRIT5", 1116},   // Ctrl-Right
-    {"kEND5", 1117},   // Ctrl-End
-    {"kNXT5", 1118},   // Ctrl-PgDn
-    {"kHOM5", 1119},   // Ctrl-Home
-    {"kPRV5", 1132},   // Ctrl-PgUp
-};
-const size_t pf_terminfo_key_count = sizeof pf_terminfo_keys / sizeof pf_terminfo_keys[0];
-
 int16_t pf_key_from_terminal(int ch, bool function_key, const pf_named_key* named, size_t n_named) {
     if (function_key) {
         for (const curses_key& k : fixed_keys)

@@ -95,7 +95,7 @@ void pf_screen_start() {
     }
 }
 
-void pf_screen_changed() {}
+void pf_screen_changed() { pf_screen_refresh(false); }
 
 void pf_screen_refresh(bool blocking) {
     if (pf_screen.mode != pf_screen_mode::terminal) return;

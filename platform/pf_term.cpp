@@ -2,6 +2,7 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/pf_term.h"
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
 #include <clocale>
 #include <cstdio>
@@ -48,14 +49,35 @@ short pair_for(int fg, int bg) {
     return p;
 }
 
+// Sequences that terminals send for Home and End other than the one their entry names (a
+// terminal run inside another often passes the outer one's keys on); bound only where the
+// entry leaves them unbound.
+struct extra_sequence {
+    const char* seq;
+    int curses;
+};
+constexpr extra_sequence extra_sequences[] = {
+    {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[H", KEY_HOME},
+    {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033OF", KEY_END},  {"\033[F", KEY_END},
+};
+// Key codes handed to fallback sequences: above every code the library gives out itself.
+constexpr int fallback_code_base = KEY_MAX + 0x200;
+
 void resolve_named_keys() {
     pft.n_named = 0;
     for (size_t i = 0; i < pf_terminfo_key_count && pft.n_named < std::size(pft.named); ++i) {
-        char* s = tigetstr(const_cast<char*>(pf_terminfo_keys[i].name));
-        if (!s || s == reinterpret_cast<char*>(-1)) continue;
-        int code = key_defined(s);
-        if (code > 0) pft.named[pft.n_named++] = {code, pf_terminfo_keys[i].code};
+        const pf_terminfo_key& k = pf_terminfo_keys[i];
+        int code = 0;
+        char* s = tigetstr(const_cast<char*>(k.name));
+        if (s && s != reinterpret_cast<char*>(-1)) code = key_defined(s);
+        if (code <= 0) {
+            code = key_defined(k.fallback);
+            if (code == 0 && define_key(k.fallback, fallback_code_base + int(i)) == OK) code = fallback_code_base + int(i);
+        }
+        if (code > 0) pft.named[pft.n_named++] = {code, k.code};
     }
+    for (const extra_sequence& e : extra_sequences)
+        if (key_defined(e.seq) == 0) define_key(e.seq, e.curses);
 }
 
 void draw_cell(int r, int c) {
@@ -179,7 +201,12 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev) {
         wint_t ch = 0;
         int r = get_wch(&ch);
         if (r == ERR) {
-            if (timeout_ms < 0) ++pft.errors;   // a blocking read that fails: input is gone
+            // A blocking read that fails, or a read that finds nothing on a descriptor that
+            // says it is ready or hung up: the input is gone.
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            bool gone = timeout_ms < 0 ||
+                        (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)));
+            if (gone) ++pft.errors;
             return false;
         }
         pft.errors = 0;

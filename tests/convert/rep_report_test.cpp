@@ -124,3 +124,18 @@ TEST_F(rep_test, pointer_failure_hook)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(rep_test, refused_window_shows_nothing_elsewhere)
+{
+    for (int i = 0; i < win_max_open; ++i)
+        ASSERT_EQ(win_open(int16_t(20 + i), "", 0, 0, 0, 0x07, 1, 1, 3, 10), 0);
+    log.clear();
+    EXPECT_EQ(rep_report(0, "first text", "second text"), 0);
+    EXPECT_FALSE(shown("first text"));
+    EXPECT_EQ(win.count, win_max_open);
+    EXPECT_EQ(calls("DG", 6), 1);   // the key is still awaited
+}
+
+} // namespace

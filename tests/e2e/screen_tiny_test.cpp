@@ -1,6 +1,7 @@
 // The tiny screen program end to end: on the memory presenter with key scripts, and on the
 // terminal presenter inside tmux, with the terminal checked after the program has ended.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -47,8 +48,8 @@ struct ScreenE2E : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the tiny program on the memory presenter; the exit status.
-    int run_memory(const std::string& mode, const std::string& keys_env) {
-        std::string cmd = "env -u PV_KEYS PV_SCREEN=memory PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
+    int run_memory(const std::string& mode, const std::string& keys_env, const std::string& screen = "PV_SCREEN=memory") {
+        std::string cmd = "env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
                           keys_env + " " TINY_SCREEN " " + mode + " >" + (dir / "out.txt").string() + " 2>" +
                           (dir / "err.txt").string() + " </dev/null";
         int st = std::system(cmd.c_str());
@@ -104,6 +105,15 @@ TEST_F(ScreenE2E, UsedUpScriptAnswersEscThenEndsWithStatusThree) {
     EXPECT_EQ(out[0], "key 121");
 }
 
+TEST_F(ScreenE2E, TerminalWithoutInputEndsInsteadOfWaiting) {
+    // The terminal presenter forced with input at its end: the waits are answered as a used-up
+    // script's, in a waiting and in a polling program.
+    for (const char* mode : {"keys", "poll"}) {
+        EXPECT_EQ(run_memory(mode, "", "PV_SCREEN=terminal TERM=xterm"), 3) << mode;
+        EXPECT_EQ(lines_of(read_all(dir / "err.txt")).size(), 1u) << mode;
+    }
+}
+
 TEST_F(ScreenE2E, BadScriptIsReportedAndEndsTheProgram) {
     EXPECT_EQ(run_memory("keys", "PV_KEYS='move 99 1'"), 3);
     std::string err = read_all(dir / "err.txt");
@@ -117,7 +127,7 @@ struct tmux_server {
     explicit tmux_server(const fs::path& dir) : sock((dir / "tmux.sock").string()) {}
     ~tmux_server() { run("kill-server"); }
     int run(const std::string& args, const std::string& redirect = ">/dev/null 2>&1") const {
-        std::string cmd = "tmux -S " + sock + " -f /dev/null " + args + " " + redirect;
+        std::string cmd = "tmux -u -S " + sock + " -f /dev/null " + args + " " + redirect;
         return std::system(cmd.c_str());
     }
     std::string capture(const fs::path& out) const {
@@ -138,48 +148,135 @@ bool wait_for(const std::function<bool()>& ok) {
     return false;
 }
 
-TEST_F(ScreenE2E, TerminalPresenterInTmux) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    tmux_server tm(dir);
-    const fs::path script = dir / "run.sh";
-    std::ofstream(script) << "stty -g > " << (dir / "before.txt").string() << "\n"
-                          << "env -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color PV_SCREEN_DUMP=" << (dir / "dump.txt").string()
-                          << " " TINY_SCREEN " keys\n"
-                          << "echo $? > " << (dir / "status.txt").string() << "\n"
-                          << "stty -g > " << (dir / "after.txt").string() << "\n"
-                          << "echo finished\n"
-                          << "exec sleep 30\n";
-    ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + script.string() + "'"), 0);
-    const fs::path cap = dir / "cap.txt";
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("tiny") != std::string::npos; }))
-        << "the program's screen did not appear:\n" << read_all(cap);
-    EXPECT_EQ(tm.query("#{alternate_on}", dir / "q.txt"), "1");
+// Starts the tiny program in a tmux pane between two records of the line settings; the pane's
+// shell prints "finished" once the program has ended.
+struct TmuxRun {
+    ScreenE2E& t;
+    tmux_server tm;
+    fs::path cap;
+    explicit TmuxRun(ScreenE2E& test) : t(test), tm(test.dir), cap(test.dir / "cap.txt") {}
+    bool start(const std::string& term = "xterm-256color", const std::string& mode = "keys") {
+        const fs::path script = t.dir / "run.sh";
+        std::ofstream(script) << "stty -g > " << (t.dir / "before.txt").string() << "\n"
+                              << "env -u PV_KEYS PV_SCREEN=auto TERM=" << term << " PV_SCREEN_DUMP="
+                              << (t.dir / "dump.txt").string() << " " TINY_SCREEN " " << mode << "\n"
+                              << "echo $? > " << (t.dir / "status.txt").string() << "\n"
+                              << "stty -g > " << (t.dir / "after.txt").string() << "\n"
+                              << "echo finished\n"
+                              << "exec sleep 30\n";
+        if (tm.run("new-session -d -s pv -x 80 -y 25 'sh " + script.string() + "'") != 0) return false;
+        return shows("tiny");
+    }
+    bool shows(const std::string& text) {
+        return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
+    }
+    std::string screen() { return tm.capture(cap); }
+    std::string query(const std::string& fmt) { return tm.query(fmt, t.dir / "q.txt"); }
+    // The terminal is as the shell left it: same line settings, normal screen, no mouse reports,
+    // a visible cursor.
+    void expect_restored(const std::string& status) {
+        ASSERT_TRUE(shows("finished")) << screen();
+        EXPECT_EQ(rtrim(read_all(t.dir / "status.txt")), status + "\n");
+        EXPECT_EQ(read_all(t.dir / "before.txt"), read_all(t.dir / "after.txt"));
+        EXPECT_EQ(query("#{alternate_on}"), "0");
+        EXPECT_EQ(query("#{mouse_any_flag}"), "0");
+        EXPECT_EQ(query("#{cursor_flag}"), "1");
+    }
+    // The pid of the tiny program: the only child of the pane's shell.
+    int program_pid() {
+        int sh = std::atoi(query("#{pane_pid}").c_str());
+        for (const auto& e : fs::directory_iterator("/proc")) {
+            std::string stat = read_all(e.path() / "stat");
+            size_t close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            int ppid = 0;
+            char state = 0;
+            if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == sh)
+                return std::atoi(e.path().filename().c_str());
+        }
+        return 0;
+    }
+};
 
-    tm.run("send-keys -t pv a");
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("last: key 97") != std::string::npos; })) << read_all(cap);
-    tm.run("send-keys -t pv C-Left");
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("last: key 1115") != std::string::npos; })) << read_all(cap);
-    tm.run("send-keys -t pv F1");
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("last: key 1059") != std::string::npos; })) << read_all(cap);
-    tm.run("send-keys -t pv BSpace");
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("last: key 8") != std::string::npos; })) << read_all(cap);
-    std::string screen = tm.capture(cap);
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The keys as tmux sends them, under an entry that names xterm's keys and under one that names
+// few of them.
+struct ScreenE2ETerm : ScreenE2E, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenE2ETerm, TerminalPresenterInTmux) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start(GetParam())) << "the program's screen did not appear:\n" << run.screen();
+    EXPECT_EQ(run.query("#{alternate_on}"), "1");
+    struct { const char* send; const char* shown; } keys[] = {
+        {"a", "last: key 97"}, {"C-Left", "last: key 1115"}, {"F1", "last: key 1059"},
+        {"BSpace", "last: key 8"}, {"Home", "last: key 1071"}, {"C-k", "last: key 11"},
+    };
+    for (const auto& k : keys) {
+        run.tm.run(std::string("send-keys -t pv ") + k.send);
+        ASSERT_TRUE(run.shows(k.shown)) << k.send << "\n" << run.screen();
+    }
+    std::string screen = run.screen();
     EXPECT_NE(screen.find("╔═ tiny ü ═"), std::string::npos) << screen;
     EXPECT_NE(screen.find("key 1115"), std::string::npos) << screen;
 
-    tm.run("send-keys -t pv q");
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("finished") != std::string::npos; })) << read_all(cap);
-    EXPECT_EQ(rtrim(read_all(dir / "status.txt")), "0\n");
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
     // What the program said on the console while the screen was up is printed once it ended.
-    std::string after = tm.capture(cap);
-    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 8\nkey 113\n"), after.size()) << after;
-    // The terminal is as the shell left it: same line settings, normal screen, no mouse reports.
-    EXPECT_EQ(read_all(dir / "before.txt"), read_all(dir / "after.txt"));
-    EXPECT_EQ(tm.query("#{alternate_on}", dir / "q.txt"), "0");
-    EXPECT_EQ(tm.query("#{mouse_any_flag}", dir / "q.txt"), "0");
-    EXPECT_EQ(tm.query("#{cursor_flag}", dir / "q.txt"), "1");
-    // The dump holds the last screen.
+    std::string after = run.screen();
+    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 8\nkey 1071\nkey 11\nkey 113\n"), after.size()) << after;
     EXPECT_NE(read_all(dir / "dump.txt").find("last: key 113"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, ScreenE2ETerm, ::testing::Values("xterm-256color", "screen"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+
+// Bytes as the terminal would send them (tmux hands them to the program unchanged).
+std::string hex_of(const std::string& bytes) {
+    std::string h;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        h += b;
+    }
+    return h;
+}
+
+TEST_F(ScreenE2E, MouseInTheTerminal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start("xterm-256color", "poll")) << run.screen();
+    // Parked off the screen until the mouse is first used.
+    ASSERT_TRUE(run.shows("last: pointer 0 -32000 -32000")) << run.screen();
+    // The left button pressed on the cell (5, 10), then let go: the move comes first.
+    run.tm.run("send-keys -t pv -H " + hex_of("\033[<0;10;5M"));
+    const std::string at = std::to_string((9 * 7900 + 78) / 79) + " " + std::to_string((19 * 2300 + 22) / 23);
+    ASSERT_TRUE(run.shows("last: pointer 1 " + at)) << run.screen();
+    run.tm.run("send-keys -t pv -H " + hex_of("\033[<0;10;5m"));
+    ASSERT_TRUE(run.shows("last: pointer 0 " + at)) << run.screen();
+    std::string screen = run.screen();
+    EXPECT_LT(screen.find("pointer 0 " + at), screen.find("pointer 1 " + at)) << screen;
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
+}
+
+TEST_F(ScreenE2E, TerminalIsRestoredBeforeExec) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    run.tm.run("send-keys -t pv e");
+    run.expect_restored("0");   // the status of true, which replaced the program
+}
+
+TEST_F(ScreenE2E, TerminalIsRestoredOnAFatalSignal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    int pid = run.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    run.expect_restored("143");   // ended by the signal itself
 }
 
 }  // namespace

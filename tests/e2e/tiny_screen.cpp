@@ -1,6 +1,6 @@
 // A tiny screen program for the end-to-end tests: finds the in-process drivers the way the
 // programs do (device, control data, far entry), then shows every key and pointer change.
-//   tiny_screen keys   waits for keys (function 6) until 'q'
+//   tiny_screen keys   waits for keys (function 6) until 'q'; 'e' replaces it by true
 //   tiny_screen poll   polls keys and the pointer (functions 7, 6 and 3) until 'q'
 #include <cstdio>
 #include <cstring>
@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
                 k = t.call(t.dg, 6);
                 t.line("key " + std::to_string(k));
                 if (k == 'q') break;
+                if (k == 'e') {   // the program is replaced by another
+                    int err = dos_exec("TRUE", {"true"});
+                    t.line("exec failed " + std::to_string(err));
+                }
                 continue;
             }
             t.call(t.dg, 3);

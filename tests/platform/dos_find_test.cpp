@@ -75,6 +75,8 @@ TEST_F(DosFind, ListsValidNamesSortedByName) {
     t.write("LongFileName.pic", "");   // no 8.3 name
     t.write(".hidden", "");
     t.write("two.dots.pic", "");
+    t.write("nul.pic", "");            // opens as the device, so it is not listed
+    t.write("Con", "");
     t.mkdir("SUBDIR");
     t.mkdir("sub.d");
     ASSERT_EQ(symlink("zeta.pic", t.host_path("link.pic").c_str()), 0);

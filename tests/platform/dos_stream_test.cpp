@@ -65,6 +65,13 @@ TEST_F(DosStream, TextModeReadsAndWrites) {
         std::fputs("\nmore\n", f.get());
     }
     EXPECT_EQ(t.read("OUT.TXT"), "0\r\nLINE\r\n\r\nlast\r\nmore\r\n");
+    t.write("Z.TXT", "one\r\n\x1a");
+    {
+        dos_file f(dos_fopen(t.dos("Z.TXT").c_str(), "at"));
+        ASSERT_TRUE(f);
+        std::fputs("two\n", f.get());
+    }
+    EXPECT_EQ(read_all("rt", "Z.TXT"), "one\ntwo\n");
     {
         dos_file f(dos_fopen(t.dos("BIN.DAT").c_str(), "wb"));
         ASSERT_TRUE(f);
@@ -102,6 +109,54 @@ TEST_F(DosStream, LargeTextCrossesBlocksIntact) {
     for (const auto& e : edges) {
         t.write("EDGE.TXT", e.disk);
         EXPECT_EQ(read_all("rt", "EDGE.TXT"), e.text);
+    }
+}
+
+// What DOS text mode makes of bytes on disk: nothing from Ctrl-Z on, CR LF read as LF.
+std::string dos_text_model(const std::string& disk) {
+    std::string d = disk.substr(0, disk.find('\x1a'));
+    std::string out;
+    for (size_t i = 0; i < d.size(); ++i) {
+        if (d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n') continue;
+        out += d[i];
+    }
+    return out;
+}
+
+TEST_F(DosStream, RandomTextsMatchTheModel) {
+    // Dense CR, LF and Ctrl-Z at every offset, read through a tiny stdio buffer so that the
+    // conversion is cut at every place, and through the normal one.
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int round = 0; round < 300; ++round) {
+        size_t len = round < 280 ? next() % 80 : 65536 - 40 + next() % 80;
+        std::string disk;
+        for (size_t i = 0; i < len; ++i) {
+            unsigned r = next() % 16;
+            disk += r < 5 ? '\r' : r < 10 ? '\n' : r == 10 && round % 3 == 0 ? '\x1a' : static_cast<char>('a' + r);
+        }
+        t.write("R.TXT", disk);
+        std::string want = dos_text_model(disk);
+        ASSERT_EQ(read_all("rt", "R.TXT"), want) << "round " << round;
+        dos_file f(dos_fopen(t.dos("R.TXT").c_str(), "rt"));
+        ASSERT_TRUE(f);
+        char small[13];
+        ASSERT_EQ(setvbuf(f.get(), small, _IOFBF, sizeof small), 0);
+        std::string got;
+        for (int c; (c = std::fgetc(f.get())) != EOF;) got += static_cast<char>(c);
+        f.close();
+        ASSERT_EQ(got, want) << "round " << round;
+        // Writing any text without Ctrl-Z and reading it back gives the text again.
+        std::string text = want;
+        {
+            dos_file w(dos_fopen(t.dos("W.TXT").c_str(), "wt"));
+            ASSERT_TRUE(w);
+            ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), w.get()), text.size());
+        }
+        std::string on_disk;
+        for (char c : text) on_disk += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        ASSERT_EQ(t.read("W.TXT"), on_disk);
+        ASSERT_EQ(read_all("rt", "W.TXT"), text);
     }
 }
 
@@ -173,8 +228,18 @@ TEST_F(DosStream, DeviceNamesNeverCreateFiles) {
         ASSERT_TRUE(f);
         std::fputs("line\n\f", f.get());
     }
-    unsetenv("PV_PRINTER");
     EXPECT_EQ(t.read("printer.out"), "old\nline\r\n\f");
+    // A write that fails is reported, by the stream and by its close.
+    setenv("PV_PRINTER", "/dev/full", 1);
+    {
+        dos_file f(dos_fopen("PRN", "wt"));
+        ASSERT_TRUE(f);
+        std::fputs("line\n", f.get());
+        EXPECT_EQ(std::fflush(f.get()), EOF);
+        EXPECT_TRUE(std::ferror(f.get()));
+        EXPECT_EQ(f.close(), EOF);
+    }
+    unsetenv("PV_PRINTER");
 }
 
 TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
@@ -193,6 +258,11 @@ TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
     EXPECT_EQ(dos_delete("T:\\B.PIC"), dos_err_access_denied);
     EXPECT_TRUE(t.exists("b.pic"));
     EXPECT_EQ(dos_access("T:\\B.PIC", 2), -1);
+    EXPECT_EQ(dos_fopen("T:\\B.PIC", "wb"), nullptr);
+    EXPECT_EQ(dos_fopen("T:\\B.PIC", "r+b"), nullptr);
+    EXPECT_EQ(t.read("b.pic"), "b");
+    dos_file ro(dos_fopen("T:\\B.PIC", "rb"));
+    EXPECT_TRUE(ro);
     EXPECT_EQ(dos_access("T:\\B.PIC", 4), 0);
     EXPECT_EQ(dos_delete("T:\\SUB"), dos_err_access_denied);
     EXPECT_EQ(dos_delete("T:\\SUB\\C.PIC"), 0);

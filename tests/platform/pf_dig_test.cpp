@@ -245,3 +245,21 @@ TEST(PfRegister, DevicesAndInterruptsLeadToTheDrivers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PfSound, TheTerminalBellRingsAtMostOncePerTenthOfASecond) {
+    pf_drivers_reset();
+    pf_screen.mode = pf_screen_mode::terminal;   // no terminal opened: only the count shows
+    pf_sound_tone(117);
+    pf_sound_tone(234);
+    pf_sound_tone(1000);
+    EXPECT_EQ(pf_sound.bells, 1);
+    EXPECT_TRUE(pf_sound.log.empty());
+    pf_sound.last_bell_ms -= 100;   // as if a tenth of a second had gone by
+    pf_sound_tone(1000);
+    EXPECT_EQ(pf_sound.bells, 2);
+    pf_screen.mode = pf_screen_mode::none;
+}
+
+}  // namespace

@@ -90,6 +90,9 @@ TEST(PfPointerMap, EveryCellMapsBackToItself) {
     EXPECT_EQ(pf_pointer_y(24, 2300), 0);
     EXPECT_EQ(pf_pointer_y(1, 2300), 2300);
     EXPECT_EQ(pf_pointer_y(25, 2300), -100);
+    // Cells of a terminal larger than the screen lie beyond the maxima, never wrapped around.
+    EXPECT_EQ(pf_pointer_x(400, 7900), 32767);
+    EXPECT_EQ(pf_pointer_y(400, 2300), -32768);
 }
 
 std::vector<int16_t> keys_of(const std::vector<pf_input_event>& ev) {

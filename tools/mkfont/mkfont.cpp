@@ -6,7 +6,9 @@
 // 32, 33, ...; a glyph after code 126 (the Hershey degree ring) goes to the CP437 degree sign.
 //
 // Font units: the font's whole body, 32 Hershey units from its top line to its bottom line,
-// is one text height of 200 units, so widths in a drawing come out as the glyphs' own.
+// is one text height (a text record's size) of 200 units. The DXF height of a text is its
+// size / 1.6, which is close to this roman's capital height of 21 units, so measured widths
+// fit the texts as a DXF reader draws them.
 // x runs from the glyph's left margin, y upward from the body's bottom line (0 to 200).
 #include <cmath>
 #include <cstdint>

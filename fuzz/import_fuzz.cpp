@@ -1,0 +1,78 @@
+// Fuzz target: one DXF text through the import's section readers into a drawing and its
+// symbol files, as the file loop converts it. Reports and abandons are expected; crashes,
+// hangs, leaks and undefined behaviour are not.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "convert/cvm.h"
+#include "data/dxf.h"
+#include "data/elem.h"
+#include "import/imp_read.h"
+#include "platform/dos_file.h"
+#include "platform/exits.h"
+
+namespace {
+
+struct fuzz_state {
+    std::string host_dir;
+    std::string dos_dir;
+};
+fuzz_state fz;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("PV_SCREEN", "memory", 1);
+    dos_drives_init();
+    char tmpl[] = "/tmp/pvi_XXXXXX";
+    if (!mkdtemp(tmpl)) std::abort();
+    fz.host_dir = std::string(tmpl) + "/";
+    fz.dos_dir = dos_from_host(tmpl) + "\\";
+    std::filesystem::create_directories(fz.host_dir + "SYM");
+    cvm.symbol_dir = fz.dos_dir + "SYM\\";
+    dxf.value_max = dxf_value_max_import;
+    imp_hook.quiet = true;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen((fz.host_dir + "IN.DXF").c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    ent_run = {};
+    imp.in = nullptr;
+    imp_reset_file_state();
+    imp.output_base = "OUT";
+    imp.output_ext = "PIC";
+    try {
+        cvm_file_scope scope;
+        dxf.main_file = dxf_open_text(fz.dos_dir.c_str(), "IN.DXF", "rt");
+        if (dxf.main_file && pic_open(fz.dos_dir.c_str(), "OUT.PIC", "wb") == 0) {
+            dxf_reset_reader();
+            pic_write_version();
+            pic_write_size(1216.0, 1000.0);
+            imp_read_sections();
+            pic_write_end();
+        }
+    } catch (const file_abort&) {
+    } catch (const program_exit&) {
+    }
+    ent_close_symbol();
+    dxf_close_file();
+    pic_close();
+    ent_block_map_free();
+    // Symbol files of this input must not pile up over millions of runs.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(fz.host_dir + "SYM", ec))
+        std::filesystem::remove(e.path(), ec);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// DXF number conversions: the fast formatter against "%.6lf", the parsers against the C library.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "data/dxf.h"
+
+namespace {
+
+std::string printf_6lf(double v)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.6lf", v);
+    return buf;
+}
+
+std::string fast_6lf(double v)
+{
+    char buf[dxf_double_buf];
+    int n = dxf_format_double(v, buf);
+    EXPECT_EQ(n, static_cast<int>(std::string(buf).size()));
+    return buf;
+}
+
+TEST(DxfNumber, FormatterMatchesPrintfOnEdgeValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double edge[] = {0.0, -0.0, 1.5, -1.5, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 1e-7, -1e-7,
+                           2.5e-7, 1.0000005, 123456.7890125, 0.125, 1e15, 1e16 + 2, 1e22, 1e300, -1e300,
+                           std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                           inf, -inf, std::nan(""), -std::nan(""), 32767.0, -32768.0, 0.1, 0.7, 1.0 / 3.0};
+    for (double v : edge) EXPECT_EQ(fast_6lf(v), printf_6lf(v)) << v;
+}
+
+TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
+{
+    std::mt19937_64 rng(20261227);
+    std::uniform_real_distribution<double> small(-1e6, 1e6);
+    std::uniform_int_distribution<int> exp10(-12, 40);
+    int mismatches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: v = small(rng); break;
+        case 1: v = small(rng) * std::pow(10.0, exp10(rng)) / 1e6; break;
+        case 2: v = std::bit_cast<double>(rng()); break;           // any bit pattern, NaNs included
+        default: v = std::round(small(rng) * 1e6) / 1e6 + 5e-7; break;  // near rounding ties
+        }
+        if (std::isnan(v)) continue;  // the writer never gets one; printf's NaN spelling varies by sign
+        if (fast_6lf(v) != printf_6lf(v) && ++mismatches < 10) ADD_FAILURE() << printf_6lf(v);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts)
+{
+    const char* texts[] = {"0", "1.5", "  -2.5e3", "+.5", "\t7", "1e-5", "-0", "12abc", "abc", "",
+                           " + 1", "--1", "+-1", "1,5", ".", "-.", "1e", "1e+", "5.", "0x1A", "inf",
+                           "-infinity", "1e400", "-1e400", "1e-400", "00012.5000", " 3 4"};
+    for (const char* t : texts) {
+        double want = std::strtod(t, nullptr);
+        EXPECT_EQ(dxf_parse_double(t), want) << '"' << t << '"';
+        long li = std::strtol(t, nullptr, 10);
+        int16_t wi = static_cast<int16_t>(li > 32767 ? 32767 : (li < -32768 ? -32768 : li));
+        EXPECT_EQ(dxf_parse_int16(t), wi) << '"' << t << '"';
+    }
+    EXPECT_EQ(dxf_parse_int16("999999999999999999999"), 32767);
+    EXPECT_EQ(dxf_parse_int16("-999999999999999999999"), -32768);
+    EXPECT_EQ(dxf_parse_int16(nullptr), 0);
+
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        double v = std::bit_cast<double>(rng());
+        if (std::isnan(v)) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "  %.6e", v);
+        EXPECT_EQ(dxf_parse_double(buf), std::strtod(buf, nullptr)) << buf;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// BLOCKS: symbol files, the block map and its DOS-safe names, INSERT.
+#include <gtest/gtest.h>
+
+#include "convert/cvm.h"
+#include "imp_fixture.h"
+#include "import/imp_read.h"
+
+namespace {
+
+std::string block(const std::string& name, const std::string& body, double bx = 0, double by = 0,
+                  bool endblk = true)
+{
+    return G(0, "BLOCK") + G(8, "0") + G(2, name) + G(70, "0") + G(10, bx) + G(20, by) + body +
+           (endblk ? G(0, "ENDBLK") + G(8, "0") : "");
+}
+std::string blocks(const std::string& body) { return imp_section("BLOCKS", body); }
+std::string pt(double x, double y, const std::string& layer = "0")
+{
+    return G(0, "POINT") + G(8, layer) + G(10, x) + G(20, y);
+}
+std::string insert(const std::string& name, double x, double y, const std::string& extra = "")
+{
+    return G(0, "INSERT") + G(8, "0") + G(2, name) + G(10, x) + G(20, y) + extra;
+}
+
+}  // namespace
+
+TEST(ImpBlocks, SymbolNameTable)
+{
+    struct { const char* what; std::vector<std::string> blocks; std::vector<std::string> files; std::string out; } cases[] = {
+        {"plain", {"DOOR", "WINDOW1"}, {"DOOR", "WINDOW1"}, "PLAN"},
+        {"collision on eight", {"CABINET_LEFT", "CABINET_RIGHT"}, {"CABINET_", "CABINETA"}, "PLAN"},
+        {"anonymous", {"*U1", "*U2"}, {"PLAN000", "PLAN001"}, "PLAN"},
+        {"anonymous short drawing", {"*U1", "*U2"}, {"AB000", "AB001"}, "AB"},
+        {"like an anonymous name", {"*U1", "PLAN000"}, {"PLAN000", "PLAN000A"}, "PLAN"},
+        {"case", {"door", "DOOR", "Door"}, {"DOOR", "DOORA", "DOORB"}, "PLAN"},
+        {"unsafe characters", {"..\\..\\X", "a/b:c*d", "TÜR", "x y.z"}, {"______X", "A_B_C_D", "T__R", "X_Y_Z"}, "PLAN"},
+        {"device names", {"CON", "nul", "LPT1", "COM1X"}, {"CON_", "NUL_", "LPT1_", "COM1X"}, "PLAN"},
+        {"same block again", {"DOOR", "DOOR"}, {"DOOR", "DOOR"}, "PLAN"},
+        {"long names whole", {std::string(45, 'K') + "1", std::string(45, 'K') + "2"}, {"KKKKKKKK", "KKKKKKKA"}, "PLAN"},
+    };
+    for (auto& c : cases) {
+        imp_fixture fx;
+        imp_reset_file_state();
+        imp.output_base = c.out;
+        ent_block_map_add(nullptr, nullptr);
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            std::string out;
+            ent_symbol_name(out, c.blocks[i]);
+            EXPECT_EQ(out, c.files[i]) << c.what << " " << i;
+        }
+    }
+}
+
+TEST(ImpBlocks, SymbolNamesBeyondTheLetters)
+{
+    imp_fixture fx;
+    imp_reset_file_state();
+    imp.output_base = "PLAN";
+    ent_block_map_add(nullptr, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) {
+        std::string out;
+        ent_symbol_name(out, "CABINET_" + std::to_string(i));
+        names.push_back(out);
+        EXPECT_LE(out.size(), 8u);
+    }
+    EXPECT_EQ(names[0], "CABINET_");
+    EXPECT_EQ(names[26], "CABINETZ");
+    EXPECT_EQ(names[27], "CABINET1");          // the 28th: a number behind a shorter stem
+    EXPECT_EQ(names[29], "CABINET3");
+    // The 1000th anonymous block and later ones keep to eight characters, all distinct.
+    ent_run.anon_count = 999;
+    std::string a, b, c;
+    ent_symbol_name(a, "*U999");
+    ent_symbol_name(b, "*U1000");
+    ent_run.anon_count = 123456;
+    ent_symbol_name(c, "*U123456");
+    EXPECT_EQ(a, "PLAN999");
+    EXPECT_EQ(b, "PLAN1000");
+    EXPECT_EQ(c, "PL123456");
+    // Anonymous numbers go on across the files of a run, so one drawing's symbols are never
+    // replaced by the next one's.
+    imp_reset_file_state();
+    imp.output_base = "PLAN";
+    ent_block_map_add(nullptr, nullptr);
+    ent_symbol_name(a, "*U1");
+    EXPECT_EQ(a, "PL123457");
+}
+
+TEST(ImpBlocks, BlocksBecomeSymbolFiles)
+{
+    imp_fixture fx;
+    std::string dxf = blocks(block("DOOR", pt(1, 2, "WALLS") + G(0, "LINE") + G(8, "X") + G(10, 0.0) + G(20, 0.0) +
+                                            G(11, 1.0) + G(21, 1.0), 10, 20) +
+                             block("*U1", pt(3, 4))) +
+                      imp_entities(insert("DOOR", 5, 6) + insert("*U1", 7, 8) + insert("LATER", 0, 0),
+                                   imp_section("HEADER", G(9, "$LIMMIN") + G(10, 100.0) + G(20, 100.0)));
+    auto r = fx.run(dxf, "PLAN.PIC");
+    ASSERT_TRUE(r.ended);
+    auto s = fx.symbol("DOOR.SYB");
+    ASSERT_TRUE(s.ended);
+    ASSERT_EQ(s.recs.size(), 4u);
+    EXPECT_EQ(s.recs[0].type, 'V');
+    EXPECT_EQ(s.recs[1].type, 'X');
+    EXPECT_DOUBLE_EQ(s.recs[1].x(), 10);      // the base point, whatever $LIMMIN was
+    EXPECT_DOUBLE_EQ(s.recs[1].y(), 20);
+    EXPECT_EQ(s.recs[2].layer, 0);            // records of a symbol are on layer 0
+    EXPECT_EQ(s.recs[3].layer, 0);
+    EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);       // no origin inside BLOCKS
+    EXPECT_TRUE(fx.symbol_exists("PLAN000.SYB"));
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].name(), "DOOR");
+    EXPECT_DOUBLE_EQ(b[0].x(), -95);
+    EXPECT_DOUBLE_EQ(b[0].d(24), 1.0);        // scales and rotation default
+    EXPECT_DOUBLE_EQ(b[0].d(32), 1.0);
+    EXPECT_DOUBLE_EQ(b[0].d(16), 0.0);
+    EXPECT_EQ(b[0].payload.size(), 51u);
+    EXPECT_EQ(b[1].name(), "PLAN000");
+    EXPECT_EQ(b[2].name(), "LATER");
+    // No temporary file is left behind.
+    EXPECT_FALSE(fx.symbol_exists("PV000000.$$$"));
+    EXPECT_FALSE(fx.symbol_exists("PV000001.$$$"));
+}
+
+TEST(ImpBlocks, InsertArraysAndScales)
+{
+    imp_fixture fx;
+    auto r = fx.run(imp_entities(insert("B", 1, 1, G(41, 2.0) + G(42, 3.0) + G(50, 30.0) + G(70, "2") + G(71, "1") +
+                                                   G(44, 5.0)) + insert("B", 0, 0)));
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_DOUBLE_EQ(b[1].x() - b[0].x(), 5.0);
+    EXPECT_DOUBLE_EQ(b[0].d(32), 2.0);
+    EXPECT_DOUBLE_EQ(b[0].d(24), 3.0);
+    EXPECT_DOUBLE_EQ(b[0].d(16), 30.0);
+    EXPECT_DOUBLE_EQ(b[2].x(), 0.0);          // the array is cleared after its flush
+}
+
+TEST(ImpBlocks, SecondBlockOfTheSameNameReplacesItsFile)
+{
+    imp_fixture fx;
+    auto r = fx.run(blocks(block("B", pt(1, 1)) + block("B", pt(2, 2) + pt(3, 3))) + imp_entities(""));
+    ASSERT_TRUE(r.ended);
+    auto s = fx.symbol("B.SYB");
+    ASSERT_EQ(s.recs.size(), 4u);
+    EXPECT_DOUBLE_EQ(s.recs[2].x(), 2);
+}
+
+TEST(ImpBlocks, AbandonedBlockLeavesTheEarlierFile)
+{
+    imp_fixture fx;
+    fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
+    ASSERT_TRUE(fx.symbol("B.SYB").ended);
+    // The same block again, cut off by the end of the file halfway.
+    auto r = fx.run(G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
+                    pt(9, 9) + G(0, "POINT") + G(8, "0") + "10\n");
+    EXPECT_TRUE(r.abandoned);
+    auto s = fx.symbol("B.SYB");
+    ASSERT_TRUE(s.ended);
+    ASSERT_EQ(s.recs.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);
+    EXPECT_FALSE(fx.symbol_exists("PV000001.$$$"));
+    EXPECT_EQ(elem.pic_write_handle, nullptr);
+}
+
+TEST(ImpBlocks, BlockWithoutEndblkEndsWithItsSection)
+{
+    imp_fixture fx;
+    auto r = fx.run(blocks(block("OPEN", pt(1, 1), 0, 0, false)) + imp_entities(pt(5, 5)));
+    ASSERT_TRUE(r.ended);
+    ASSERT_EQ(r.body().size(), 1u);           // the entities are not swallowed
+    EXPECT_DOUBLE_EQ(r.body()[0].x(), 5);
+    auto s = fx.symbol("OPEN.SYB");
+    ASSERT_TRUE(s.ended);
+    EXPECT_EQ(s.recs.size(), 3u);
+    ASSERT_FALSE(r.reports.empty());
+    EXPECT_EQ(r.reports[0].level, 0);
+}
+
+TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons)
+{
+    imp_fixture fx;
+    cvm.symbol_dir = fx.drive.dos("NOSUCHDIR\\");
+    auto r = fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
+    EXPECT_TRUE(r.abandoned);
+    ASSERT_GE(r.reports.size(), 2u);
+    EXPECT_EQ(r.reports.back().level, 2);
+    EXPECT_EQ(r.reports.back().number, 2);
+    EXPECT_NE(r.reports.back().text1.find("B.SYB"), std::string::npos);
+}

@@ -1,0 +1,205 @@
+// Test fixture of the import readers: runs one DXF text as the file loop does, quietly.
+#include "imp_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "convert/cvm.h"
+#include "data/dat_hooks.h"
+#include "data/dxf.h"
+#include "data/elem.h"
+#include "import/fnt_list.h"
+#include "import/imp_read.h"
+#include "platform/dos_file.h"
+#include "platform/exits.h"
+
+namespace {
+
+std::vector<imp_report>* g_reports = nullptr;
+
+int16_t test_report(int16_t level, const char* t1, const char* t2)
+{
+    if (g_reports)
+        g_reports->push_back({level, -1, t1 ? t1 : "", t2 ? t2 : ""});
+    if ((level & 3) == 2)
+        throw file_abort{-2};
+    return static_cast<int16_t>(level & 3);
+}
+
+int16_t test_error(int16_t level, int16_t number, const char* text)
+{
+    if (g_reports)
+        g_reports->push_back({level, number, text ? text : "", ""});
+    if ((level & 3) == 2)
+        throw file_abort{-2};
+    return static_cast<int16_t>(level & 3);
+}
+
+std::string test_msg(int16_t n) { return "M" + std::to_string(n); }
+
+}  // namespace
+
+double imp_rec::d(int off) const
+{
+    if (off < 0 || off + 8 > static_cast<int>(payload.size()))
+        return 0.0;
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i)
+        u = (u << 8) | payload[static_cast<size_t>(off + i)];
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
+int16_t imp_rec::i16(int off) const
+{
+    if (off < 0 || off + 2 > static_cast<int>(payload.size()))
+        return 0;
+    return static_cast<int16_t>(payload[static_cast<size_t>(off)] |
+                                (payload[static_cast<size_t>(off + 1)] << 8));
+}
+
+static std::string imp_cstr(const std::vector<uint8_t>& p, size_t off)
+{
+    std::string s;
+    for (size_t i = off; i < p.size() && p[i]; ++i)
+        s.push_back(static_cast<char>(p[i]));
+    return s;
+}
+
+std::string imp_rec::text() const { return imp_cstr(payload, 32); }
+std::string imp_rec::name() const { return imp_cstr(payload, 40); }
+
+std::vector<imp_rec> imp_result::body() const
+{
+    if (recs.size() < 2)
+        return {};
+    return std::vector<imp_rec>(recs.begin() + 2, recs.end());
+}
+
+imp_result imp_decode(const std::vector<uint8_t>& b)
+{
+    imp_result r;
+    size_t p = 0;
+    while (p + 9 <= b.size()) {
+        imp_rec rec;
+        auto h16 = [&](size_t o) { return static_cast<int16_t>(b[p + o] | (b[p + o + 1] << 8)); };
+        rec.chain = h16(0);
+        rec.colour = h16(2);
+        rec.layer = h16(4);
+        rec.type = static_cast<char>(b[p + 8]);
+        if (rec.type == 'E') {
+            r.ended = true;
+            break;
+        }
+        if (p + 10 > b.size())
+            break;
+        size_t len = b[p + 9];
+        if (p + 10 + len > b.size())
+            break;
+        rec.payload.assign(b.begin() + static_cast<long>(p + 10), b.begin() + static_cast<long>(p + 10 + len));
+        r.recs.push_back(std::move(rec));
+        p += 10 + len;
+    }
+    return r;
+}
+
+std::string G(int code, const std::string& value)
+{
+    return std::to_string(code) + "\n" + value + "\n";
+}
+
+std::string G(int code, double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", value);
+    return G(code, std::string(buf));
+}
+
+std::string imp_section(const std::string& name, const std::string& body)
+{
+    return G(0, "SECTION") + G(2, name) + body + G(0, "ENDSEC");
+}
+
+std::string imp_entities(const std::string& body, const std::string& before)
+{
+    return before + imp_section("ENTITIES", body) + G(0, "EOF");
+}
+
+imp_fixture::imp_fixture()
+{
+    drive.mkdir("SYM");
+    ent_run = {};
+    fnt = {};
+    imp_hook.quiet = true;
+    dat_hook.rep_error = test_error;
+    dat_hook.rep_report = test_report;
+    dat_hook.prog_msg = test_msg;
+    dxf.value_max = dxf_value_max_import;
+    cvm.symbol_dir = drive.dos("SYM\\");
+}
+
+imp_fixture::~imp_fixture()
+{
+    g_reports = nullptr;
+    dat_hook = {};
+    cvm.symbol_dir.clear();
+}
+
+imp_result imp_fixture::run(const std::string& dxf_text, const std::string& out_name)
+{
+    drive.write("IN.DXF", dxf_text);
+    return run_file(drive.host_path("IN.DXF"), out_name);
+}
+
+imp_result imp_fixture::run_file(const std::string& host_path, const std::string& out_name)
+{
+    std::vector<imp_report> reports;
+    g_reports = &reports;
+    imp.in = nullptr;
+    imp_reset_file_state();
+    size_t dot = out_name.find('.');
+    imp.output_base = out_name.substr(0, dot);
+    imp.output_ext = dot == std::string::npos ? "" : out_name.substr(dot + 1);
+    std::string dos_in = dos_from_host(host_path);
+    size_t cut = dos_in.rfind('\\');
+    std::string dir = dos_in.substr(0, cut + 1), name = dos_in.substr(cut + 1);
+    bool abandoned = false;
+    dxf.main_file = dxf_open_text(dir.c_str(), name.c_str(), "rt");
+    if (dxf.main_file && pic_open(drive.root().c_str(), out_name.c_str(), "wb") == 0) {
+        try {
+            dxf_reset_reader();
+            pic_write_version();
+            pic_write_size(1216.0, 1000.0);
+            imp_read_sections();
+            pic_write_end();
+        } catch (const file_abort&) {
+            abandoned = true;
+        }
+    }
+    ent_close_symbol();
+    pic_close();
+    dxf_close_file();
+    ent_block_map_free();
+    g_reports = nullptr;
+    std::ifstream f(drive.host_path(out_name), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    imp_result r = imp_decode(bytes);
+    r.abandoned = abandoned;
+    r.reports = std::move(reports);
+    return r;
+}
+
+imp_result imp_fixture::symbol(const std::string& file) const
+{
+    std::ifstream f(drive.host_path("SYM/" + file), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return imp_decode(bytes);
+}
+
+bool imp_fixture::symbol_exists(const std::string& file) const
+{
+    return drive.exists("SYM/" + file);
+}
