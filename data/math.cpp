@@ -2,6 +2,7 @@
 #include "data/math.h"
 
 #include <cmath>
+#include <limits>
 
 int16_t math_clamp(int16_t v, int16_t lo, int16_t hi)
 {
@@ -60,6 +61,11 @@ void math_sincos(double angle, double* s, double* c)
     if (angle == 0.0) {
         *s = 0.0;
         *c = 1.0;
+        return;
+    }
+    if (!std::isfinite(angle)) {
+        // No octant to reduce to: a damaged angle gives no direction rather than a guess.
+        *s = *c = std::numeric_limits<double>::quiet_NaN();
         return;
     }
     long double a = std::fabs(static_cast<long double>(angle));

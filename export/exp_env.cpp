@@ -11,7 +11,6 @@ const char* exp_current_source() { return cvm.current_source.c_str(); }
 const char* exp_program_dir() { return cvm.program_dir.c_str(); }
 const char* exp_main_dir() { return cvm.main_dir.c_str(); }
 
-uint8_t exp_text_colour() { return static_cast<uint8_t>(cnf_set_colour(0, 1)); }
-uint8_t exp_field_colour() { return static_cast<uint8_t>(cnf_set_colour(0, 2)); }
+uint8_t exp_field_colour() { return static_cast<uint8_t>(cnf.colours.msk[1]); }
 
 std::string exp_msg(int16_t n) { return dat_prog_msg(n); }

@@ -9,8 +9,7 @@ const char* exp_source_dir();
 const char* exp_current_source();
 const char* exp_program_dir();
 const char* exp_main_dir();
-// Colours of the first mask colour set: text and field.
-uint8_t exp_text_colour();
+// Field colour of the first mask colour set.
 uint8_t exp_field_colour();
 // Text of program message n (empty when there is none).
 std::string exp_msg(int16_t n);

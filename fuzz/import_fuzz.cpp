@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char tmpl[] = "/tmp/pvi_XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     fz.host_dir = std::string(tmpl) + "/";
-    fz.dos_dir = dos_from_host(tmpl) + "\\";
+    // A drive of its own: paths resolve from the work directory, not through /tmp's listing.
+    fz.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";
     std::filesystem::create_directories(fz.host_dir + "SYM");
     cvm.symbol_dir = fz.dos_dir + "SYM\\";
     dxf.value_max = dxf_value_max_import;

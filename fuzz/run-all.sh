@@ -20,7 +20,7 @@ for target in "$build"/fuzz/*_fuzz; do
     seeds+=("$src/../shared/dxf-corpus")
   fi
   echo "== $name for ${secs}s (seeds: ${seeds[*]:-none})"
-  if ! "$target" -max_total_time="$secs" -rss_limit_mb=1024 -timeout=10 -detect_leaks=1 \
+  if ! "$target" -max_total_time="$secs" -rss_limit_mb=1024 -max_len=65536 -timeout=10 -detect_leaks=1 \
       -artifact_prefix="$build/fuzz-corpus/$name-" -print_final_stats=1 "$work" "${seeds[@]}" \
       > "$build/fuzz-corpus/$name.log" 2>&1; then
     echo "!! $name failed; see $build/fuzz-corpus/$name.log"

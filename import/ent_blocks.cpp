@@ -58,14 +58,13 @@ std::string ent_numbered(const std::string& stem, int64_t n, int min_digits)
     return s + digits;
 }
 
-bool ent_equal_nocase(const std::string& a, const std::string& b)
+std::string ent_upper(const std::string& s)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    std::string u = s;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return u;
 }
 
 // A candidate is free when no entry has it, or it is this very block's.
@@ -89,35 +88,37 @@ bool ent_try_candidate(std::string& out, const std::string& block, const std::st
 void ent_block_map_add(const char* block, const char* file)
 {
     if (!block && !file) {
-        ent.block_map.clear();
+        ent_block_map_free();
         ent.map_can_grow = true;
         return;
     }
     if (!ent.map_can_grow)
         return;
+    size_t at = ent.block_map.size();
     ent.block_map.push_back({block ? block : "", file ? file : ""});
+    // The indexes keep the first entry of a name, as a walk from the first entry finds it.
+    ent.map_by_block.emplace(ent.block_map.back().block, at);
+    ent.map_by_file.emplace(ent_upper(ent.block_map.back().file), at);
 }
 
 const ent_block_node* ent_block_map_find_block(const std::string& block)
 {
-    for (const ent_block_node& n : ent.block_map)
-        if (n.block == block)
-            return &n;
-    return nullptr;
+    auto it = ent.map_by_block.find(block);
+    return it == ent.map_by_block.end() ? nullptr : &ent.block_map[it->second];
 }
 
 const ent_block_node* ent_block_map_find_file(const std::string& file)
 {
-    for (const ent_block_node& n : ent.block_map)
-        if (ent_equal_nocase(n.file, file))
-            return &n;
-    return nullptr;
+    auto it = ent.map_by_file.find(ent_upper(file));
+    return it == ent.map_by_file.end() ? nullptr : &ent.block_map[it->second];
 }
 
 void ent_block_map_free()
 {
-    ent.block_map.clear();
-    ent.block_map.shrink_to_fit();
+    ent.block_map = {};
+    ent.map_by_block = {};
+    ent.map_by_file = {};
+    ent.map_next_number = {};
     ent.map_can_grow = false;
 }
 
@@ -151,8 +152,10 @@ void ent_symbol_name(std::string& out, const std::string& block)
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         if (ent_try_candidate(out, block, head + letter))
             return;
-    // All lettered forms taken: a number behind a shorter stem.
-    for (int64_t n = 1; n <= INT32_MAX; ++n)
+    // All lettered forms taken: a number behind a shorter stem, counting on from where the
+    // last block of this stem stopped.
+    int64_t& n = ent.map_next_number[cand];
+    for (n = n < 1 ? 1 : n; n <= INT32_MAX; ++n)
         if (ent_try_candidate(out, block, ent_numbered(cand, n, 1)))
             return;
     out = cand;

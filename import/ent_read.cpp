@@ -242,13 +242,14 @@ void ent_endrep()
     }
 }
 
-// A REPEAT left open when its section or block ends: what was collected is written once.
-static void ent_close_repeat()
+// A REPEAT left open when its section or block ends, or one that collects more than the
+// store should hold: what was collected is written once.
+static void ent_close_repeat(int16_t message)
 {
     if (!ent.collecting)
         return;
     ent.collecting = 0;
-    dat_rep_report(0, dat_prog_msg(72).c_str(), dat_prog_msg(70).c_str());
+    dat_rep_report(0, dat_prog_msg(message).c_str(), dat_prog_msg(70).c_str());
     ent.array = {};
     if (ent.slot_index > 0)
         ent_flush();
@@ -259,7 +260,7 @@ int16_t ent_read_entities()
     for (;;) {
         int16_t r = dxf_read_group(ent.group, imp_input());
         if (r == dxf_res_endsec || r == dxf_res_endblk) {
-            ent_close_repeat();
+            ent_close_repeat(72);
             return r;
         }
         if (ent.group.code != 0)
@@ -282,5 +283,7 @@ int16_t ent_read_entities()
         }
         if (!ent.no_record && !ent.collecting)
             ent_flush();
+        else if (ent.collecting && ent.slot_index >= ent_collect_limit)
+            ent_close_repeat(75);
     }
 }

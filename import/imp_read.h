@@ -38,6 +38,7 @@ elem_record& ent_slot_at(int32_t i);         // slot i (the store grows)
 void ent_begin_record(char type);            // current slot: a fresh record of that kind, header kept
 int16_t ent_layer_ltype(int16_t layer);      // line type of a layer entry (0 when none)
 constexpr int32_t ent_flush_limit = 1000000; // most records one flush may write
+constexpr int32_t ent_collect_limit = 100000; // most records one REPEAT group may collect
 
 // Points, lines, circles, arcs, solids, traces, faces.
 void ent_line();

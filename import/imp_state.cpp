@@ -12,8 +12,12 @@ imp_hooks imp_hook;
 
 void imp_reset_file_state()
 {
-    // A symbol file left open by an abandoned block is dropped before anything else.
-    ent_close_symbol();
+    // A symbol file left open by an abandoned block that no file loop closed is dropped, and
+    // with it the drawing it kept aside.
+    if (ent.symbol_open) {
+        ent_close_symbol();
+        pic_close();
+    }
     FILE* in = imp.in;
     imp = {};
     imp.in = in;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/dxf.h"
@@ -67,6 +68,9 @@ struct ent_state {
     int16_t in_blocks = 0;                   // ent_in_blocks
     // Block map of the current file.
     std::vector<ent_block_node> block_map;
+    std::unordered_map<std::string, size_t> map_by_block;   // first entry of each block name
+    std::unordered_map<std::string, size_t> map_by_file;    // first entry of each file name, upper case
+    std::unordered_map<std::string, int64_t> map_next_number; // numbered forms tried per stem
     bool map_can_grow = false;
     int32_t block_count = 0;                 // ent_block_count: blocks of this BLOCKS section
     // The symbol file being written (a temporary name until its ENDBLK).

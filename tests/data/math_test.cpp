@@ -51,6 +51,10 @@ TEST(Math, SineAndCosineMatchTheLibrary)
         EXPECT_NEAR(s, std::sin(rad), 1e-15) << rad;
         EXPECT_NEAR(c, std::cos(rad), 1e-15) << rad;
     }
+    math_sincos_rad(INFINITY, &s, &c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+    math_sincos_deg(1e300, &s, &c);
+    EXPECT_LE(std::fabs(s), 1.0);
     math_sincos_deg(90.0, &s, &c);
     EXPECT_NEAR(s, 1.0, 1e-16);
     EXPECT_NEAR(c, 0.0, 1e-16);

@@ -1,6 +1,11 @@
 // Pre-scan: layer votes, drawing size, symbol list and its failure paths; text-font slots.
 #include "tests/export/exp_fixture.h"
 
+#include "convert/cvw.h"
+#include "drivers/drv.h"
+#include "platform/pf_alpha.h"
+#include "platform/process.h"
+
 namespace {
 
 penc_header on(int16_t layer, int16_t colour = 1)
@@ -211,4 +216,26 @@ TEST_F(ExportTest, FontLoadFromTheProgramDirectory)
     EXPECT_EQ(sty_count(), 0);   // loading clears the slots
     ASSERT_NE(sty_font.glyph('A'), nullptr);
     EXPECT_EQ(sty_font.glyph('A')->width(), 100);
+}
+
+TEST_F(ExportTest, OneProgressLinePerSymbol)
+{
+    static char prog[] = "test_export";
+    static char* argv[] = {prog, nullptr};
+    setenv("PV_SCREEN", "memory", 1);
+    dos_platform_init(1, argv);
+    ad_open();
+    ad_init();
+    write("D.PIC", penc_drawing(1, 1, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S1")}));
+    write("S1.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2")}));
+    write("S2.SYB", penc_symbol(0, 0, {}));
+    cvw_open_status();
+    open("D.PIC");
+    scan_all();
+    // The progress window's rows 1 and 2 (screen rows 18 and 19), from column 10.
+    std::string r1 = pf_alpha_row_text(18), r2 = pf_alpha_row_text(19), r3 = pf_alpha_row_text(20);
+    cvw_close_status();
+    EXPECT_EQ(r1.substr(9, 9), "    1  S1") << r1;
+    EXPECT_EQ(r2.substr(9, 9), "    2  S2") << r2;
+    EXPECT_EQ(r3.find_first_not_of(' '), std::string::npos) << r3;
 }

@@ -1,6 +1,8 @@
 // BLOCKS: symbol files, the block map and its DOS-safe names, INSERT.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "convert/cvm.h"
 #include "imp_fixture.h"
 #include "import/imp_read.h"
@@ -69,6 +71,14 @@ TEST(ImpBlocks, SymbolNamesBeyondTheLetters)
     EXPECT_EQ(names[26], "CABINETZ");
     EXPECT_EQ(names[27], "CABINET1");          // the 28th: a number behind a shorter stem
     EXPECT_EQ(names[29], "CABINET3");
+    // Many blocks of one stem stay distinct and are named without a walk over all the others.
+    std::set<std::string> seen(names.begin(), names.end());
+    for (int i = 30; i < 20000; ++i) {
+        std::string out;
+        ent_symbol_name(out, "CABINET_" + std::to_string(i));
+        EXPECT_TRUE(seen.insert(out).second) << out;
+        ASSERT_LE(out.size(), 8u);
+    }
     // The 1000th anonymous block and later ones keep to eight characters, all distinct.
     ent_run.anon_count = 999;
     std::string a, b, c;
@@ -189,4 +199,18 @@ TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons)
     EXPECT_EQ(r.reports.back().level, 2);
     EXPECT_EQ(r.reports.back().number, 2);
     EXPECT_NE(r.reports.back().text1.find("B.SYB"), std::string::npos);
+}
+
+TEST(ImpBlocks, NoBlockNameWritesOutsideTheSymbolDirectory)
+{
+    imp_fixture fx;
+    auto r = fx.run(blocks(block("..\\..\\EVIL", pt(1, 1)) + block("../X/Y", pt(2, 2)) + block("PRN", pt(3, 3))) +
+                    imp_entities(insert("..\\..\\EVIL", 0, 0)));
+    ASSERT_TRUE(r.ended);
+    EXPECT_TRUE(fx.symbol_exists("______EV.SYB"));
+    EXPECT_TRUE(fx.symbol_exists("___X_Y.SYB"));
+    EXPECT_TRUE(fx.symbol_exists("PRN_.SYB"));
+    EXPECT_FALSE(fx.drive.exists("EVIL.SYB"));
+    ASSERT_EQ(r.body().size(), 1u);
+    EXPECT_EQ(r.body()[0].name(), "______EV");
 }

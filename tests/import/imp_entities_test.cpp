@@ -172,6 +172,20 @@ TEST(ImpEntities, RepeatGroupLargerThanTheOldStore)
     EXPECT_DOUBLE_EQ(b[300].x(), 1000);
 }
 
+TEST(ImpEntities, RepeatCollectingWithoutEndIsBounded)
+{
+    std::string body = G(0, "REPEAT");
+    for (int i = 0; i < ent_collect_limit + 5; ++i)
+        body += G(0, "POINT") + G(10, 1.0);
+    body += G(0, "ENDREP") + G(70, "3");
+    imp_fixture fx;
+    auto r = fx.run(imp_entities(body));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.body().size(), static_cast<size_t>(ent_collect_limit + 5));
+    ASSERT_FALSE(r.reports.empty());
+    EXPECT_EQ(r.reports[0].text1, "M75");
+}
+
 TEST(ImpEntities, SolidTraceFace)
 {
     const double tri[] = {0, 0, 10, 0, 0, 10, 0, 10};
@@ -270,4 +284,23 @@ TEST(ImpEntities, EndOfFileInsideAnEntityAbandons)
     // (0, EOF) inside a section is no end: reading it over runs into the end of the file.
     r = fx.run(G(0, "SECTION") + G(2, "ENTITIES") + pt("0", 1, 1) + G(0, "EOF"));
     EXPECT_TRUE(r.abandoned);
+}
+
+TEST(ImpEntities, BinaryDxfIsRefusedAtOnce)
+{
+    std::string sentinel = std::string("Some Binary DXF\r\n\x1a", 18) + std::string(1, '\0') +
+                           std::string("\0SECTION\0\2HEADER\0", 17);
+    imp_fixture fx;
+    auto r = fx.run(sentinel);
+    EXPECT_TRUE(r.abandoned);
+    ASSERT_EQ(r.reports.size(), 1u);
+    EXPECT_EQ(r.reports[0].number, 4);
+    EXPECT_EQ(r.reports[0].level, 2);
+    EXPECT_EQ(r.reports[0].text1, "M74");
+    // A text file whose first line is letters is read as groups, as it stands.
+    r = fx.run("Created by hand\nSECTION\n" + imp_section("ENTITIES", G(0, "POINT") + G(8, "0")) + G(0, "EOF"));
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.body().size(), 1u);
+    EXPECT_TRUE(imp_is_binary_dxf("X Binary DXF\r\n"));
+    EXPECT_FALSE(imp_is_binary_dxf("999"));
 }
