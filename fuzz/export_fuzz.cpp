@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(tmpl)) std::abort();
     fz.host_dir = std::string(tmpl) + "/";
     fz.dos_dir = dos_from_host(tmpl) + "\\";
+    std::atexit([] { std::filesystem::remove_all(fz.host_dir); });
     cvm.symbol_dir = cvm.source_dir = cvm.program_dir = fz.dos_dir;
     cvm.current_source = "D.PIC";
     vfont_read((dos_from_host(PV_PRODUCT_DIR) + "\\T1.DAT").c_str(), sty_font);

@@ -46,6 +46,15 @@ TEST(ImpCorpus, EveryFileImports)
         {"ezdxf__small_r13.dxf", {false, {{'L', 30}, {'Q', 1}, {'V', 1}}, 2}},
         {"ezdxf__cc_dxflib.dxf", {false, {{'L', 4}, {'Q', 1}, {'V', 1}}, 3}},
     };
+    auto open_descriptors = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    };
+    const int fds = open_descriptors();
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(corpus_dir())) {
         std::string name = entry.path().filename().string();
@@ -85,4 +94,6 @@ TEST(ImpCorpus, EveryFileImports)
         EXPECT_EQ(symbols, it->second.symbols) << name;
     }
     EXPECT_GT(seen, 0);
+    // Every file the conversions opened is closed again, abandoned ones included.
+    EXPECT_EQ(open_descriptors(), fds);
 }
