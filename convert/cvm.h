@@ -63,9 +63,10 @@ private:
     bool was_;
 };
 
-// Adds an argument that followed -R to the restart vector; a fourth and later one is
-// dropped with a warning (a report of the given level, 0 or 4: program message 44 and the
-// argument); 0 added, 1 dropped.
+// Adds an argument that followed -R to the restart vector, as given (cutting the third one's
+// extension is the command line's business); a fourth and later one is dropped with a
+// warning (a report of the given level, 0 or 4: program message 44 and the argument);
+// 0 added, 1 dropped.
 int16_t cvm_restart_add(const char* arg, int16_t warn_level = 0);
 
 // Ends the converter: cursor shape, protocol closed, drivers closed, restart of the main

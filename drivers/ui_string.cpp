@@ -19,8 +19,9 @@ int16_t string_rtrim(char* s) {
 
 int16_t string_index(int16_t c, const char* s) {
     // Characters compare as signed bytes, so 0x80 and above match their negative values.
-    for (int16_t i = 0; s[i] != '\0'; ++i) {
-        if (static_cast<int8_t>(s[i]) == c) return i;
+    // Positions are words: a text longer than that is searched only as far as a word reaches.
+    for (size_t i = 0; i <= 32767 && s[i] != '\0'; ++i) {
+        if (static_cast<int8_t>(s[i]) == c) return static_cast<int16_t>(i);
     }
     return -1;
 }

@@ -59,7 +59,7 @@ void dxfw_tables();
 void dxfw_table_head(const char* name, int16_t count);
 
 // --- blocks and entities ---
-// A text written as a DXF string value: CR and LF become blanks.
+// A text written as a DXF string value: CR, LF and the end-of-file byte 1Ah become blanks.
 std::string dxfw_clean_text(const std::string& text);
 // Writes a drawing's text or name as a string group: cleaned, and never cut to the length
 // that the group reader keeps.
@@ -69,8 +69,9 @@ void dxfw_blocks();
 // The ENTITIES section body from the drawing opened for the entity pass.
 void dxfw_entities();
 // Common head of an entity of the record in the buffer: (0, name), (8, layer), colour and
-// line type when they differ from the layer's.
-void dxfw_entity_head(const char* name, int16_t layer);
+// line type when they differ from the layer's. The layer number is int: a record's layer - 1
+// reaches -32769.
+void dxfw_entity_head(const char* name, int layer);
 void dxfw_block_head(const char* symbol);
 // Makes a symbol record's layer absolute: negative -n is n, else the inserting 'A' layer added.
 void dxfw_block_layer(elem_record& rec, const elem_record& insert);

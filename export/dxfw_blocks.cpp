@@ -58,10 +58,11 @@ private:
 
 std::string dxfw_clean_text(const std::string& text)
 {
-    // A line end inside a value would split the group and shift every later line.
+    // A line end inside a value would split the group and shift every later line; the
+    // end-of-file byte 1Ah would end the file there for every reader of DOS text files.
     std::string s = text;
     for (char& c : s)
-        if (c == '\r' || c == '\n') c = ' ';
+        if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
     return s;
 }
 
@@ -73,12 +74,12 @@ void dxfw_string(const std::string& text, int16_t code)
     else if (out) std::fprintf(out, "%3d\n%s\n", code, s.c_str());
 }
 
-void dxfw_entity_head(const char* name, int16_t layer)
+void dxfw_entity_head(const char* name, int layer)
 {
     FILE* out = dxfw_out();
     elem_record& r = elem.rec;
     dxf_write_string(name, 0, out);
-    char number[8];
+    char number[16];
     *std::to_chars(number, number + sizeof number - 1, layer).ptr = '\0';
     dxf_write_string(number, 8, out);
     if (r.colour() == 0) r.set_colour(3);
@@ -117,7 +118,7 @@ void dxfw_blocks()
     for (size_t i = 0; i < scan.scan_symbol_list.size(); ++i) {
         const elem_record insert = scan.scan_symbol_list[i].record;
         std::string n = insert.insert_name();
-        scan_show_symbol(n.c_str(), static_cast<int16_t>(i + 1));
+        scan_show_symbol(n.c_str(), static_cast<int32_t>(i + 1));
         cvw_progress_reset(1);
         std::string file = scan_symbol_file(n);
         if (file.empty()) continue;

@@ -11,7 +11,8 @@
 namespace {
 
 const elem_record& rec() { return elem.rec; }
-int16_t rec_layer_number() { return static_cast<int16_t>(rec().layer() - 1); }
+// The DXF layer of the record: its layer - 1, in int so that layer -32768 does not wrap.
+int rec_layer_number() { return rec().layer() - 1; }
 
 void point(double x, double y, int16_t code) { dxf_write_point(x, y, code, static_cast<int16_t>(code + 10), dxfw_out()); }
 void real(double v, int16_t code) { dxf_write_double(v, code, dxfw_out()); }

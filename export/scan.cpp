@@ -86,7 +86,7 @@ std::string scan_symbol_file(const std::string& name)
     return name + ".SYB";
 }
 
-void scan_show_symbol(const char* name, int16_t number)
+void scan_show_symbol(const char* name, int32_t number)
 {
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
@@ -141,8 +141,9 @@ void scan_file(const char* dir, const char* name)
         }
         const elem_record& r = elem.rec;
         char kind = r.type();
-        if (kind == 'E') break;
+        // The end record is one of the records read: it votes like any other.
         if (drawing) scan_record_votes(*votes, r);
+        if (kind == 'E') break;
         if (kind == 'A') {
             scan_symbol_ref();
         } else if (kind == 'Q') {

@@ -29,7 +29,7 @@ struct scan_state {
     // Symbols in order of first reference; it grows while it is walked (nested symbols),
     // so walkers go by index.
     std::vector<scan_symbol> scan_symbol_list;
-    int16_t symbol_count = 0;     // symbols found in the current file
+    int32_t symbol_count = 0;     // symbols found in the current file (a drawing may name more than 32767)
     int16_t pass = 0;             // 0 the drawing, 1 its symbol files
 };
 extern scan_state scan;
@@ -45,7 +45,7 @@ void scan_file(const char* dir, const char* name);
 // Adds the symbol of the 'A' record in the buffer to the list when it is new.
 void scan_symbol_ref();
 // Progress line for a symbol (program message 14 with number and name) in window 2.
-void scan_show_symbol(const char* name, int16_t number);
+void scan_show_symbol(const char* name, int32_t number);
 // Per-file start: layer entries cleared, symbol list emptied, counter 0.
 void scan_reset();
 // File name "%s.SYB" of a symbol, or empty when the name could leave the symbol directory

@@ -152,12 +152,12 @@ int16_t path_chdir(const char* dir)
 
 int16_t path_check_dir(std::string& dir)
 {
+    // The saved directory is the current drive's own text (at most 64 characters, without
+    // the backslashes that the drive text puts around it).
     std::string cwd;
-    if (!path_drive_dir(0, cwd))
+    if (dos_getcwd(0, cwd) != 0 || cwd.size() > path_saved_dir_max)
         return 1;
-    std::string saved = path_current_drive_text() + cwd;
-    if (cwd.size() > path_saved_dir_max)
-        return 1;
+    const std::string saved = path_current_drive_text() + (cwd.empty() || cwd[0] != '\\' ? "\\" : "") + cwd;
     if (path_canonical(dir) != 0)
         return 1;
     if (path_chdir(dir.c_str()) != 0)

@@ -32,7 +32,10 @@ fuzz_state fz;
 void fuzz_write(const std::string& name, std::string_view bytes)
 {
     FILE* f = std::fopen((fz.host_dir + name).c_str(), "wb");
-    if (!f) std::abort();
+    if (!f) {
+        std::perror((fz.host_dir + name).c_str());
+        std::abort();
+    }
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
@@ -46,7 +49,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char tmpl[] = "/tmp/pvf_XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     fz.host_dir = std::string(tmpl) + "/";
-    fz.dos_dir = dos_from_host(tmpl) + "\\";
+    // A drive of its own: paths resolve from the work directory, not through /tmp's listing,
+    // where another directory differing only in case could be taken.
+    fz.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";
     std::atexit([] { std::filesystem::remove_all(fz.host_dir); });
     cvm.symbol_dir = cvm.source_dir = cvm.program_dir = fz.dos_dir;
     cvm.current_source = "D.PIC";

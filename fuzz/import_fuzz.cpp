@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // A drive of its own: paths resolve from the work directory, not through /tmp's listing.
     fz.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";
     std::filesystem::create_directories(fz.host_dir + "SYM");
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(fz.host_dir, ec);
+    });
     cvm.symbol_dir = fz.dos_dir + "SYM\\";
     dxf.value_max = dxf_value_max_import;
     imp_hook.quiet = true;

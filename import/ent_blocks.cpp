@@ -67,9 +67,13 @@ std::string ent_upper(const std::string& s)
     return u;
 }
 
-// A candidate is free when no entry has it, or it is this very block's.
+// A candidate is free when no entry has it, or it is this very block's; and no other block
+// of an earlier drawing of the run has it.
 bool ent_try_candidate(std::string& out, const std::string& block, const std::string& cand)
 {
+    auto owner = ent_run.symbol_owner.find(ent_upper(cand));
+    if (owner != ent_run.symbol_owner.end() && owner->second != block)
+        return false;
     const ent_block_node* n = ent_block_map_find_file(cand);
     if (!n) {
         ent_block_map_add(block.c_str(), cand.c_str());
@@ -99,6 +103,7 @@ void ent_block_map_add(const char* block, const char* file)
     // The indexes keep the first entry of a name, as a walk from the first entry finds it.
     ent.map_by_block.emplace(ent.block_map.back().block, at);
     ent.map_by_file.emplace(ent_upper(ent.block_map.back().file), at);
+    ent_run.symbol_owner.emplace(ent_upper(ent.block_map.back().file), ent.block_map.back().block);
 }
 
 const ent_block_node* ent_block_map_find_block(const std::string& block)

@@ -87,6 +87,9 @@ struct ent_run_state {
     int32_t unknown_count = 0;               // ent_unknown_count: entities of unknown names
     int32_t anon_count = 0;                  // anonymous symbol names made in this run
     int32_t temp_count = 0;                  // temporary symbol files made in this run
+    // Which block each symbol name of this run was given to (upper case): a later drawing's
+    // different block never takes it, so it cannot replace an earlier drawing's symbol.
+    std::unordered_map<std::string, std::string> symbol_owner;
 };
 extern ent_run_state ent_run;
 

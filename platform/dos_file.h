@@ -105,6 +105,8 @@ int16_t dos_full_path(const char* dos_path, std::string& out);
 // Device names open the device sinks (PRN/LPTn: the file named by PV_PRINTER, appended to);
 // only regular files are opened, and a file without write permission never for writing; the
 // stream is close-on-exec and has a 64 KiB buffer.
+// In text mode a position from ftell while reading is not a file offset (the CRs taken out of
+// the read-ahead are not counted); seeks to the start or the end, and binary mode, are exact.
 FILE* dos_fopen(const char* dos_path, const char* mode);
 int dos_fclose(FILE* f);   // 0, or EOF when the close or an earlier read or write failed
 

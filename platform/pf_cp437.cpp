@@ -22,7 +22,7 @@ uint8_t pf_unicode_to_cp437(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return uint8_t(u);
     if (u >= 1 && u < 0x20) return uint8_t(u);   // control codes stay themselves
     // Some keyboards send the Greek or micro forms of the same letters.
-    if (u == U'\u00B5') return 0xE6;
+    if (u == U'\u03BC') return 0xE6;
     if (u == U'\u03B2') return 0xE1;
     for (int i = 0x80; i < 256; ++i)
         if (cp437[i] == u) return uint8_t(i);

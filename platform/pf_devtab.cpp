@@ -196,6 +196,10 @@ int pf_int_raise_count(int vec) { return vec < 0 || vec > 255 ? 0 : pf_devtab.ve
 
 int16_t pf_mem_alloc(uint32_t paragraphs, uint16_t& seg) {
     if (paragraphs == 0 || paragraphs > 0xFFFF || paragraphs > pf_devtab.mem_free) return dos_err_no_memory;
+    // Blocks are handed out upwards; once every block is back, the space starts over. A block
+    // that would run past the last segment is refused rather than wrapped onto another one.
+    if (pf_devtab.blocks.empty()) pf_devtab.mem_next_seg = 0x1000;
+    if (pf_devtab.mem_next_seg + paragraphs + 1 > 0xFFFF) return dos_err_no_memory;
     pf_mem_block b;
     b.seg = pf_devtab.mem_next_seg;
     b.bytes.assign(static_cast<size_t>(paragraphs) * 16, 0);

@@ -55,7 +55,8 @@ int pf_int_raise_count(int vec);                 // how often a vector was raise
 
 // ---- DOS memory blocks -------------------------------------------------------------------
 // DOS function 48h: a block of paragraphs (16 bytes each). 0 and the block's segment, or
-// dos_err_no_memory (8) when the free paragraphs do not suffice.
+// dos_err_no_memory (8) when the free paragraphs do not suffice or the block would run past
+// segment FFFFh.
 int16_t pf_mem_alloc(uint32_t paragraphs, uint16_t& seg);
 int16_t pf_mem_free(uint16_t seg);               // DOS function 49h: 0, or 9 (bad block)
 uint8_t* pf_mem_ptr(uint16_t seg);               // the block's bytes; null for an unknown segment

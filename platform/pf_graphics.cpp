@@ -1,4 +1,4 @@
-// The graphics driver's open, initialisation, inquiries, settings, text cursor and sound.
+// The graphics driver's entry: open, initialisation, inquiries, settings, drawing, text cursor, sound.
 #include "platform/pf_graphics.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_sound.h"
@@ -23,6 +23,18 @@ int16_t pf_gfx_inquire(int16_t number) {
 }
 
 void pf_gfx_set(int16_t number, int16_t value) {
+    switch (number) {
+    case 200:   // the raster's size, as a configuration line may set it; a new size starts blank
+    case 201:
+        if (value < 8 || value > 4096) return;
+        (number == 200 ? pf_gfx.width : pf_gfx.height) = value;
+        pf_gfx.raster.clear();
+        ++pf_gfx.changes;
+        return;
+    case 221: pf_gfx.draw_mode = value; break;
+    case 222: pf_gfx.draw_colour = int16_t(value & 15); break;
+    default: break;
+    }
     for (auto& s : pf_gfx.settings)
         if (s.first == number) {
             s.second = value;
@@ -47,10 +59,19 @@ int16_t pf_gfx_entry(void*, drv_call& k) {
     case 0x03:
         pf_gfx.shown = true;
         pf_gfx.show_mode = w[0];
+        ++pf_gfx.changes;
         return 0;
     case 0x04:
         pf_gfx.shown = false;
+        ++pf_gfx.changes;
         return 0;
+    case 0x06: pf_gfx_clear(); return 0;
+    case 0x0F: pf_gfx_line(w[0], w[1], w[2], w[3]); return 0;
+    case 0x11: pf_gfx_box(w[0], w[1], w[2], w[3], w[4] != 0); return 0;
+    case 0x13: pf_gfx_text(w[0], w[1], k.text, w[2] != 0, w[3]); return 0;
+    case 0x14: pf_gfx_text(w[0], w[1], k.text, false, 1); return 0;
+    case 0x2A: pf_gfx_text_char(w[0], w[1], uint8_t(w[2]), uint8_t(w[3])); return 0;
+    case 0x2E: pf_gfx_image(static_cast<const uint8_t*>(k.buf)); return 0;
     case 0x16:
         pf_gfx.cursor_x = w[0];
         pf_gfx.cursor_y = w[1];
@@ -86,7 +107,7 @@ int16_t pf_gfx_entry(void*, drv_call& k) {
         pf_gfx.linked_dg = {uint16_t(w[0]), uint16_t(w[1])};
         return 0;
     default:
-        // Drawing and the functions no program calls: accepted, nothing shown yet.
+        // The preparing calls and the functions no program calls: accepted, nothing changes.
         ++pf_gfx.drawing_calls;
         return 0;
     }

@@ -1,6 +1,8 @@
-// The graphics driver: open with its level, initialise, inquiries, settings, text cursor, sound.
+// The graphics driver: open with its level, inquiries, settings, the raster and its drawing,
+// the text lines, the text cursor, sound.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 #include "platform/drv_call.h"
@@ -8,6 +10,16 @@
 // The level this driver reports in its open reply (A5h in the high byte): 3, so that the
 // interface links it with the digitizer.
 constexpr int16_t pf_gfx_level = 3;
+
+// The graphics text lines: rows of 8 x 8 character cells over the raster, numbered 1, 2 from
+// the top and -1, -2 from the bottom, each cell with a colour byte (low nibble the text,
+// high nibble the background).
+constexpr int pf_gfx_text_lines = 2;
+constexpr int pf_gfx_text_cols = 80;
+struct pf_gfx_text_cell {
+    uint8_t ch = ' ';
+    uint8_t colour = 0;
+};
 
 struct pf_gfx_state {
     bool initialised = false;
@@ -21,7 +33,18 @@ struct pf_gfx_state {
     bool cursor_on = false;
     drv_far linked_dg;                  // the digitizer entry handed over by the link call
     int16_t block301[4] = {0, 0, 0, 0};
-    uint32_t drawing_calls = 0;         // drawing functions received (not drawn yet)
+    uint32_t drawing_calls = 0;         // functions received that no program calls
+
+    // The raster: width x height palette indices (the 16 CGA colours), row by row from the
+    // top; made on first use, cleared when the size changes.
+    std::vector<uint8_t> raster;
+    int16_t draw_mode = 2;              // setting 221: 1, 2 set; 3 XOR; 4 highlight
+    int16_t draw_colour = 7;            // setting 222
+    pf_gfx_text_cell top[pf_gfx_text_lines][pf_gfx_text_cols];
+    pf_gfx_text_cell bottom[pf_gfx_text_lines][pf_gfx_text_cols];
+    bool top_used[pf_gfx_text_lines] = {}, bottom_used[pf_gfx_text_lines] = {};
+    uint32_t changes = 0;               // counts drawing (the terminal redraws on a change)
+    std::string dump_path;              // PV_GRAPHICS_DUMP
 };
 extern pf_gfx_state pf_gfx;
 
@@ -30,3 +53,30 @@ int16_t pf_gfx_inquire(int16_t number);
 void pf_gfx_set(int16_t number, int16_t value);
 
 int16_t pf_gfx_entry(void* self, drv_call& call);
+
+// Drawing on the raster (pf_graphics_draw.cpp), in the drawing mode and colour set; everything
+// outside the raster is dropped.
+void pf_gfx_clear();
+uint8_t pf_gfx_pixel(int x, int y);                       // 0 outside the raster
+void pf_gfx_plot(int x, int y, int colour);
+void pf_gfx_line(int x1, int y1, int x2, int y2);
+void pf_gfx_box(int x1, int y1, int x2, int y2, bool filled);
+// Text in 8 x 8 cells from the top-left corner (x, y), `size` times enlarged; background
+// left as it is. At most 255 characters.
+void pf_gfx_text(int x, int y, const char* text, bool highlight, int size);
+// The 88 x 16 one-bit image: 22 cells of 8 x 8 (8 bytes a cell, one byte a pixel row, the top
+// bit leftmost), 11 across and 2 down, centred on the raster; set bits in the drawing colour.
+void pf_gfx_image(const uint8_t* bits);
+// One character on a graphics text line (line 1, 2 or -1, -2; column 1-80); others ignored.
+void pf_gfx_text_char(int line, int col, uint8_t colour, uint8_t ch);
+// The picture as shown: the raster with the text lines that have been written over it.
+uint8_t pf_gfx_shown_pixel(int x, int y);
+// The colour that stands for the block of the shown picture (its most frequent colour other
+// than black, else black); the terminal draws the graphics screen from these.
+uint8_t pf_gfx_block_colour(int x0, int y0, int x1, int y1);
+// The 5 x 7 dot pattern of a character (rows from the top, bit 4 leftmost).
+const uint8_t* pf_gfx_glyph(uint8_t ch);
+// Writes the shown picture as a PNG file; false with errno-style failure when it cannot.
+bool pf_gfx_write_png(const std::string& path);
+// Red, green and blue of the 16 colours.
+void pf_gfx_rgb(uint8_t colour, uint8_t rgb[3]);

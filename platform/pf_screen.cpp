@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include "platform/pf_alpha.h"
+#include "platform/pf_graphics.h"
 #include "platform/pf_term.h"
 #include "platform/process.h"
 
@@ -19,14 +21,59 @@ constexpr int refresh_interval_ms = 30;
 
 // Fatal signals leave the terminal as it was found: restored, then the signal's own action.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
+static_assert(std::size(fatal_signals) ==
+              sizeof(pf_screen_state::signals_before) / sizeof(pf_screen_state::signals_before[0]));
 
 void on_fatal_signal(int sig) {
     pf_term_emergency_close();
-    std::signal(sig, SIG_DFL);
+    // The signal's earlier action (the default, or a handler such as a sanitizer's report)
+    // runs as soon as this handler returns.
+    for (size_t i = 0; i < std::size(fatal_signals); ++i)
+        if (fatal_signals[i] == sig) sigaction(sig, &pf_screen.signals_before[i], nullptr);
     std::raise(sig);
 }
 
+// Read before the terminal library is started, which puts handlers of its own on some of them.
+void note_fatal_signals() {
+    for (size_t i = 0; i < std::size(fatal_signals); ++i) {
+        struct sigaction& before = pf_screen.signals_before[i];
+        if (sigaction(fatal_signals[i], nullptr, &before) != 0) {
+            before = {};
+            before.sa_handler = SIG_DFL;
+        }
+    }
+}
+
+void take_fatal_signals() {
+    struct sigaction act {};
+    act.sa_handler = on_fatal_signal;
+    sigemptyset(&act.sa_mask);
+    for (size_t i = 0; i < std::size(fatal_signals); ++i) {
+        const struct sigaction& before = pf_screen.signals_before[i];
+        // A signal the program was told to ignore (a hang-up under nohup) stays ignored.
+        if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) {
+            sigaction(fatal_signals[i], &before, nullptr);
+            continue;
+        }
+        sigaction(fatal_signals[i], &act, nullptr);
+    }
+}
+
+void give_back_fatal_signals() {
+    for (size_t i = 0; i < std::size(fatal_signals); ++i) sigaction(fatal_signals[i], &pf_screen.signals_before[i], nullptr);
+}
+
 void at_exit_end() { pf_screen_end(); }
+
+// What the terminal shows changes with the text screen and with the graphics screen.
+uint32_t change_stamp() { return pf_alpha.changes + pf_gfx.changes; }
+
+void write_dumps() {
+    if (!pf_screen.dump_path.empty() && !pf_screen_write_dump(pf_screen.dump_path))
+        std::fprintf(stderr, "cannot write the screen dump %s: %s\n", pf_screen.dump_path.c_str(), std::strerror(errno));
+    if (!pf_gfx.dump_path.empty() && !pf_gfx_write_png(pf_gfx.dump_path))
+        std::fprintf(stderr, "cannot write the graphics dump %s: %s\n", pf_gfx.dump_path.c_str(), std::strerror(errno));
+}
 
 // Console lines while the terminal shows the screen: on the bottom row now, and printed again
 // once the screen has ended, so that nothing said is lost.
@@ -39,14 +86,14 @@ void console_line(const char* text) {
 // console said is printed, and the screen so far is dumped.
 void before_exec() {
     if (pf_screen.mode != pf_screen_mode::terminal) {
-        if (!pf_screen.dump_path.empty()) pf_screen_write_dump(pf_screen.dump_path);
+        write_dumps();
         return;
     }
     pf_term_suspend();
     for (const std::string& line : pf_screen.console_lines) std::fputs(line.c_str(), stdout);
     pf_screen.console_lines.clear();
     std::fflush(stdout);
-    if (!pf_screen.dump_path.empty()) pf_screen_write_dump(pf_screen.dump_path);
+    write_dumps();
 }
 
 }  // namespace
@@ -66,6 +113,8 @@ void pf_screen_start() {
     if (pf_screen.mode != pf_screen_mode::none) return;
     const char* dump = std::getenv("PV_SCREEN_DUMP");
     pf_screen.dump_path = dump ? dump : "";
+    const char* graphics_dump = std::getenv("PV_GRAPHICS_DUMP");
+    pf_gfx.dump_path = graphics_dump ? graphics_dump : "";
     const char* choice = std::getenv("PV_SCREEN");
     std::string c = choice ? choice : "auto";
     bool want_terminal = false;
@@ -79,9 +128,10 @@ void pf_screen_start() {
     pf_screen.mode = pf_screen_mode::memory;
     if (want_terminal) {
         std::fflush(stdout);
+        note_fatal_signals();
         if (pf_term_open()) {
             pf_screen.mode = pf_screen_mode::terminal;
-            for (int s : fatal_signals) std::signal(s, on_fatal_signal);
+            take_fatal_signals();
             for (bool& d : pf_alpha.dirty) d = true;
             dos_console_hook = console_line;
         } else {
@@ -101,10 +151,10 @@ void pf_screen_refresh(bool blocking) {
     if (pf_screen.mode != pf_screen_mode::terminal) return;
     if (!blocking && pf_alpha.update_depth > 0) return;   // in the middle of a bracket of changes
     int64_t now = pf_now_ms();
-    if (pf_alpha.changes == pf_screen.shown_changes && !blocking) return;
+    if (change_stamp() == pf_screen.shown_changes && !blocking) return;
     if (!blocking && now - pf_screen.last_refresh_ms < refresh_interval_ms) return;
     pf_term_show();
-    pf_screen.shown_changes = pf_alpha.changes;
+    pf_screen.shown_changes = change_stamp();
     pf_screen.last_refresh_ms = now;
 }
 
@@ -124,11 +174,10 @@ void pf_screen_end() {
     if (dos_before_exec_hook == before_exec) dos_before_exec_hook = nullptr;
     if (pf_screen.mode == pf_screen_mode::terminal) {
         pf_term_close();
-        for (int s : fatal_signals) std::signal(s, SIG_DFL);
+        give_back_fatal_signals();
         for (const std::string& line : pf_screen.console_lines) std::fputs(line.c_str(), stdout);
         pf_screen.console_lines.clear();
         std::fflush(stdout);
     }
-    if (!pf_screen.dump_path.empty() && !pf_screen_write_dump(pf_screen.dump_path))
-        std::fprintf(stderr, "cannot write the screen dump %s: %s\n", pf_screen.dump_path.c_str(), std::strerror(errno));
+    write_dumps();
 }

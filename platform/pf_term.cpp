@@ -11,6 +11,7 @@
 #include <string>
 #include "platform/pf_alpha.h"
 #include "platform/pf_cp437.h"
+#include "platform/pf_graphics.h"
 
 namespace {
 
@@ -21,12 +22,14 @@ struct pf_term_state {
     bool suspended = false;
     bool colour = false;
     bool sixteen = false;                 // the terminal has colours 8-15
-    short pair_of[16][8] = {};            // colour pair per (foreground, background); 0 = none yet
+    short pair_of[16][16] = {};           // colour pair per (foreground, background); 0 = none yet
     short next_pair = 1;
     pf_named_key named[8];
     size_t n_named = 0;
     int16_t held = 0;                     // mouse buttons down
     int errors = 0;                       // reads that failed in a row without a timeout
+    bool showing_graphics = false;        // what the terminal shows: the graphics screen
+    uint32_t graphics_drawn = 0;          // the graphics changes when it was last drawn
 };
 pf_term_state pft;
 
@@ -42,9 +45,10 @@ short pair_for(int fg, int bg) {
     short& p = pft.pair_of[fg][bg];
     if (p == 0 && pft.next_pair < COLOR_PAIRS) {
         p = pft.next_pair++;
-        short f = cga_to_curses[fg & 7];
+        short f = cga_to_curses[fg & 7], b = cga_to_curses[bg & 7];
         if (fg >= 8 && pft.sixteen) f = short(f + 8);
-        init_pair(p, f, cga_to_curses[bg]);
+        if (bg >= 8 && pft.sixteen) b = short(b + 8);
+        init_pair(p, f, b);
     }
     return p;
 }
@@ -80,16 +84,15 @@ void resolve_named_keys() {
         if (key_defined(e.seq) == 0) define_key(e.seq, e.curses);
 }
 
-void draw_cell(int r, int c) {
-    pf_cell v = pf_alpha_cell(r, c);
-    wchar_t wc[2] = {wchar_t(pf_cp437_to_unicode(v.ch)), 0};
+// One terminal cell (1-based) in a foreground and background of the 16 colours.
+void put_cell(int r, int c, char32_t u, int fg, int bg) {
+    wchar_t wc[2] = {wchar_t(u), 0};
     attr_t a = A_NORMAL;
     short pair = 0;
-    int fg = v.attr & 15, bg = (v.attr >> 4) & 7;
     if (pft.colour) {
-        // Without colours 8-15 a bright foreground is shown bold.
+        // Without colours 8-15 a bright foreground is shown bold, a bright background dark.
         if (fg >= 8 && !pft.sixteen) a |= A_BOLD;
-        pair = pair_for(pft.sixteen ? fg : (fg & 7), bg);
+        pair = pft.sixteen ? pair_for(fg, bg) : pair_for(fg & 7, bg & 7);
     } else {
         if (bg != 0 && fg != bg) a |= A_REVERSE;
         if (fg >= 8) a |= A_BOLD;
@@ -97,6 +100,33 @@ void draw_cell(int r, int c) {
     cchar_t cc;
     setcchar(&cc, wc, a, pair, nullptr);
     mvadd_wch(r - 1, c - 1, &cc);
+}
+
+void draw_cell(int r, int c) {
+    pf_cell v = pf_alpha_cell(r, c);
+    // The attribute's top bit (blinking) is not shown.
+    put_cell(r, c, pf_cp437_to_unicode(v.ch), v.attr & 15, (v.attr >> 4) & 7);
+}
+
+// The graphics screen: its text lines on the top and bottom rows, the raster between them
+// in half-block characters, two blocks of dots a cell.
+void draw_graphics() {
+    const int w = pf_gfx.width, h = pf_gfx.height;
+    const int top = 8, band = h - 16 > 0 ? h - 16 : h;
+    const int halves = 2 * (pf_rows - 2);
+    auto block = [&](int c, int half) {
+        int x0 = c * w / pf_cols, x1 = (c + 1) * w / pf_cols;
+        int y0 = top + half * band / halves, y1 = top + (half + 1) * band / halves;
+        return pf_gfx_block_colour(x0, y0, x1 > x0 ? x1 : x0 + 1, y1 > y0 ? y1 : y0 + 1);
+    };
+    for (int c = 1; c <= pf_cols; ++c) {
+        for (int r = 2; r < pf_rows; ++r)
+            put_cell(r, c, U'\u2580', block(c - 1, 2 * (r - 2)), block(c - 1, 2 * (r - 2) + 1));
+        const pf_gfx_text_cell& t = pf_gfx.top[0][c - 1];
+        const pf_gfx_text_cell& b = pf_gfx.bottom[0][c - 1];
+        put_cell(1, c, pf_cp437_to_unicode(t.ch), t.colour & 15, t.colour >> 4);
+        put_cell(pf_rows, c, pf_cp437_to_unicode(b.ch), b.colour & 15, b.colour >> 4);
+    }
 }
 
 }  // namespace
@@ -182,6 +212,18 @@ void pf_term_show() {
         std::fflush(stdout);
         pft.all_dirty = true;
     }
+    if (pf_gfx.shown != pft.showing_graphics) {
+        pft.showing_graphics = pf_gfx.shown;
+        pft.all_dirty = true;
+    }
+    if (pft.showing_graphics) {
+        if (pft.all_dirty || pf_gfx.changes != pft.graphics_drawn) draw_graphics();
+        pft.graphics_drawn = pf_gfx.changes;
+        pft.all_dirty = false;
+        curs_set(0);
+        refresh();
+        return;
+    }
     for (int r = 1; r <= pf_rows; ++r) {
         if (!pft.all_dirty && !pf_alpha.dirty[r - 1]) continue;
         for (int c = 1; c <= pf_cols; ++c) draw_cell(r, c);
@@ -248,4 +290,5 @@ void pf_term_bell() {
     if (pft.open) beep();
 }
 
-bool pf_term_input_lost() { return pft.errors >= 3; }
+// A terminal already given back can deliver nothing more: waiting on it would never end.
+bool pf_term_input_lost() { return !pft.open || pft.errors >= 3; }

@@ -23,5 +23,5 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev);
 // Discards typed-ahead input.
 void pf_term_flush_input();
 void pf_term_bell();
-// True when reading has failed without end (the terminal went away).
+// True when reading has failed without end (the terminal went away) or the terminal is closed.
 bool pf_term_input_lost();

@@ -71,15 +71,22 @@ TEST_F(rep_test, levels)
         }
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(got, x.outcome);
-        if (got == returns) EXPECT_EQ(result, x.result);
-        if (got == ends) EXPECT_EQ(status, 1);
+        if (got == returns) {
+            EXPECT_EQ(result, x.result);
+        }
+        if (got == ends) {
+            EXPECT_EQ(status, 1);
+        }
         EXPECT_EQ(shown("first text") && shown("second text"), x.window);
         EXPECT_EQ(calls("DG", 6), x.waits);
         EXPECT_EQ(out.find("\n  first text\n  second text\n") != std::string::npos, x.console);
-        if (x.console) EXPECT_EQ(out[0], '\a');
+        if (x.console) {
+            EXPECT_EQ(out[0], '\a');
+        }
         EXPECT_EQ(out.find("<ENTER>") != std::string::npos, x.console && x.alpha_status == 0);
-        if (got != ends)
+        if (got != ends) {
             EXPECT_EQ(protocol(), x.logged ? "\tfirst text\r\n\tsecond text\r\n" : "");
+        }
         EXPECT_EQ(cvm.run_state, cvm_run_reported);
         EXPECT_EQ(cvm.file_reported, cvm_run_reported);
         EXPECT_FALSE(cvm.in_file);

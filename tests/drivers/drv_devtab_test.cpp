@@ -61,6 +61,27 @@ TEST_F(drv_devtab_test, MemoryBlocksAreAccounted) {
     EXPECT_EQ(pf_mem_block_count(), 2);
 }
 
+TEST_F(drv_devtab_test, MemoryBlockSegmentsNeverWrapOntoAnotherBlock) {
+    uint16_t s = 0, keep = 0;
+    // Images are given back at once: loading them again and again always finds room.
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(pf_mem_alloc(4097, s), 0) << i;
+        EXPECT_GE(s, 0x1000);
+        ASSERT_EQ(pf_mem_free(s), 0);
+    }
+    // With a block kept, later blocks lie above it until the segments run out.
+    ASSERT_EQ(pf_mem_alloc(10, keep), 0);
+    int refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (pf_mem_alloc(4097, s) != 0) { ++refused; continue; }
+        EXPECT_GT(s, keep);
+        EXPECT_LE(uint32_t(s) + 4097, 0xFFFFu);
+        ASSERT_EQ(pf_mem_free(s), 0);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_NE(pf_mem_ptr(keep), nullptr);
+}
+
 TEST_F(drv_devtab_test, RecorderKeepsItsOwnLogWhenNoneIsShared) {
     pf_recorder r;
     r.name = "X";

@@ -132,6 +132,12 @@ TEST(ui_strings, trims_index_and_centre) {
     EXPECT_EQ(string_index('z', "a.b.c"), -1);
     EXPECT_EQ(string_index(-126, "ab\x82"), 2);     // bytes compare as signed values
     EXPECT_EQ(string_index(0x82, "ab\x82"), -1);
+    // Positions are words: past 32767 nothing is found (and nothing is read before the text).
+    std::string longer(40000, 'a');
+    longer[35000] = '.';
+    EXPECT_EQ(string_index('.', longer.c_str()), -1);
+    longer[32767] = '.';
+    EXPECT_EQ(string_index('.', longer.c_str()), 32767);
 
     char buf[8] = "XXXXXXX";
     string_center(buf, "ab", 5);

@@ -1,5 +1,5 @@
-// End to end: drawings of every record kind go out through pv_export_one and come back through
-// pv_import_one: their geometry within 1e-6, layers 1 to n, and their symbols.
+// End to end through pv_import_one: drawings of every record kind go out through pv_export_one and come back
+// with their geometry within 1e-6, layers 1 to n and their symbols; the DXF corpus through the harness.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -74,6 +74,10 @@ int rt_run(const std::string& cmd, std::string& out)
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     int st = pclose(p);
+    // A sanitizer's report ends a program with status 1, which alone would pass for "converted
+    // with reports".
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
@@ -86,7 +90,7 @@ penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0)
     return h;
 }
 
-class ImportRoundTrip : public ::testing::Test {
+class ImportOne : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -120,10 +124,46 @@ protected:
 
 }  // namespace
 
+// The real harness, with its windows on the memory screen, over the files of other programs:
+// the binary one is abandoned with its protocol line, the others end with 'E'.
+TEST_F(ImportOne, CorpusThroughTheHarness)
+{
+    fs::path corpus = fs::path(PV_SOURCE_DIR) / ".." / "shared" / "dxf-corpus";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no DXF corpus at " << corpus;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(corpus)) {
+        std::string name = e.path().filename().string();
+        if (name.size() < 4 || (name.substr(name.size() - 4) != ".dxf" && name.substr(name.size() - 4) != ".DXF"))
+            continue;
+        ++files;
+        fs::copy_file(e.path(), dir / "IN.DXF", fs::copy_options::overwrite_existing);
+        std::string out;
+        int st = rt_run("timeout 60 " + std::string(PV_IMPORT_ONE) + " " + (dir / "IN.DXF").string() + " " +
+                        (dir / "CORPUS.PIC").string() + " " + (dir / "back").string() + " 2>&1", out);
+        bool ended = false;
+        rt_decode(penc_read_file((dir / "CORPUS.PIC").string()), ended);
+        if (name.find("bin_dxf") != std::string::npos) {
+            EXPECT_EQ(st, 2) << name << "\n" << out;
+            EXPECT_NE(out.find("File abandoned"), std::string::npos) << out;
+            EXPECT_FALSE(ended) << name;
+        } else {
+            EXPECT_LE(st, 1) << name << "\n" << out;
+            EXPECT_NE(out.find("Finished without errors"), std::string::npos) << name << "\n" << out;
+            EXPECT_TRUE(ended) << name;
+        }
+        if (name == "netdxf__sample.dxf") {
+            EXPECT_NE(out.find("Entities not converted - MTEXT"), std::string::npos) << out;
+        }
+        fs::remove(dir / "CORPUS.PIC");
+    }
+    EXPECT_GT(files, 0);
+}
+
 // Which records come back for each one sent: thin and thick lines, circles and arcs, points,
 // triangles and the four-corner fills as two triangles, ellipses as a chain of lines, texts of
 // every kind as 'D', insertions with their symbols.
-TEST_F(ImportRoundTrip, EveryRecordKindComesBack)
+TEST_F(ImportOne, EveryRecordKindComesBack)
 {
     const double tol = 1e-6;
     std::vector<penc_bytes> recs;
@@ -200,7 +240,7 @@ TEST_F(ImportRoundTrip, EveryRecordKindComesBack)
     int pieces = 0;
     while (i < back.size() && back[i].type == 'L') {
         const rt_rec& l = back[i++];
-        EXPECT_EQ(l.chain, pieces == 0 ? 7 : (back[i].type == 'L' ? 8 : 9));
+        EXPECT_EQ(l.chain, pieces == 0 ? 7 : (i < back.size() && back[i].type == 'L' ? 8 : 9));
         double x = l.d(8) - 1, y = l.d(0) - 1;
         EXPECT_NEAR(x * x / 16 + y * y / 4, 1.0, 1e-6);
         ++pieces;

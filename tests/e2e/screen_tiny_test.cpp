@@ -155,9 +155,12 @@ struct TmuxRun {
     tmux_server tm;
     fs::path cap;
     explicit TmuxRun(ScreenE2E& test) : t(test), tm(test.dir), cap(test.dir / "cap.txt") {}
-    bool start(const std::string& term = "xterm-256color", const std::string& mode = "keys") {
+    // `shell` runs in the pane's shell before the program starts (a trap, say).
+    bool start(const std::string& term = "xterm-256color", const std::string& mode = "keys",
+               const std::string& shell = "") {
         const fs::path script = t.dir / "run.sh";
-        std::ofstream(script) << "stty -g > " << (t.dir / "before.txt").string() << "\n"
+        std::ofstream(script) << shell << "\n"
+                              << "stty -g > " << (t.dir / "before.txt").string() << "\n"
                               << "env -u PV_KEYS PV_SCREEN=auto TERM=" << term << " PV_SCREEN_DUMP="
                               << (t.dir / "dump.txt").string() << " " TINY_SCREEN " " << mode << "\n"
                               << "echo $? > " << (t.dir / "status.txt").string() << "\n"
@@ -267,6 +270,27 @@ TEST_F(ScreenE2E, TerminalIsRestoredBeforeExec) {
     ASSERT_TRUE(run.start()) << run.screen();
     run.tm.run("send-keys -t pv e");
     run.expect_restored("0");   // the status of true, which replaced the program
+}
+
+TEST_F(ScreenE2E, WaitsAfterTheTerminalIsGivenBackEndTheProgram) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    run.tm.run("send-keys -t pv g");
+    run.expect_restored("3");   // the waits are answered with Esc, then the program ends
+}
+
+TEST_F(ScreenE2E, AHangUpIgnoredByTheParentStaysIgnored) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start("xterm-256color", "keys", "trap '' HUP")) << run.screen();
+    int pid = run.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    run.tm.run("send-keys -t pv a");
+    ASSERT_TRUE(run.shows("last: key 97")) << run.screen();
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
 }
 
 TEST_F(ScreenE2E, TerminalIsRestoredOnAFatalSignal) {

@@ -2,6 +2,7 @@
 // programs do (device, control data, far entry), then shows every key and pointer change.
 //   tiny_screen keys   waits for keys (function 6) until 'q'; 'e' replaces it by true
 //   tiny_screen poll   polls keys and the pointer (functions 7, 6 and 3) until 'q'
+//   in both modes 'g' gives the terminal back and goes on waiting for keys
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
                 k = t.call(t.dg, 6);
                 t.line("key " + std::to_string(k));
                 if (k == 'q') break;
+                if (k == 'g') pf_screen_end();   // later waits must end, not spin
                 if (k == 'e') {   // the program is replaced by another
                     int err = dos_exec("TRUE", {"true"});
                     t.line("exec failed " + std::to_string(err));

@@ -76,6 +76,8 @@ TEST_F(EntityTest, RecordInGroupsOut)
          exp_expect({"0:LINE", "8:0", "10:1.000000", "20:2.000000", "11:3.000000", "21:4.000000"})},
         {"layer 0 has no entry: colour always written", penc_point(1, 2, on(0, 3)),
          exp_expect({"0:POINT", "8:-1", "62:3", "10:1.000000", "20:2.000000"})},
+        {"layer -32768: layer - 1 does not wrap", penc_point(1, 2, on(-32768, 3)),
+         exp_expect({"0:POINT", "8:-32769", "62:3", "10:1.000000", "20:2.000000"})},
         {"layer 200 has no entry: colour and line type written", penc_line(0, 0, 1, 1, 0, 0, on(200, 3)),
          exp_expect({"0:LINE", "8:199", "62:3", "6:CONTINUOUS", "10:0.000000", "20:0.000000",
                      "11:1.000000", "21:1.000000"})},
@@ -121,6 +123,9 @@ TEST_F(EntityTest, RecordInGroupsOut)
         {"line ends inside a text become blanks", text('D', "a\rb\nc"),
          exp_expect({"0:TEXT", "8:0", "10:1.000000", "20:2.000000", "40:1.000000", "1:a b c",
                      "50:90.000000"})},
+        {"the end-of-file byte inside a name becomes a blank", penc_insert(1, 2, 0, 1, 1, "S\x1a"),
+         exp_expect({"0:INSERT", "8:0", "2:S ", "10:1.000000", "20:2.000000", "41:1.000000",
+                     "42:1.000000", "50:0.000000"})},
         {"kinds without output", penc_extent(5, 5), {}},
         {"a base point outside a block head writes nothing", penc_base(5, 5), {}},
     };

@@ -43,6 +43,8 @@ TEST_F(ExportTest, LayerVotesPickColourAndLineType)
          {penc_line(0, 0, 1, 1, 9, 0, on(6)), penc_line(0, 0, 1, 1, -1, 0, on(6))}, 5, 1, "CONTINUOUS"},
         {"a layer without records gets colour 1",
          {penc_point(0, 0, on(1, 4))}, 9, 1, "CONTINUOUS"},
+        {"the end record is read and votes like the others",
+         {penc_record('E', {}, on(8, 6), 0)}, 7, 6, "CONTINUOUS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +236,12 @@ TEST_F(ExportTest, OneProgressLinePerSymbol)
     scan_all();
     // The progress window's rows 1 and 2 (screen rows 18 and 19), from column 10.
     std::string r1 = pf_alpha_row_text(18), r2 = pf_alpha_row_text(19), r3 = pf_alpha_row_text(20);
+    // A drawing may name more symbols than an int16 counts: the number is not wrapped.
+    scan_show_symbol("S9", 40000);
+    std::string r3_next = pf_alpha_row_text(20);
     cvw_close_status();
     EXPECT_EQ(r1.substr(9, 9), "    1  S1") << r1;
     EXPECT_EQ(r2.substr(9, 9), "    2  S2") << r2;
     EXPECT_EQ(r3.find_first_not_of(' '), std::string::npos) << r3;
+    EXPECT_EQ(r3_next.substr(9, 9), "40000  S9") << r3_next;
 }

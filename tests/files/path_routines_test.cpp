@@ -161,6 +161,24 @@ TEST_F(path_test, chdir_and_check_dir)
     EXPECT_EQ(u.size(), u[0] == '\\' ? 2u : 1u);
 }
 
+TEST_F(path_test, check_dir_from_the_deepest_current_directory)
+{
+    // 63 characters below the root: as deep as a current directory goes.
+    const std::string deep = "DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\EEEEEEEEE";
+    ASSERT_EQ(deep.size(), 63u);
+    std::string host = deep;
+    for (char& c : host)
+        if (c == '\\') c = '/';
+    std::filesystem::create_directories(tmp / host);
+    ASSERT_EQ(dos_chdir(("T:\\" + deep).c_str()), 0);
+    std::string d = "T:\\X\\";
+    EXPECT_EQ(path_check_dir(d), 0);
+    EXPECT_EQ(cwd(), "T:\\" + deep);
+    d = "T:\\NOSUCH\\";
+    EXPECT_EQ(path_check_dir(d), 1);
+    EXPECT_EQ(cwd(), "T:\\" + deep);
+}
+
 TEST_F(path_test, find_dir)
 {
     std::string dir = "untouched";

@@ -1,10 +1,24 @@
 // The resource readers on files made by the resource compiler, and the compiler's checks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "forms/msg.h"
 #include "tests/forms/res_fixture.h"
 
 namespace {
+
+// A message file as stored: the count word n, then the given records of 41 bytes.
+std::string msg_bytes(uint16_t n, std::initializer_list<const char*> records)
+{
+    std::string b{char(n & 0xFF), char(n >> 8)};
+    for (const char* r : records) {
+        std::string rec(41, '\0');
+        rec.replace(0, std::strlen(r), r);
+        b += rec;
+    }
+    return b;
+}
 
 class msg_test : public res_test {
 protected:
@@ -21,6 +35,7 @@ protected:
 
 TEST_F(msg_test, record_at_the_count_only_through_the_whole_load)
 {
+    write("A/MSGS.BIN", msg_bytes(3, {"Title", "First", "", "Third"}));
     std::string out = "stale";
     EXPECT_EQ(msg_read("MSGS", 1, out), msg_ok);
     EXPECT_EQ(out, "First");
@@ -38,6 +53,31 @@ TEST_F(msg_test, record_at_the_count_only_through_the_whole_load)
     EXPECT_EQ(msg_record_text(block, n, 3, msg_record_size), "Third");
     EXPECT_EQ(msg_record_text(block, n, 4, msg_record_size), "");
     EXPECT_EQ(msg_record_text(block, n, 60000, msg_record_size), "");
+}
+
+TEST_F(msg_test, compiled_message_files_reach_every_message_one_at_a_time)
+{
+    // The compiler puts an empty record behind the highest message, so that the last one
+    // is not out of reach of a single-record read.
+    std::string out;
+    EXPECT_EQ(msg_read("MSGS", 3, out), msg_ok);
+    EXPECT_EQ(out, "Third");
+    EXPECT_EQ(msg_read("MSGS", 4, out), msg_read_error);
+    std::vector<char> block;
+    uint16_t n = 0;
+    ASSERT_EQ(msg_load_all("MSGS", block, n), msg_ok);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(msg_record_text(block, n, 3, msg_record_size), "Third");
+    EXPECT_EQ(msg_record_text(block, n, 4, msg_record_size), "");
+    // The largest message file still loads whole; one message more is refused.
+    std::string src;
+    for (int i = 0; i <= 1596; ++i)
+        src += std::to_string(i) + ": m\n";
+    ASSERT_EQ(compile("messages", src, "A/MOST.BIN"), 0);
+    EXPECT_EQ(msg_load_all("MOST", block, n), msg_ok);
+    EXPECT_EQ(msg_read("MOST", 1596, out), msg_ok);
+    EXPECT_EQ(out, "m");
+    EXPECT_NE(compile("messages", src + "1597: m\n", "A/MORE.BIN"), 0);
 }
 
 TEST_F(msg_test, short_texts_count_records)
@@ -85,7 +125,7 @@ TEST_F(msg_test, prefix_order)
 
 TEST_F(msg_test, count_zero_loads_record_zero)
 {
-    ASSERT_EQ(compile("messages", "0: lone\n", "A/ZERO.BIN"), 0);
+    write("A/ZERO.BIN", msg_bytes(0, {"lone"}));
     std::vector<char> block;
     uint16_t n = 7;
     ASSERT_EQ(msg_load_all("ZERO", block, n), msg_ok);
@@ -180,6 +220,24 @@ TEST_F(msg_test, product_files_carry_the_addressed_entries)
     std::string out;
     EXPECT_EQ(msg_read(msg_name(21).c_str(), 0, out), msg_ok);
     EXPECT_FALSE(out.empty());
+    // The files read one message at a time (error messages, general messages) give every
+    // message they hold that way, the highest one included.
+    for (uint16_t e : {21, 12}) {
+        SCOPED_TRACE(msg_name(e));
+        ASSERT_EQ(msg_load_all(msg_name(e).c_str(), block, n), msg_ok);
+        for (uint16_t i = 0; i <= n; ++i) {
+            const std::string whole = msg_record_text(block, n, i, msg_record_size);
+            if (whole.empty())
+                continue;
+            EXPECT_EQ(msg_read(msg_name(e).c_str(), i, out), msg_ok) << i;
+            EXPECT_EQ(out, whole);
+        }
+    }
+    // The error texts that the converters' reports and error boxes address.
+    for (uint16_t i : {1, 2, 4, 5, 10, 14, 16, 17, 36, 37, 41, 50}) {
+        EXPECT_EQ(msg_read(msg_name(21).c_str(), i, out), msg_ok) << i;
+        EXPECT_FALSE(out.empty()) << i;
+    }
 }
 
 class rescomp_test : public res_test {};
@@ -220,8 +278,8 @@ TEST_F(rescomp_test, code_page_and_dump)
     for (int i = 0; i < 20; ++i) forty += "\xC3\x84\xC3\x9F";
     ASSERT_EQ(compile("messages", "0: Gr\xC3\xB6\xC3\x9F" "e\n2: " + forty + "\n", "CP.BIN"), 0);
     const std::string bin = read("CP.BIN");
-    ASSERT_EQ(bin.size(), 2u + 3u * 41u);
-    EXPECT_EQ(bin.substr(0, 2), std::string("\x02\x00", 2));
+    ASSERT_EQ(bin.size(), 2u + 4u * 41u);   // records 0 to 2 and the empty one behind them
+    EXPECT_EQ(bin.substr(0, 2), std::string("\x03\x00", 2));
     EXPECT_EQ(bin.substr(2, 6), std::string("Gr\x94\xE1" "e\0", 6));
     EXPECT_NE(compile("messages", "0: \xE2\x82\xAC\n", "EURO.BIN"), 0);   // no euro sign in CP437
 
@@ -232,7 +290,7 @@ TEST_F(rescomp_test, code_page_and_dump)
     char buf[256];
     while (size_t k = fread(buf, 1, sizeof buf, p)) text.append(buf, k);
     EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(text, "0: Gr\xC3\xB6\xC3\x9F" "e\n1: \n2: " + forty + "\n");
+    EXPECT_EQ(text, "0: Gr\xC3\xB6\xC3\x9F" "e\n1: \n2: " + forty + "\n3: \n");
 }
 
 } // namespace

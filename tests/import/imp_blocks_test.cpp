@@ -214,3 +214,23 @@ TEST(ImpBlocks, NoBlockNameWritesOutsideTheSymbolDirectory)
     ASSERT_EQ(r.body().size(), 1u);
     EXPECT_EQ(r.body()[0].name(), "______EV");
 }
+
+TEST(ImpBlocks, ALaterDrawingKeepsOffEarlierSymbols)
+{
+    imp_fixture fx;
+    fx.run(blocks(block("CABINET_LEFT", pt(1, 1)) + block("DOOR", pt(2, 2)) + block("*U1", pt(3, 3))) +
+           imp_entities(""), "PLAN.PIC");
+    auto r = fx.run(blocks(block("CABINET_RIGHT", pt(4, 4)) + block("DOOR", pt(5, 5)) + block("*U1", pt(6, 6))) +
+                    imp_entities(insert("CABINET_RIGHT", 0, 0) + insert("DOOR", 0, 0) + insert("*U1", 0, 0)),
+                    "PLAN.PIC");
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].name(), "CABINETA");
+    EXPECT_EQ(b[1].name(), "DOOR");            // the same block name: the symbol is brought up to date
+    EXPECT_EQ(b[2].name(), "PLAN001");
+    EXPECT_DOUBLE_EQ(fx.symbol("CABINET_.SYB").recs[2].x(), 1);
+    EXPECT_DOUBLE_EQ(fx.symbol("CABINETA.SYB").recs[2].x(), 4);
+    EXPECT_DOUBLE_EQ(fx.symbol("DOOR.SYB").recs[2].x(), 5);
+    EXPECT_DOUBLE_EQ(fx.symbol("PLAN000.SYB").recs[2].x(), 3);
+    EXPECT_DOUBLE_EQ(fx.symbol("PLAN001.SYB").recs[2].x(), 6);
+}

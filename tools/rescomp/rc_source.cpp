@@ -19,7 +19,9 @@ rc_limits rc_limits_of(rc_kind kind)
 {
     switch (kind) {
     case rc_kind::names: return {8, 9, 7280};
-    case rc_kind::messages: return {40, 41, 1597};
+    // One record more follows the highest message (see rc_encode), and the whole file
+    // must still load as one block of at most 1,598 records.
+    case rc_kind::messages: return {40, 41, 1596};
     case rc_kind::shorts: return {12, 13, 5040};
     }
     return {0, 1, 0};
@@ -136,10 +138,13 @@ std::string rc_encode(rc_kind kind, const rc_entries& entries)
 {
     const rc_limits lim = rc_limits_of(kind);
     const int highest = entries.empty() ? 0 : entries.rbegin()->first;
-    // Message files and the name table store the highest number, short-text files the count.
-    const int records = highest + 1;
+    // Message files and the name table store the highest record number, short-text files
+    // the count. A single-record read of a message file reaches only the records below the
+    // stored number, so a message file ends with one empty record behind its highest
+    // message: every numbered message can then be read one at a time as well as whole.
+    const int records = kind == rc_kind::messages ? highest + 2 : highest + 1;
     std::string out;
-    rc_put_word(out, uint16_t(kind == rc_kind::shorts ? records : highest));
+    rc_put_word(out, uint16_t(kind == rc_kind::shorts ? records : records - 1));
     for (int i = 0; i < records; ++i) {
         std::string rec(size_t(lim.record_size), '\0');
         auto it = entries.find(i);
