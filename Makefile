@@ -8,7 +8,7 @@ BUILD := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: check build deps demo fuzz bench clean
+.PHONY: check build deps demo fuzz clean
 
 deps:
 	bash scripts/install-deps
@@ -19,6 +19,17 @@ build: deps
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The bundled sample drawing and its symbols to DXF, and that DXF back to a drawing.
+DEMO := $(BUILD)/demo
+demo: build
+	rm -rf $(DEMO) && mkdir -p $(DEMO)/SYMBOLS
+	$(BUILD)/tests/e2e/pv_export_one examples/SYMBOLS examples/SAMPLE.PIC $(DEMO)/SAMPLE.DXF
+	$(BUILD)/tests/e2e/pv_import_one $(DEMO)/SAMPLE.DXF $(DEMO)/SAMPLE.PIC $(DEMO)/SYMBOLS
+	@echo
+	@echo "DXF written:        $(DEMO)/SAMPLE.DXF"
+	@echo "Drawing read back:  $(DEMO)/SAMPLE.PIC"
+	@echo "Symbols read back:  $(DEMO)/SYMBOLS/"
 
 # Every fuzz/*_fuzz.cpp built with clang, libFuzzer and the sanitizers, each run for 60 seconds.
 fuzz: deps

@@ -91,8 +91,6 @@ int16_t elem_write()
     } else if ((kind == 'D' && len - 33 > elem_text_max_D) || (kind == 'd' && len - 33 > elem_text_max_d)) {
         // A longer text would not fit the kind's copy size, and readers would cut it.
         result = 10;
-    } else if (!elem.pic_write_handle) {
-        return 5;
     }
     if (result == 0) {
         if (kind == 'V') {
@@ -108,8 +106,9 @@ int16_t elem_write()
         std::memcpy(head, r.bytes, elem_header_size);
         head[8] = static_cast<uint8_t>(kind);
         head[9] = static_cast<uint8_t>(len);
+        // Without a current file the record is prepared as for any file, and the write fails.
         FILE* f = elem.pic_write_handle;
-        if (fwrite(head, 1, 10, f) != 10) result = 5;
+        if (!f || fwrite(head, 1, 10, f) != 10) result = 5;
         if (result == 0 && len > 0 && fwrite(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len))
             result = 5;
     }

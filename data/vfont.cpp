@@ -40,6 +40,7 @@ int16_t vfont_read_glyph(FILE* f, const uint8_t* first, vfont_table& table, uint
 
 void vfont_glyph_extent(vfont_glyph& g, uint16_t* largest)
 {
+    if (g.bytes.size() < 3) return;   // no record: no place for the extent
     int p = g.points();
     int lo = 255, hi = 0;
     for (int i = 0; i < p; ++i) {

@@ -181,6 +181,7 @@ void pf_term_message(const char* text) {
     clrtoeol();
     refresh();
     pf_alpha.dirty[pf_rows - 1] = true;
+    if (pft.showing_graphics) pft.all_dirty = true;
 }
 
 void pf_term_close() {

@@ -163,6 +163,41 @@ TEST_F(ElemTest, VersionRecordIsAlwaysTheProgramsOwn)
 
 // Each bad file, read to its end: the codes in order, and the file closed after the failure.
 
+std::string g_hook_letters;
+void record_letter(int16_t letter) { g_hook_letters += static_cast<char>(letter); }
+
+TEST_F(ElemTest, TypeHookSeesEachRecordLetter)
+{
+    elem.elem_type_hook = record_letter;
+    g_hook_letters.clear();
+    // Reading: every letter, the refused one too, before it is refused.
+    put("H.PIC", penc_join({penc_version(), penc_point(1, 2), penc_end()}));
+    ASSERT_EQ(open("H.PIC", "rb"), 0);
+    while (elem.pic_read_handle) ASSERT_EQ(elem_read(), 0);
+    put("Y.PIC", penc_join({penc_version(), penc_record('Y', penc_bytes(4, 0))}));
+    ASSERT_EQ(open("Y.PIC", "rb"), 0);
+    EXPECT_EQ(elem_read(), 0);
+    EXPECT_EQ(elem_read(), 14);
+    EXPECT_EQ(g_hook_letters, "VOEVY");
+    // Writing: neither 'z' nor an unknown letter reaches the hook.
+    g_hook_letters.clear();
+    ASSERT_EQ(open("W.PIC", "wb"), 0);
+    ASSERT_EQ(pic_write_version(), 0);
+    elem.rec.set_type('z');
+    ASSERT_EQ(elem_write(), 0);
+    elem.rec.set_type('Y');
+    EXPECT_EQ(elem_write(), 14);
+    EXPECT_EQ(g_hook_letters, "V");
+    // Without a current file the end record is still prepared (buffer cleared) and then fails.
+    g_hook_letters.clear();
+    elem.rec.set_type('E');
+    elem.rec.set_colour(9);
+    EXPECT_EQ(elem_write(), 5);
+    EXPECT_EQ(g_hook_letters, "E");
+    EXPECT_EQ(elem.rec.colour(), 0);
+    EXPECT_EQ(elem.rec.type(), 'E');
+}
+
 TEST_F(ElemTest, KindSizes)
 {
     const char* kinds = "VQXEOLKkmMNCDdAz";

@@ -119,6 +119,10 @@ TEST_F(VfontTest, GlyphsAndTheBuiltInBlank)
     EXPECT_EQ(g.min_x(), 4);
     EXPECT_EQ(g.max_x(), 30);
     EXPECT_EQ(largest, 26);
+    vfont_glyph empty;   // no record at all: nothing to set, nothing read or written
+    vfont_glyph_extent(empty, &largest);
+    EXPECT_TRUE(empty.bytes.empty());
+    EXPECT_EQ(largest, 26);
 }
 
 TEST_F(VfontTest, Measuring)

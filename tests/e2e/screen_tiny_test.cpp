@@ -264,6 +264,24 @@ TEST_F(ScreenE2E, MouseInTheTerminal) {
     run.expect_restored("0");
 }
 
+TEST_F(ScreenE2E, GraphicsScreenInTheTerminal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    run.tm.run("send-keys -t pv v");
+    ASSERT_TRUE(run.shows("GRAPHICS")) << run.screen();
+    std::vector<std::string> rows = lines_of(run.screen());
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(rows[0].rfind("GRAPHICS", 0), 0u) << rows[0];   // the text line on the top row
+    EXPECT_NE(rows[10].find("▀▀▀▀"), std::string::npos) << rows[10];   // the box in half blocks
+    EXPECT_EQ(rows[10].find("last:"), std::string::npos);
+    run.tm.run("send-keys -t pv w");
+    ASSERT_TRUE(run.shows("last: key 119")) << run.screen();
+    EXPECT_EQ(run.screen().find("GRAPHICS"), std::string::npos);
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
+}
+
 TEST_F(ScreenE2E, TerminalIsRestoredBeforeExec) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     TmuxRun run(*this);

@@ -2,7 +2,8 @@
 // programs do (device, control data, far entry), then shows every key and pointer change.
 //   tiny_screen keys   waits for keys (function 6) until 'q'; 'e' replaces it by true
 //   tiny_screen poll   polls keys and the pointer (functions 7, 6 and 3) until 'q'
-//   in both modes 'g' gives the terminal back and goes on waiting for keys
+//   in both modes 'g' gives the terminal back and goes on waiting for keys, 'v' shows the
+//   graphics screen with a box and a text line, 'w' the text screen again
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +80,15 @@ int main(int argc, char** argv) {
                 t.line("key " + std::to_string(k));
                 if (k == 'q') break;
                 if (k == 'g') pf_screen_end();   // later waits must end, not spin
+                if (k == 'v') {
+                    t.call(t.gd, 0x03, {1});
+                    t.call(t.gd, 0x1E, {222, 4});
+                    t.call(t.gd, 0x11, {0, 100, 639, 300, 1});
+                    const std::string text = "GRAPHICS";
+                    for (size_t i = 0; i < text.size(); ++i)
+                        t.call(t.gd, 0x2A, {1, int(i) + 1, 0x1E, text[i]});
+                }
+                if (k == 'w') t.call(t.gd, 0x04);
                 if (k == 'e') {   // the program is replaced by another
                     int err = dos_exec("TRUE", {"true"});
                     t.line("exec failed " + std::to_string(err));
