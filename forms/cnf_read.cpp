@@ -86,8 +86,12 @@ void cnf_read()
         } else if (keyword == "MSK") {
             if (msk_lines < cnf_set_count) {
                 cnf_copy(c.mask_set[msk_lines], v, 4);
-                if (msk_lines == 0)
+                if (msk_lines == 0) {
                     cnf_copy(c.msk, v, 3);
+                    // The confirmation line lives below the configuration store, in the
+                    // screen services: hand it its colour (the third working MSK colour).
+                    ui.confirm_colour = static_cast<uint8_t>(c.msk[2]);
+                }
                 ++msk_lines;
             }
         } else if (keyword == "ERR") {

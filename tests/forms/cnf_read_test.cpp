@@ -115,6 +115,15 @@ TEST_F(cnf_test, other_keywords)
     EXPECT_EQ(ui.prn_lines, 40);
 }
 
+TEST_F(cnf_test, first_msk_line_colours_the_confirmation_line)
+{
+    cnf_read();  // no file: the line keeps its own default
+    EXPECT_EQ(ui.confirm_colour, 0x30);
+    write("CNF/SETUP.CNF", "MSK 0x17 0x1E 0x4F 0x17\nMSK 1 2 3 4\n");
+    cnf_read();
+    EXPECT_EQ(ui.confirm_colour, 0x4F);
+}
+
 TEST_F(cnf_test, driver_lines_reach_the_drivers_in_file_order)
 {
     write("CNF/SETUP.CNF", "ALFA 7 1\nGRAFIC 223 2\nDIGITIZER 12 0x10\nALFA 7 1\n");
