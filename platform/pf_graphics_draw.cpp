@@ -197,8 +197,10 @@ bool pf_gfx_write_png(const std::string& path) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 16;
     // The library's simplified writer keeps its error handling to itself and reports by result.
+    errno = 0;
     bool ok = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), pf_gfx.width, palette) != 0;
-    if (!ok && errno == 0) errno = EIO;
+    int e = errno ? errno : EIO;
     png_image_free(&image);
+    if (!ok) errno = e;
     return ok;
 }

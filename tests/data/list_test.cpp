@@ -43,4 +43,21 @@ TEST(List, AppendAndPopInOrder)
     delete n;
 }
 
+TEST(List, FullCountRefusesTheNextAppend)
+{
+    // The count is int16: one more node would wrap it negative and lose the list's end.
+    lst_head* l = lst_new();
+    ASSERT_NE(l, nullptr);
+    int item = 0;
+    for (int i = 0; i < 32767; ++i) ASSERT_EQ(lst_append(&item, l), 1);
+    lst_node* last = l->last;
+    EXPECT_EQ(lst_append(&item, l), 0);
+    EXPECT_EQ(l->count, 32767);
+    EXPECT_EQ(l->last, last);
+    EXPECT_EQ(last->next, nullptr);
+    while (l->count > 0) lst_pop_front(l);
+    EXPECT_EQ(l->first, nullptr);
+    delete l;
+}
+
 }  // namespace

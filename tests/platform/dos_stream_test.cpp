@@ -72,6 +72,22 @@ TEST_F(DosStream, TextModeReadsAndWrites) {
         std::fputs("two\n", f.get());
     }
     EXPECT_EQ(read_all("rt", "Z.TXT"), "one\ntwo\n");
+    // Appending for update: the text reads from the start, and writes land at the end.
+    t.write("U.TXT", "one\r\n\x1a");
+    {
+        dos_file f(dos_fopen(t.dos("U.TXT").c_str(), "a+t"));
+        ASSERT_TRUE(f);
+        char line[16];
+        ASSERT_TRUE(std::fgets(line, sizeof line, f.get()));
+        EXPECT_STREQ(line, "one\n");
+        ASSERT_EQ(std::fseek(f.get(), 0, SEEK_SET), 0);
+        std::fputs("two\n", f.get());
+        ASSERT_EQ(std::fseek(f.get(), 0, SEEK_SET), 0);
+        std::string back;
+        for (int ch; (ch = std::fgetc(f.get())) != EOF;) back += static_cast<char>(ch);
+        EXPECT_EQ(back, "one\ntwo\n");
+    }
+    EXPECT_EQ(t.read("U.TXT"), "one\r\ntwo\r\n");
     {
         dos_file f(dos_fopen(t.dos("BIN.DAT").c_str(), "wb"));
         ASSERT_TRUE(f);

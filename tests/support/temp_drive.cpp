@@ -32,9 +32,13 @@ temp_drive::~temp_drive() {
     ::dos.failing[drive()] = false;
     ::dos.drive = previous_drive_;
     std::error_code ec;
-    // Files made read-only by a test must not keep the directory alive.
-    for (auto it = fs::recursive_directory_iterator(host_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    // Files made read-only by a test must not keep the directory alive. A symbolic link is
+    // left as it is: changing it would change whatever it points at, maybe outside the drive.
+    // One entry that cannot be changed does not stop the others.
+    for (auto it = fs::recursive_directory_iterator(host_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code entry_ec;
+        if (!it->is_symlink(entry_ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entry_ec);
+    }
     fs::remove_all(host_, ec);
 }
 
