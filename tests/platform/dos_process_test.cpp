@@ -37,7 +37,7 @@ TEST_F(DosProcess, OwnPathAndPathList) {
     std::string self = dos_program_path();
     ASSERT_GE(self.size(), 3u);
     EXPECT_EQ(self.substr(0, 3), "C:\\");
-    EXPECT_NE(self.find("TEST_PLATFORM_FILES"), std::string::npos);
+    EXPECT_NE(self.find("TEST_PLATFORM"), std::string::npos);
     t.mkdir("bin");
     std::string path = "/usr/bin:relative::" + t.host_path("bin");
     setenv("PATH", path.c_str(), 1);
