@@ -89,6 +89,7 @@
 //   5     (dg_set_param)     w0 number, w1 value
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include "platform/drv_call.h"
 #include "platform/pf_devtab.h"
@@ -137,6 +138,9 @@ int16_t drv_load_file(const char* path, drv_far& entry);   // 1 image read (and 
 void drv_link_gd_dg();                 // links graphics and digitizer when both are up at level 3+
 void drv_forward_dg(int16_t fn, int16_t& result, int16_t further[3]);
 int16_t drv_call_slot(int slot, drv_call& c);   // one call through a slot's entry
+// One call of function fn with argument words w (in order), a text and a buffer.
+int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w,
+                       const char* text = nullptr, void* buf = nullptr);
 drv_entry drv_absent_entry();          // what a slot holds until its driver is found: answers -1
 
 int16_t ad_open();                     // 0, or -1 when not found

@@ -8,13 +8,7 @@ namespace {
 int16_t drv_b(int v) { return static_cast<int16_t>(static_cast<uint8_t>(v)); }
 
 int16_t drv_ad_call(int16_t fn, std::initializer_list<int16_t> w, const char* text = nullptr, void* buf = nullptr) {
-    drv_call c;
-    c.fn = fn;
-    int i = 0;
-    for (int16_t v : w) c.w[i++] = v;
-    c.text = text;
-    c.buf = buf;
-    return drv_call_slot(drv_ad, c);
+    return drv_call_words(drv_ad, fn, w, text, buf);
 }
 
 void drv_ad_rect(int16_t fn, int row, int col, int rows, int cols, int16_t a, int16_t b, void* buf = nullptr) {

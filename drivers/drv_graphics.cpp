@@ -6,13 +6,7 @@
 namespace {
 
 int16_t drv_gd_call(int16_t fn, std::initializer_list<int16_t> w, const char* text = nullptr, void* buf = nullptr) {
-    drv_call c;
-    c.fn = fn;
-    int i = 0;
-    for (int16_t v : w) c.w[i++] = v;
-    c.text = text;
-    c.buf = buf;
-    return drv_call_slot(drv_gd, c);
+    return drv_call_words(drv_gd, fn, w, text, buf);
 }
 
 // Cursor shapes above 2 have no visible cursor on drivers of level 2 or less.

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "drivers/drv.h"
+
+#include <iterator>
 #include "platform/dos_file.h"
 #include "platform/process.h"
 
@@ -41,6 +43,19 @@ int16_t drv_call_slot(int slot, drv_call& c) {
     drv_entry e = drv.slots[slot].call;
     if (!e.fn) return -1;
     return e.fn(e.self, c);
+}
+
+int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w, const char* text, void* buf) {
+    drv_call c;
+    c.fn = fn;
+    int i = 0;
+    for (int16_t v : w) {
+        if (i >= static_cast<int>(std::size(c.w))) break;
+        c.w[i++] = v;
+    }
+    c.text = text;
+    c.buf = buf;
+    return drv_call_slot(slot, c);
 }
 
 std::string drv_build_path(const char* name) {

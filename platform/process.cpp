@@ -78,17 +78,30 @@ std::string dos_program_path() {
     return dos_from_host(host);
 }
 
-std::string dos_path_list() {
+namespace {
+
+// The absolute entries of the host PATH, in order; a relative entry means nothing here.
+std::vector<std::string> dos_host_path_dirs() {
+    std::vector<std::string> dirs;
     const char* path = std::getenv("PATH");
-    if (!path) return {};
-    std::string list = path, out;
+    if (!path) return dirs;
+    std::string list = path;
     size_t i = 0;
     while (i <= list.size()) {
         size_t j = list.find(':', i);
         if (j == std::string::npos) j = list.size();
         std::string entry = list.substr(i, j - i);
         i = j + 1;
-        if (entry.empty() || entry[0] != '/') continue;   // as the search below: absolute only
+        if (!entry.empty() && entry[0] == '/') dirs.push_back(entry);
+    }
+    return dirs;
+}
+
+}  // namespace
+
+std::string dos_path_list() {
+    std::string out;
+    for (const std::string& entry : dos_host_path_dirs()) {
         std::string d = dos_from_host(entry);
         if (d.empty()) continue;
         if (!out.empty()) out += ';';
@@ -115,18 +128,9 @@ std::string dos_find_program(const char* program) {
         std::string found = dos_program_in(here, p);
         if (!found.empty()) return found;
     }
-    if (const char* path = std::getenv("PATH")) {
-        std::string list = path;
-        size_t i = 0;
-        while (i <= list.size()) {
-            size_t j = list.find(':', i);
-            if (j == std::string::npos) j = list.size();
-            std::string entry = list.substr(i, j - i);
-            i = j + 1;
-            if (entry.empty() || entry[0] != '/') continue;   // a relative entry means nothing here
-            std::string found = dos_program_in(entry, p);
-            if (!found.empty()) return found;
-        }
+    for (const std::string& entry : dos_host_path_dirs()) {
+        std::string found = dos_program_in(entry, p);
+        if (!found.empty()) return found;
     }
     return {};
 }
