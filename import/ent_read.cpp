@@ -91,7 +91,10 @@ int16_t ent_saturate16(double v)
 {
     if (std::isnan(v))
         return 0;
-    double t = std::trunc(v);
+    // A product that lies a rounding error below a whole number is that number: 1.001 read
+    // from a DXF file and times 1000 gives 1000.9999999999999, which is 1001 thousandths.
+    double r = std::round(v);
+    double t = std::fabs(v - r) < ent_whole_tolerance ? r : std::trunc(v);
     if (t > 32767.0) return 32767;
     if (t < -32768.0) return -32768;
     return static_cast<int16_t>(t);

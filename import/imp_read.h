@@ -27,7 +27,7 @@ int16_t ent_layer_find(const char* name);    // 1 to tbl_layer_count; 1 unknown;
 void ent_set_colour(int16_t colour);         // current slot's colour
 void ent_elevation(double z);                // group 38: nothing
 int16_t ent_to_thousandths(double v);        // width in thousandths, saturated, not below 0
-int16_t ent_saturate16(double v);            // double to int16: truncated, saturated, NaN 0
+int16_t ent_saturate16(double v);            // double to int16: truncated (not below a near whole number), saturated, NaN 0
 void ent_skip();                             // reads the entity over
 void ent_flush();                            // writes the pending records (array copies)
 void ent_offset(elem_record& r, double dx, double dy); // moves a record by an array offset
@@ -39,6 +39,7 @@ void ent_begin_record(char type);            // current slot: a fresh record of 
 int16_t ent_layer_ltype(int16_t layer);      // line type of a layer entry (0 when none)
 constexpr int32_t ent_flush_limit = 1000000; // most records one flush may write
 constexpr int32_t ent_collect_limit = 100000; // most records one REPEAT group may collect
+constexpr double ent_whole_tolerance = 1e-6; // how near a whole number a product counts as it
 
 // Points, lines, circles, arcs, solids, traces, faces.
 void ent_line();

@@ -155,9 +155,13 @@ void pl_seqend()
     urcgval(ent.group);
     ent.no_record = 1;
     // A SEQEND that closes no polyline (the end of an INSERT's attributes) writes nothing.
-    if (ent.dropped || !p.open)
+    if (!p.open)
         return;
+    // One on a frozen layer still ends its polyline: a later SEQEND must not draw its last
+    // segment after all.
     p.open = false;
+    if (ent.dropped)
+        return;
     // Fewer than two vertices give no segment.
     if (p.counter < 3)
         return;

@@ -170,6 +170,7 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     for (int16_t layer = 1; layer <= 6; ++layer)
         recs.push_back(penc_line(layer, 2, 3.25, -4.5, static_cast<int16_t>(layer - 1), 0, on(layer, layer)));
     recs.push_back(penc_line(0, 5, 10, 5, 0, 500, on(3, 4)));
+    recs.push_back(penc_line(0, 5, 10, 5, 0, 1001, on(3, 4)));   // its trace is 1.0009999999999994 wide
     recs.push_back(penc_arc(5, 5, 2, 0, 360, 0, 0, on(1, 5)));
     recs.push_back(penc_arc(5, 5, 2, 30, 120, 0, 0, on(1, 5)));
     recs.push_back(penc_point(7, 8, on(4, 6)));
@@ -209,6 +210,7 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     EXPECT_NEAR(thick.d(24), 10, tol); EXPECT_NEAR(thick.d(16), 5, tol);
     EXPECT_EQ(thick.i16(34), 500);
     EXPECT_EQ(thick.layer, 3);
+    EXPECT_EQ(next('L').i16(34), 1001);
     for (auto [s, e] : {std::pair{0.0, 360.0}, std::pair{30.0, 120.0}}) {
         const rt_rec& k = next('K');
         EXPECT_NEAR(k.d(8), 5, tol); EXPECT_NEAR(k.d(0), 5, tol); EXPECT_NEAR(k.d(36), 2, tol);

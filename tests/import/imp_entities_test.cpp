@@ -267,6 +267,8 @@ TEST(ImpEntities, ThousandthsAndSaturation)
     struct { double v; int16_t want; } cases[] = {
         {1.0, 1000}, {0.0015, 1}, {32.767, 32767}, {40.0, 32767}, {-2.0, 0},
         {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 32767},
+        // a rounding error below a whole number is not a thousandth less
+        {1.001, 1001}, {2.002, 2002}, {1.0009994, 1000},
     };
     for (auto& c : cases)
         EXPECT_EQ(ent_to_thousandths(c.v), c.want) << c.v;

@@ -44,6 +44,7 @@ TEST(ImpText, FieldsFlagsAndPlacement)
         {"modulo first", G(1, "a%%256b%%321c"), 0, 0, 0, 75, 25, 0, 0x0100, "a b" "A" "c"},
         {"percent", G(1, "100%%%"), 0, 0, 0, 75, 25, 0, 0x0100, "100%"},
         {"percent at end", G(1, "x%%"), 0, 0, 0, 75, 25, 0, 0x0100, "x"},
+        {"width factor 1.64", G(41, 1.64) + G(1, "W"), 0, 0, 0, 123, 41, 0, 0x0100, "W"},
         {"rotation saturates", G(50, 1e6) + G(1, "R"), 0, 0, 0, 75, 25, 32767, 0x0100, "R"},
     };
     for (auto& c : cases) {
@@ -189,5 +190,17 @@ TEST(ImpPoly, SeqendAfterInsertAttributesWritesNothing)
     auto b = r.body();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].type, 'L');
+    EXPECT_EQ(b[1].type, 'A');
+    // A SEQEND on a frozen layer ends its polyline too, without its last segment.
+    std::string frozen = imp_section("TABLES", G(0, "TABLE") + G(2, "LAYER") + G(0, "LAYER") + G(2, "0") +
+                                     G(62, "7") + G(0, "LAYER") + G(2, "F") + G(70, "1") + G(62, "2") + G(0, "ENDTAB"));
+    r = fx.run(imp_entities(G(0, "POLYLINE") + G(8, "0") + G(66, "1") + vertex(0, 0) + vertex(1, 1) + vertex(2, 0) +
+                            G(0, "SEQEND") + G(8, "F") +
+                            G(0, "INSERT") + G(8, "0") + G(66, "1") + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
+                            G(0, "ATTRIB") + G(8, "0") + G(1, "v") + G(0, "SEQEND") + G(8, "0"), frozen));
+    b = r.body();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].type, 'L');
+    EXPECT_EQ(b[0].chain, 7);
     EXPECT_EQ(b[1].type, 'A');
 }
