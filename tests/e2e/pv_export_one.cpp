@@ -19,29 +19,9 @@
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
+#include "tests/e2e/one_harness.h"
 
 namespace {
-
-// Host path split into its DOS directory (ending in '\') and its base name.
-bool one_split(const std::string& host, std::string& dir, std::string& name)
-{
-    size_t slash = host.rfind('/');
-    std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
-    name = slash == std::string::npos ? host : host.substr(slash + 1);
-    dir = dos_from_host(hdir);
-    if (dir.empty() || name.empty()) return false;
-    if (dir.back() != '\\') dir += '\\';
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return true;
-}
-
-std::string one_dos_dir(const std::string& host)
-{
-    std::string d = dos_from_host(host);
-    if (!d.empty() && d.back() != '\\') d += '\\';
-    return d;
-}
 
 // The four sections and EOF, as the export run writes them.
 void one_write_dxf()
@@ -104,36 +84,12 @@ int one_main(int argc, char** argv)
         std::fprintf(stderr, "usage: pv_export_one SYMBOL_DIR DRAWING OUT.DXF\n");
         return 3;
     }
-    setenv("PV_SCREEN", "memory", 1);
-    dos_platform_init(argc, argv);
-
-    cvm.program_dir = one_dos_dir(PV_PRODUCT_DIR);
-    cvm.main_dir = cvm.cnf_dir = cvm.program_dir;
-    cvm.symbol_dir = one_dos_dir(argv[1]);
     std::string out_dir, out_name;
-    if (cvm.program_dir.empty() || cvm.symbol_dir.empty() ||
-        !one_split(argv[2], cvm.source_dir, cvm.current_source) || !one_split(argv[3], out_dir, out_name)) {
+    if (!one_start(argc, argv, PV_PRODUCT_DIR, argv[1], "pv_export_one")) return 3;
+    if (!one_split(argv[2], cvm.source_dir, cvm.current_source) || !one_split(argv[3], out_dir, out_name)) {
         std::fprintf(stderr, "pv_export_one: a path lies on no drive\n");
         return 3;
     }
-    for (auto& p : msg.prefix) p = cvm.program_dir;
-    msg_load_names("POMVEL", msg.names, msg.names_count);
-    msg_load_all("PVMESDXF", cvm.messages, cvm.message_count);
-    cvm_install_hooks();
-
-    // Batch: reports go to the protocol and their windows close at once.
-    char* proto_buf = nullptr;
-    size_t proto_len = 0;
-    cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
-    cvm.batch = 1;
-    cvm.logging = 1;
-    cvm_set_protocol_switch(1);
-    ui_screen.batch = 1;
-    ad_open();
-    dg_open();
-    cvm.alpha_status = ad_init();
-    dg_init();
-    ui_screen.text_mode = 1;
 
     const char* font = nullptr;
     if (int16_t e = sty_load_font(&font); e != 0)
@@ -141,14 +97,13 @@ int one_main(int argc, char** argv)
 
     cvm.file_number = 1;
     cvm.current_target = out_name;
+    cvm.target_dir = out_dir;
     cvw_open_status();
+    cvw_log_file_header();
     int status = one_run(out_dir, out_name);
     cvw_close_status();
 
-    std::fclose(cvm.protocol_file);
-    cvm.protocol_file = nullptr;
-    std::fwrite(proto_buf, 1, proto_len, stdout);
-    std::free(proto_buf);
+    one_finish();
     return status;
 }
 

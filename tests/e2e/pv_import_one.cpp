@@ -17,29 +17,9 @@
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
+#include "tests/e2e/one_harness.h"
 
 namespace {
-
-// Host path split into its DOS directory (ending in '\') and its base name, upper case.
-bool one_split(const std::string& host, std::string& dir, std::string& name)
-{
-    size_t slash = host.rfind('/');
-    std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
-    name = slash == std::string::npos ? host : host.substr(slash + 1);
-    dir = dos_from_host(hdir);
-    if (dir.empty() || name.empty()) return false;
-    if (dir.back() != '\\') dir += '\\';
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return true;
-}
-
-std::string one_dos_dir(const std::string& host)
-{
-    std::string d = dos_from_host(host);
-    if (!d.empty() && d.back() != '\\') d += '\\';
-    return d;
-}
 
 // What the file loop closes after every file, also after an abandon.
 void one_close_files()
@@ -82,37 +62,13 @@ int one_main(int argc, char** argv)
         std::fprintf(stderr, "usage: pv_import_one DXF OUT.PIC SYMBOL_DIR\n");
         return 3;
     }
-    setenv("PV_SCREEN", "memory", 1);
-    dos_platform_init(argc, argv);
-
-    cvm.program_dir = one_dos_dir(PV_PRODUCT_DIR);
-    cvm.main_dir = cvm.cnf_dir = cvm.program_dir;
-    cvm.symbol_dir = one_dos_dir(argv[3]);
-    if (cvm.program_dir.empty() || cvm.symbol_dir.empty() ||
-        !one_split(argv[1], cvm.source_dir, cvm.current_source) ||
+    if (!one_start(argc, argv, PV_PRODUCT_DIR, argv[3], "pv_import_one")) return 3;
+    if (!one_split(argv[1], cvm.source_dir, cvm.current_source) ||
         !one_split(argv[2], cvm.target_dir, cvm.current_target)) {
         std::fprintf(stderr, "pv_import_one: a path lies on no drive\n");
         return 3;
     }
-    for (auto& p : msg.prefix) p = cvm.program_dir;
-    msg_load_names("POMVEL", msg.names, msg.names_count);
-    msg_load_all("PVMESDXF", cvm.messages, cvm.message_count);
-    cvm_install_hooks();
     dxf.value_max = dxf_value_max_import;
-
-    // Batch: reports go to the protocol and their windows close at once.
-    char* proto_buf = nullptr;
-    size_t proto_len = 0;
-    cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
-    cvm.batch = 1;
-    cvm.logging = 1;
-    cvm_set_protocol_switch(1);
-    ui_screen.batch = 1;
-    ad_open();
-    dg_open();
-    cvm.alpha_status = ad_init();
-    dg_init();
-    ui_screen.text_mode = 1;
 
     // The drawing's names as the run makes them from the target pattern.
     imp.in = nullptr;
@@ -130,10 +86,7 @@ int one_main(int argc, char** argv)
     int status = one_run();
     cvw_close_status();
 
-    std::fclose(cvm.protocol_file);
-    cvm.protocol_file = nullptr;
-    std::fwrite(proto_buf, 1, proto_len, stdout);
-    std::free(proto_buf);
+    one_finish();
     return status;
 }
 

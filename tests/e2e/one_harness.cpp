@@ -1,0 +1,83 @@
+// The one-file harnesses' shared start-up and protocol.
+#include "tests/e2e/one_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "convert/cvm.h"
+#include "drivers/drv.h"
+#include "drivers/ui.h"
+#include "forms/msg.h"
+#include "platform/dos_file.h"
+#include "platform/process.h"
+
+namespace {
+
+struct one_state {
+    char* proto_buf = nullptr;
+    size_t proto_len = 0;
+};
+one_state one;
+
+}  // namespace
+
+bool one_split(const std::string& host, std::string& dir, std::string& name)
+{
+    size_t slash = host.rfind('/');
+    std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
+    name = slash == std::string::npos ? host : host.substr(slash + 1);
+    dir = dos_from_host(hdir);
+    if (dir.empty() || name.empty()) return false;
+    if (dir.back() != '\\') dir += '\\';
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return true;
+}
+
+std::string one_dos_dir(const std::string& host)
+{
+    std::string d = dos_from_host(host);
+    if (!d.empty() && d.back() != '\\') d += '\\';
+    return d;
+}
+
+bool one_start(int argc, char** argv, const char* product_dir, const std::string& symbol_host,
+               const char* who)
+{
+    setenv("PV_SCREEN", "memory", 1);
+    dos_platform_init(argc, argv);
+
+    cvm.program_dir = one_dos_dir(product_dir);
+    cvm.main_dir = cvm.cnf_dir = cvm.program_dir;
+    cvm.symbol_dir = one_dos_dir(symbol_host);
+    if (cvm.program_dir.empty() || cvm.symbol_dir.empty()) {
+        std::fprintf(stderr, "%s: a path lies on no drive\n", who);
+        return false;
+    }
+    for (auto& p : msg.prefix) p = cvm.program_dir;
+    msg_load_names("POMVEL", msg.names, msg.names_count);
+    msg_load_all("PVMESDXF", cvm.messages, cvm.message_count);
+    cvm_install_hooks();
+
+    // Batch: reports go to the protocol and their windows close at once.
+    cvm.protocol_file = open_memstream(&one.proto_buf, &one.proto_len);
+    cvm.batch = 1;
+    cvm.logging = 1;
+    cvm_set_protocol_switch(1);
+    ui_screen.batch = 1;
+    ad_open();
+    dg_open();
+    cvm.alpha_status = ad_init();
+    dg_init();
+    ui_screen.text_mode = 1;
+    return true;
+}
+
+void one_finish()
+{
+    if (cvm.protocol_file) std::fclose(cvm.protocol_file);
+    cvm.protocol_file = nullptr;
+    if (one.proto_buf) std::fwrite(one.proto_buf, 1, one.proto_len, stdout);
+    std::free(one.proto_buf);
+    one = {};
+}
