@@ -153,23 +153,23 @@ int16_t pic_write_version()
     return elem_write();
 }
 
-int16_t pic_write_size(double width, double height)
-{
-    elem_clear();
-    elem.rec.set_type('Q');
-    elem.rec.put_double(8, width);
-    elem.rec.put_double(0, height);
-    return elem_write();
-}
+namespace {
 
-int16_t pic_write_base(double x, double y)
+// A fixed record of one point (y at +0, x at +8), chain, colour and layer 0.
+int16_t pic_write_point_record(char letter, double x, double y)
 {
     elem_clear();
-    elem.rec.set_type('X');
+    elem.rec.set_type(letter);
     elem.rec.put_double(8, x);
     elem.rec.put_double(0, y);
     return elem_write();
 }
+
+}  // namespace
+
+int16_t pic_write_size(double width, double height) { return pic_write_point_record('Q', width, height); }
+
+int16_t pic_write_base(double x, double y) { return pic_write_point_record('X', x, y); }
 
 int16_t pic_write_end()
 {

@@ -141,6 +141,8 @@ int16_t drv_call_slot(int slot, drv_call& c);   // one call through a slot's ent
 // One call of function fn with argument words w (in order), a text and a buffer.
 int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w,
                        const char* text = nullptr, void* buf = nullptr);
+// One call of function fn without arguments that answers two words (kept when not answered).
+void drv_call_two_out(int slot, int16_t fn, int16_t* first, int16_t* second);
 drv_entry drv_absent_entry();          // what a slot holds until its driver is found: answers -1
 
 int16_t ad_open();                     // 0, or -1 when not found

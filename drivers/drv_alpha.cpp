@@ -17,15 +17,7 @@ void drv_ad_rect(int16_t fn, int row, int col, int rows, int cols, int16_t a, in
 
 }  // namespace
 
-void ad_get_cursor(int16_t* row, int16_t* col) {
-    drv_call c;
-    c.fn = 3;
-    c.out[0] = row ? *row : 0;
-    c.out[1] = col ? *col : 0;
-    drv_call_slot(drv_ad, c);
-    if (row) *row = c.out[0];
-    if (col) *col = c.out[1];
-}
+void ad_get_cursor(int16_t* row, int16_t* col) { drv_call_two_out(drv_ad, 3, row, col); }
 
 void ad_set_cursor(int row, int col) { drv_ad_call(4, {drv_b(row), drv_b(col)}); }
 

@@ -19,6 +19,15 @@ int16_t drv_dg_forwarded(drv_call& c, int16_t further[3]) {
     return r;
 }
 
+// A call without arguments whose reply is forwarded as it stands (keys).
+int16_t drv_dg_forwarded_call(int16_t fn) {
+    drv_call c = drv_dg_record(fn);
+    int16_t further[3];
+    int16_t r = drv_dg_forwarded(c, further);
+    drv_forward_dg(fn, r, further);
+    return r;
+}
+
 }  // namespace
 
 int16_t dg_read(int16_t* x, int16_t* y, int16_t* buttons) {
@@ -68,21 +77,9 @@ int16_t dg_set_param(int16_t number, int16_t value) {
     return r;
 }
 
-int16_t dg_get_key() {
-    drv_call c = drv_dg_record(6);
-    int16_t further[3];
-    int16_t r = drv_dg_forwarded(c, further);
-    drv_forward_dg(6, r, further);
-    return r;
-}
+int16_t dg_get_key() { return drv_dg_forwarded_call(6); }
 
-int16_t dg_key_ready() {
-    drv_call c = drv_dg_record(7);
-    int16_t further[3];
-    int16_t r = drv_dg_forwarded(c, further);
-    drv_forward_dg(7, r, further);
-    return r;
-}
+int16_t dg_key_ready() { return drv_dg_forwarded_call(7); }
 
 void dg_flush() {
     drv_call c = drv_dg_record(8);

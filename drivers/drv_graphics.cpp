@@ -86,15 +86,7 @@ void gd_fn40(int16_t a, int16_t b, int16_t c, int16_t d, int e, int f) {
 void gd_fn41(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) { drv_gd_call(0x29, {a, b, c, d, e}); }
 void gd_fn42(int16_t line, int16_t col, int16_t colour, int16_t ch) { drv_gd_call(0x2A, {line, col, colour, ch}); }
 
-void gd_get_text_cursor(int16_t* line, int16_t* col) {
-    drv_call c;
-    c.fn = 0x2B;
-    c.out[0] = line ? *line : 0;
-    c.out[1] = col ? *col : 0;
-    drv_call_slot(drv_gd, c);
-    if (line) *line = c.out[0];
-    if (col) *col = c.out[1];
-}
+void gd_get_text_cursor(int16_t* line, int16_t* col) { drv_call_two_out(drv_gd, 0x2B, line, col); }
 
 void gd_set_text_cursor(int16_t line, int16_t col) { drv_gd_call(0x2C, {line, col}); }
 void gd_text_cursor_shape(int16_t shape) { drv_gd_call(0x2D, {shape}); }

@@ -58,6 +58,16 @@ int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w, c
     return drv_call_slot(slot, c);
 }
 
+void drv_call_two_out(int slot, int16_t fn, int16_t* first, int16_t* second) {
+    drv_call c;
+    c.fn = fn;
+    c.out[0] = first ? *first : 0;
+    c.out[1] = second ? *second : 0;
+    drv_call_slot(slot, c);
+    if (first) *first = c.out[0];
+    if (second) *second = c.out[1];
+}
+
 std::string drv_build_path(const char* name) {
     // Images sit next to the configuration file that CNF names (or in the directory it names
     // with a trailing backslash); without CNF they are looked for in the current directory.
