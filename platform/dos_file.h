@@ -101,7 +101,8 @@ std::string dos_from_host(const std::string& host_path);
 int16_t dos_full_path(const char* dos_path, std::string& out);
 
 // Files. Modes as the C library's: "rb", "wb", "ab", "r+b", "rt", "wt", "at", "a+t", "w+t";
-// "t" (or no letter) is DOS text mode, "b" binary. Null on failure (dos_last_error tells why).
+// "t" (or no letter) is DOS text mode, "b" binary; "x" with "w" creates the file exclusively
+// (an existing name, or a symbolic link in its place, fails with error 80). Null on failure (dos_last_error tells why).
 // Device names open the device sinks (PRN/LPTn: the file named by PV_PRINTER, appended to);
 // only regular files are opened, and a file without write permission never for writing; the
 // stream is close-on-exec and has a 64 KiB buffer.
@@ -129,6 +130,15 @@ private:
 };
 
 int16_t dos_rename(const char* from, const char* to);   // never replaces an existing target
+// Commits a finished output: renames `from` over `to` in one step (atomic on one file system),
+// so that readers see either the old file or the new one, never none. Both on one drive; the
+// target must not be a directory, a device or a file without write permission. Only for giving
+// a completed temporary file its real name; everything else uses dos_rename.
+int16_t dos_replace(const char* from, const char* to);
+// Creates and opens (mode "wb" or "wt") a new temporary file beside `final_path`: the final
+// stem with the extension "$$$", or "$00" to "$99" when that exists. Created exclusively and
+// never through a symbolic link. The temporary DOS path goes to `temp_out`. Null on failure.
+FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_out);
 int16_t dos_delete(const char* dos_path);               // refuses a file without write permission
 int16_t dos_mkdir(const char* dos_path);
 int16_t dos_rmdir(const char* dos_path);

@@ -52,6 +52,48 @@ int16_t dos_rename(const char* from, const char* to) {
     });
 }
 
+int16_t dos_replace(const char* from, const char* to) {
+    if (!from || !to) return dos.last_error = dos_err_path_not_found;
+    if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
+    int drive = dos_path_drive(from);
+    if (drive != dos_path_drive(to)) return dos.last_error = dos_err_not_same_device;
+    std::string src, dst;
+    if (int16_t e = dos_resolve(from, src, true)) return e;
+    if (int16_t e = dos_resolve(to, dst, false)) return e;
+    struct stat st;
+    if (lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dos.last_error = dos_err_access_denied;
+    if (lstat(dst.c_str(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !dos_host_writable(dst, st))))
+        return dos.last_error = dos_err_access_denied;
+    return dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); });
+}
+
+FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_out) {
+    temp_out.clear();
+    if (!final_path || !mode || mode[0] != 'w') {
+        dos.last_error = dos_err_bad_function;
+        return nullptr;
+    }
+    std::string base = final_path;
+    size_t slash = base.find_last_of("\\/:");
+    size_t dot = base.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (dot != std::string::npos) base.resize(dot);
+    std::string xmode = std::string(mode) + "x";
+    for (int i = -1; i < 100; ++i) {
+        char ext[8];
+        if (i < 0) std::snprintf(ext, sizeof ext, ".$$$");
+        else std::snprintf(ext, sizeof ext, ".$%02d", i);
+        std::string cand = base + ext;
+        FILE* f = dos_fopen(cand.c_str(), xmode.c_str());
+        if (f) {
+            temp_out = cand;
+            return f;
+        }
+        if (dos.last_error != dos_err_file_exists && dos.last_error != dos_err_access_denied) return nullptr;
+    }
+    return nullptr;
+}
+
 int16_t dos_delete(const char* dos_path) {
     if (!dos_path || dos_is_device(dos_path)) return dos.last_error = dos_err_access_denied;
     std::string host;

@@ -221,6 +221,7 @@ dos_open_mode dos_parse_mode(const char* mode) {
     case 'a': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: return m;
     }
+    if (mode[0] == 'w' && std::strchr(mode, 'x')) m.flags = (m.flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
     m.reading = mode[0] == 'r' || plus;
     m.writing = mode[0] != 'r' || plus;
     m.ok = true;
@@ -322,6 +323,10 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         if (fd >= 0) break;
         int e = errno;
         if (e == EINTR) continue;
+        if ((m.flags & O_EXCL) && (e == EEXIST || e == ELOOP)) {
+            dos.last_error = dos_err_file_exists;
+            return nullptr;
+        }
         int code = dos_critical_code(e, m.writing);
         if (code >= 0 && dos_critical(code, drive)) continue;
         dos.last_error = dos_error_from_errno(e);

@@ -292,6 +292,47 @@ TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
     EXPECT_EQ(dos_free_space(17), -1);
 }
 
+TEST_F(DosStream, TemporaryFileCommittedByReplace) {
+    t.write("OUT.DXF", "old");
+    std::string temp;
+    dos_file f(dos_open_temp("T:\\OUT.DXF", "wb", temp));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(temp, "T:\\OUT.$$$");
+    std::string second;
+    dos_file g(dos_open_temp("T:\\OUT.DXF", "wb", second));   // the first one is taken
+    ASSERT_TRUE(g);
+    EXPECT_EQ(second, "T:\\OUT.$00");
+    g.close();
+    EXPECT_EQ(dos_delete(second.c_str()), 0);
+    std::fputs("new", f.get());
+    EXPECT_EQ(f.close(), 0);
+    EXPECT_EQ(t.read("OUT.DXF"), "old");   // untouched until the commit
+    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\OUT.DXF"), 0);
+    EXPECT_EQ(t.read("OUT.DXF"), "new");
+    EXPECT_FALSE(t.exists("OUT.$$$"));
+
+    // Exclusive creation never follows a planted link, even a dangling one.
+    ASSERT_EQ(symlink((t.host() + "/elsewhere").c_str(), t.host_path("X.$$$").c_str()), 0);
+    EXPECT_EQ(dos_fopen("T:\\X.$$$", "wbx"), nullptr);
+    EXPECT_EQ(dos_last_error(), dos_err_file_exists);
+    EXPECT_FALSE(t.exists("elsewhere"));
+    dos_file h(dos_open_temp("T:\\X.SYB", "wb", temp));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(temp, "T:\\X.$00");
+    h.close();
+
+    // Replace refuses a read-only target, a directory and another drive; the old file stays.
+    t.write("RO.DXF", "ro");
+    chmod(t.host_path("RO.DXF").c_str(), 0444);
+    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\RO.DXF"), dos_err_access_denied);
+    EXPECT_EQ(t.read("RO.DXF"), "ro");
+    t.mkdir("DIR");
+    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\DIR"), dos_err_access_denied);
+    EXPECT_EQ(dos_replace(temp.c_str(), "C:\\TMP\\X.SYB"), dos_err_not_same_device);
+    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\NEW.SYB"), 0);   // no target yet: a plain rename
+    EXPECT_TRUE(t.exists("NEW.SYB"));
+}
+
 int crit_calls;
 int crit_last_code;
 int crit_retry_after;   // retry this many times, clearing the failure at the last retry
