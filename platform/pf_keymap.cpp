@@ -2,6 +2,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include "platform/pf_cp437.h"
+#include "platform/key_codes.h"
 #include "platform/pf_input.h"
 
 namespace {
@@ -12,33 +13,33 @@ struct curses_key {
 };
 
 constexpr curses_key fixed_keys[] = {
-    {KEY_HOME, 1071},
-    {KEY_UP, 1072},
-    {KEY_PPAGE, 1073},
-    {KEY_LEFT, 1075},
-    {KEY_RIGHT, 1077},
-    {KEY_END, 1079},
-    {KEY_DOWN, 1080},
-    {KEY_NPAGE, 1081},
-    {KEY_IC, 1082},
-    {KEY_DC, 1083},
-    {KEY_F(1), 1059}, {KEY_F(2), 1060}, {KEY_F(3), 1061}, {KEY_F(4), 1062}, {KEY_F(5), 1063},
-    {KEY_F(6), 1064}, {KEY_F(7), 1065}, {KEY_F(8), 1066}, {KEY_F(9), 1067}, {KEY_F(10), 1068},
+    {KEY_HOME, key::home},
+    {KEY_UP, key::up},
+    {KEY_PPAGE, key::pgup},
+    {KEY_LEFT, key::left},
+    {KEY_RIGHT, key::right},
+    {KEY_END, key::end},
+    {KEY_DOWN, key::down},
+    {KEY_NPAGE, key::pgdn},
+    {KEY_IC, key::ins},
+    {KEY_DC, key::del},
+    {KEY_F(1), key::f1}, {KEY_F(2), key::f2}, {KEY_F(3), key::f3}, {KEY_F(4), key::f4}, {KEY_F(5), key::f5},
+    {KEY_F(6), key::f6}, {KEY_F(7), key::f7}, {KEY_F(8), key::f8}, {KEY_F(9), key::f9}, {KEY_F(10), key::f10},
     // Terminals send Shift-F1 as the thirteenth function key (the row of twelve, shifted).
-    {KEY_F(13), 1084},
+    {KEY_F(13), key::shift_f1},
     // The Backspace key arrives as a key code on terminals whose erase character is not 127.
-    {KEY_BACKSPACE, 8},
+    {KEY_BACKSPACE, key::backspace},
     // The keypad's Enter, in application mode.
-    {KEY_ENTER, 13},
+    {KEY_ENTER, key::enter},
     // The keypad's corner keys in application mode sit where Home, PgUp, End and PgDn are.
-    {KEY_A1, 1071},
-    {KEY_A3, 1073},
-    {KEY_C1, 1079},
-    {KEY_C3, 1081},
+    {KEY_A1, key::home},
+    {KEY_A3, key::pgup},
+    {KEY_C1, key::end},
+    {KEY_C3, key::pgdn},
     // VT220-style keyboards name the keys above the cursor block Find and Select; they are
     // the Home and End of a PC keyboard.
-    {KEY_FIND, 1071},
-    {KEY_SELECT, 1079},
+    {KEY_FIND, key::home},
+    {KEY_SELECT, key::end},
 };
 
 }  // namespace
@@ -51,7 +52,7 @@ int16_t pf_key_from_terminal(int ch, bool function_key, const pf_named_key* name
             if (named[i].curses == ch) return named[i].code;
         return 0;
     }
-    if (ch == 127) return 8;   // the Backspace key of most terminals sends DEL
+    if (ch == key::del_char) return key::backspace;   // the Backspace key of most terminals sends DEL
     if (ch > 0 && ch < 128) return int16_t(ch);
     if (ch < 0) return 0;
     return pf_unicode_to_cp437(char32_t(ch));   // 0 for characters the code page lacks

@@ -1,6 +1,7 @@
 // Key scripts: the keys and pointer events that PV_KEYS hands to the digitizer in order.
 #include <cstdlib>
 #include "platform/pf_cp437.h"
+#include "platform/key_codes.h"
 #include "platform/pf_input.h"
 
 namespace {
@@ -11,14 +12,14 @@ struct key_name {
 };
 
 constexpr key_name key_names[] = {
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"BS", 8}, {"Space", 32},
-    {"Home", 1071}, {"Up", 1072}, {"PgUp", 1073}, {"Left", 1075}, {"Right", 1077},
-    {"End", 1079}, {"Down", 1080}, {"PgDn", 1081}, {"Ins", 1082}, {"Del", 1083},
-    {"F1", 1059}, {"F2", 1060}, {"F3", 1061}, {"F4", 1062}, {"F5", 1063},
-    {"F6", 1064}, {"F7", 1065}, {"F8", 1066}, {"F9", 1067}, {"F10", 1068},
-    {"S-F1", 1084},
-    {"C-Left", 1115}, {"C-Right", 1116}, {"C-End", 1117}, {"C-PgDn", 1118},
-    {"C-Home", 1119}, {"C-PgUp", 1132},
+    {"Enter", key::enter}, {"Esc", key::esc}, {"Tab", key::tab}, {"Backspace", key::backspace}, {"BS", key::backspace}, {"Space", key::space},
+    {"Home", key::home}, {"Up", key::up}, {"PgUp", key::pgup}, {"Left", key::left}, {"Right", key::right},
+    {"End", key::end}, {"Down", key::down}, {"PgDn", key::pgdn}, {"Ins", key::ins}, {"Del", key::del},
+    {"F1", key::f1}, {"F2", key::f2}, {"F3", key::f3}, {"F4", key::f4}, {"F5", key::f5},
+    {"F6", key::f6}, {"F7", key::f7}, {"F8", key::f8}, {"F9", key::f9}, {"F10", key::f10},
+    {"S-F1", key::shift_f1},
+    {"C-Left", key::ctrl_left}, {"C-Right", key::ctrl_right}, {"C-End", key::ctrl_end}, {"C-PgDn", key::ctrl_pgdn},
+    {"C-Home", key::ctrl_home}, {"C-PgUp", key::ctrl_pgup},
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
