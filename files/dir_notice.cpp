@@ -3,7 +3,7 @@
 
 #include "data/fmt_checked.h"
 #include "forms/msg.h"
-#include "FORMS_BOX_HEADER"
+#include "forms/box.h"
 
 namespace {
 

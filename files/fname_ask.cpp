@@ -8,7 +8,7 @@
 #include "forms/cnf.h"
 #include "forms/inp.h"
 #include "forms/msg.h"
-#include "FORMS_BOX_HEADER"
+#include "forms/box.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int16_t fname_ask_overwrite(const char* path)
         win_where(&row, &col);
     }
 
-    const char preset[2] = {box_answer_letters[1], '\0'};
+    const char preset[2] = {box.answer_letters[1], '\0'};
     char answer[fname_answer_len + 1] = {};
     int16_t yes = -1;
     while (yes != 0 && yes != 1) {

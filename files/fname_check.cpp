@@ -8,9 +8,9 @@
 
 #include "files/fsel.h"
 #include "files/path.h"
+#include "drivers/ui.h"
 #include "platform/dos_file.h"
-#include "FORMS_BOX_HEADER"
-#include "CRIT_HEADER"
+#include "forms/box.h"
 
 fname_state fname;
 
@@ -54,12 +54,12 @@ bool fname_dir_enterable(const std::string& dir_text)
     return ok;
 }
 
-// Existence test under the critical-error rule: false in *failed when the user let the call fail.
+// Existence test; `failed` tells whether the user answered a critical error by failing the call.
 bool fname_exists(const std::string& path, bool& failed)
 {
-    crit_failed = 0;
+    ui_screen.crit_answer = 0;
     const bool exists = dos_access(path.c_str(), 0) == 0;
-    failed = crit_failed != 0;
+    failed = ui_screen.crit_answer != 0;
     return exists;
 }
 
@@ -82,7 +82,7 @@ int16_t fname_is_device(const std::string& drive, const std::string& dir, const 
 {
     if (!drive.empty() || !dir.empty() || !ext.empty() || name.empty())
         return 0;
-    if (std::strchr("erwo", mode) == nullptr || mode == '\0')
+    if (mode == '\0' || std::strchr("erwo", mode) == nullptr)
         return 0;
     // Decided by the name: a probe that opened the name for writing would create or truncate
     // a file of that name when it is no device.
@@ -99,12 +99,12 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
     const bool forced = ext_upper == ext;
 
     std::string text = name;
-    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
     std::string drive, dir, base, extension;
     path_split(text.c_str(), drive, dir, base, extension);
 
-    if (drive.empty() && dir.empty() && extension.empty() && !base.empty() &&
-        fname_is_device(drive, dir, base, extension, mode)) {
+    if (fname_is_device(drive, dir, base, extension, mode)) {
         name = base;
         return fname_ok;
     }

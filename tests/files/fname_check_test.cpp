@@ -60,6 +60,7 @@ protected:
         t.write("PRN", "a file that happens to be named like the printer");
         t.write("SYM/SYMB.SYB", "syb");
         t.write("SUB/IN.PIC", "pic");
+        t.mkdir("PROG");
         u.write("UDIR/SUB/F.PIC", "pic");
         ASSERT_EQ(dos_chdir("U:\\UDIR"), 0);
         ASSERT_EQ(dos_get_drive(), t.drive());
