@@ -117,3 +117,18 @@ TEST_F(dir_scan_test, boundaries_of_the_list)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(dir_scan_test, notice_without_its_messages_shows_the_error_box)
+{
+    msg.prefix[msg_prefix_b] = "T:\\NORES\\";
+    files(301);
+    rec.search_attr = 0;
+    dir_scan(list.data(), rec);
+    EXPECT_EQ(rec.count, 300);
+    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(shown("MESERROR"), 1);
+}
+
+} // namespace

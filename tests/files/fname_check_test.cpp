@@ -272,3 +272,27 @@ TEST_F(fname_test, prompt_repeats_until_accepted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(fname_test, unreadable_question_counts_as_no)
+{
+    msg.names.clear();   // no name table: the general message file has no name
+    msg.names_count = 0;
+    keys.keys = {key::enter};
+    std::string name = "EXIST";
+    EXPECT_EQ(fname_check("", 'w', name, "TXT"), 8);
+    EXPECT_EQ(shown(".BIN"), 1);
+    EXPECT_EQ(name, "EXIST");
+}
+
+TEST_F(fname_test, without_a_selector_hook_the_dialog_is_the_selector)
+{
+    fname.selector = nullptr;
+    std::string name = "*.PIC";
+    const int16_t r = fname_check("", 'r', name, "");
+    EXPECT_EQ(r, 7);   // the dialog is not there yet and reports "cancelled"
+    EXPECT_EQ(name, "*.PIC");
+}
+
+} // namespace
