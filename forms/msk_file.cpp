@@ -10,7 +10,7 @@
 #include "forms/inp.h"
 #include "forms/msg.h"
 #include "forms/msk.h"
-#include "forms/msk_pending.h"
+#include "forms/box.h"
 #include "platform/dos_file.h"
 
 msk_state msk;

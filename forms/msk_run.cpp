@@ -9,7 +9,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/msk.h"
-#include "forms/msk_pending.h"
+#include "forms/box.h"
 #include "platform/key_codes.h"
 
 namespace {

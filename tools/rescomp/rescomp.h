@@ -48,3 +48,7 @@ bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vec
 std::string rc_encode_masks(const std::vector<rc_mask>& masks);
 // The source form of a mask file; false when the file is not one.
 bool rc_dump_masks(const std::string& bytes, std::string& out, std::string& error);
+// Help files: compiles a source of "@topic N" / "@entry E" sections and text lines (false
+// with the errors listed), and dumps a binary back to that source form.
+bool rc_help_compile(const std::string& path, std::string& out, std::vector<std::string>& errors);
+bool rc_help_dump(const std::string& bytes, std::string& out, std::string& error);
