@@ -9,6 +9,7 @@
 #include "drivers/keys.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
+#include "forms/box.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "forms/msk.h"
