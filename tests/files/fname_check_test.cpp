@@ -241,6 +241,7 @@ TEST_F(fname_test, overwrite_question)
         EXPECT_EQ(name, k.name);
         EXPECT_TRUE(keys.keys.empty());
         EXPECT_GE(shown("T:\\EXIST.TXT"), 1);   // the path is shown in the question
+        EXPECT_GE(shown("Overwrite? (n/y)"), 1);
         EXPECT_EQ(win.count, 0);                 // the box is closed again
     }
     EXPECT_EQ(t.read("EXIST.TXT"), "old");
