@@ -115,8 +115,11 @@ void draw_cell(int r, int c) {
 void draw_graphics() {
     for (int c = 1; c <= pf_cols; ++c) {
         for (int r = 2; r < pf_rows; ++r) {
+            // A full block rather than a coloured blank, so that a terminal without colours
+            // still shows where something is drawn.
             pf_gfx_view_cell v = pf_gfx_view(r, c, pf_dig.xmax, pf_dig.ymax);
-            put_cell(r, c, v.detail == v.solid ? U' ' : U'\u2591', v.detail, v.solid);
+            char32_t glyph = v.detail != v.solid ? U'\u2591' : v.solid != 0 ? U'\u2588' : U' ';
+            put_cell(r, c, glyph, v.detail, v.solid);
         }
         const pf_gfx_text_cell& t = pf_gfx.top[0][c - 1];
         const pf_gfx_text_cell& b = pf_gfx.bottom[0][c - 1];
