@@ -70,7 +70,8 @@ void pf_gfx_text(int x, int y, const char* text, bool highlight, int size);
 void pf_gfx_image(const uint8_t* bits);
 // One character on a graphics text line (line 1, 2 or -1, -2; column 1-80); others ignored.
 void pf_gfx_text_char(int line, int col, uint8_t colour, uint8_t ch);
-// The picture as shown: the raster with the text lines that have been written over it.
+// The picture as shown: the raster in the drawing palette, the text lines that have been
+// written over it, and the graphics cursor (function 16h, shape from setting 223) over all.
 uint8_t pf_gfx_shown_pixel(int x, int y);
 // The colour that stands for the block of the shown picture (its most frequent colour other
 // than black, else black).

@@ -169,8 +169,22 @@ void pf_gfx_text_char(int line, int col, uint8_t colour, uint8_t ch) {
     ++pf_gfx.changes;
 }
 
+namespace {
+// The graphics cursor lies over the picture without changing it: a cross of bright white,
+// small for shapes 0 and 2, across the whole screen for shape 1; shape 4 shows none.
+bool cursor_dot(int x, int y) {
+    if (!pf_gfx.cursor_on) return false;
+    const int16_t shape = pf_gfx_inquire(223);
+    if (shape == 4) return false;
+    const int arm = shape == 1 ? 1 << 20 : 8;
+    const int dx = x - pf_gfx.cursor_x, dy = y - pf_gfx.cursor_y;
+    return (dx == 0 && std::abs(dy) <= arm) || (dy == 0 && std::abs(dx) <= arm);
+}
+}  // namespace
+
 uint8_t pf_gfx_shown_pixel(int x, int y) {
     if (!inside(x, y)) return 0;
+    if (cursor_dot(x, y)) return 15;
     if (const pf_gfx_text_cell* t = text_cell(x, y)) {
         const uint8_t* g = pf_gfx_glyph(t->ch);
         int r = y % 8, c = x % 8 - 1;

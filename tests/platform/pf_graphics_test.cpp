@@ -126,6 +126,26 @@ TEST_F(PfGraphics, EachDrawingColourShowsTheColourOfTheNibbleItsBoxSets) {
     EXPECT_EQ(pf_gfx_shown_pixel(0, 0), 4);
 }
 
+TEST_F(PfGraphics, TheCursorLiesOverThePictureWithoutChangingIt) {
+    set(222, 2);
+    gd(0x11, {90, 90, 110, 110, 1});
+    const std::vector<uint8_t> before = pf_gfx.raster;
+    set(223, 0);
+    gd(0x16, {100, 100});
+    EXPECT_EQ(pf_gfx_shown_pixel(100, 100), 15);
+    EXPECT_EQ(pf_gfx_shown_pixel(108, 100), 15);
+    EXPECT_EQ(pf_gfx_shown_pixel(109, 100), 2);    // a small cross for shape 0
+    EXPECT_EQ(pf_gfx_shown_pixel(101, 101), 2);
+    set(223, 1);
+    EXPECT_EQ(pf_gfx_shown_pixel(100, 400), 15);   // across the screen for shape 1
+    set(223, 4);
+    EXPECT_EQ(pf_gfx_shown_pixel(100, 100), 2);    // none for shape 4
+    set(223, 0);
+    gd(0x17);
+    EXPECT_EQ(pf_gfx_shown_pixel(100, 100), 2);    // cursor off
+    EXPECT_EQ(pf_gfx.raster, before);
+}
+
 TEST_F(PfGraphics, ATerminalCellShowsWhatAPressOnItHits) {
     // Two rows of boxes as the colour editor draws them at 640 x 480: rows 120..144 and 156..180.
     set(222, 3);
