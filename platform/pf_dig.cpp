@@ -171,6 +171,10 @@ int16_t pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
         if (ev->kind != pf_input_event::key) {
             apply_pointer(*ev);
             ++pf_dig.script_pos;
+        } else {
+            // A key next in the script waits for a program that asks for keys: to a loop that
+            // only reads the pointer the script is as good as used up.
+            nothing_left = true;
         }
     } else {
         nothing_left = true;

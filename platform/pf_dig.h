@@ -12,9 +12,10 @@
 constexpr int16_t pf_pointer_parked = -32000;
 // Esc answers that a used-up key script gives before the program is ended with status 3.
 constexpr int pf_script_esc_limit = 100;
-// Pointer readings in a row, with no key asked for, that a used-up key script (or a terminal
-// that has gone away) answers before it answers as a lost pointer: a loop that only reads the
-// pointer then reaches its program's pointer-failure path instead of spinning for ever.
+// Pointer readings in a row, with no key asked for, that a key script with no pointer event
+// left before its next key (or used up, or a terminal that has gone away) answers before it
+// answers as a lost pointer: a loop that only reads the pointer then reaches its program's
+// pointer-failure path instead of spinning for ever.
 constexpr int pf_pointer_idle_limit = 1000;
 // The result of a pointer reading that failed.
 constexpr int16_t pf_pointer_read_failed = 1;

@@ -159,6 +159,16 @@ TEST_F(PfDig, APointerOnlyLoopOnAUsedUpScriptEndsAsALostPointer) {
     EXPECT_EQ(last.out[0], pf_button_enter);
 }
 
+TEST_F(PfDig, APointerOnlyLoopBeforeAScriptKeyEndsAsALostPointer) {
+    script("move 3 3\nEnter\nmove 4 4");
+    int reads = 0;
+    while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
+    EXPECT_EQ(reads, 1 + pf_pointer_idle_limit);
+    EXPECT_EQ(dg(6), 13);   // the key is still there for a program that asks
+    EXPECT_EQ(dg(3), 0);
+    EXPECT_EQ(last.out[2], pf_pointer_y(4, 2300));
+}
+
 TEST_F(PfDig, APressOnANewCellArrivesAsAMoveThenThePress) {
     // Terminal input, without a terminal: the mouse events are handed in directly.
     pf_screen.mode = pf_screen_mode::terminal;
