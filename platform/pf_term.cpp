@@ -11,6 +11,7 @@
 #include <string>
 #include "platform/pf_alpha.h"
 #include "platform/pf_cp437.h"
+#include "platform/pf_dig.h"
 #include "platform/pf_graphics.h"
 
 namespace {
@@ -108,20 +109,18 @@ void draw_cell(int r, int c) {
     put_cell(r, c, pf_cp437_to_unicode(v.ch), v.attr & 15, (v.attr >> 4) & 7);
 }
 
-// The graphics screen: its text lines on the top and bottom rows, the raster between them
-// in half-block characters, two blocks of dots a cell.
+// The graphics screen: its text lines on the top and bottom rows, the raster between them,
+// each cell in the colour that a press on it hits, with the finer detail around that point
+// (lines, frames) as a shade over it.
 void draw_graphics() {
-    const int w = pf_gfx.width, h = pf_gfx.height;
-    const int top = 8, band = h - 16 > 0 ? h - 16 : h;
-    const int halves = 2 * (pf_rows - 2);
-    auto block = [&](int c, int half) {
-        int x0 = c * w / pf_cols, x1 = (c + 1) * w / pf_cols;
-        int y0 = top + half * band / halves, y1 = top + (half + 1) * band / halves;
-        return pf_gfx_block_colour(x0, y0, x1 > x0 ? x1 : x0 + 1, y1 > y0 ? y1 : y0 + 1);
-    };
     for (int c = 1; c <= pf_cols; ++c) {
-        for (int r = 2; r < pf_rows; ++r)
-            put_cell(r, c, U'\u2580', block(c - 1, 2 * (r - 2)), block(c - 1, 2 * (r - 2) + 1));
+        for (int r = 2; r < pf_rows; ++r) {
+            // A full block rather than a coloured blank, so that a terminal without colours
+            // still shows where something is drawn.
+            pf_gfx_view_cell v = pf_gfx_view(r, c, pf_dig.xmax, pf_dig.ymax);
+            char32_t glyph = v.detail != v.solid ? U'\u2591' : v.solid != 0 ? U'\u2588' : U' ';
+            put_cell(r, c, glyph, v.detail, v.solid);
+        }
         const pf_gfx_text_cell& t = pf_gfx.top[0][c - 1];
         const pf_gfx_text_cell& b = pf_gfx.bottom[0][c - 1];
         put_cell(1, c, pf_cp437_to_unicode(t.ch), t.colour & 15, t.colour >> 4);

@@ -273,7 +273,7 @@ TEST_F(ScreenE2E, GraphicsScreenInTheTerminal) {
     std::vector<std::string> rows = lines_of(run.screen());
     ASSERT_GE(rows.size(), 25u);
     EXPECT_EQ(rows[0].rfind("GRAPHICS", 0), 0u) << rows[0];   // the text line on the top row
-    EXPECT_NE(rows[10].find("▀▀▀▀"), std::string::npos) << rows[10];   // the box in half blocks
+    EXPECT_NE(rows[10].find("████"), std::string::npos) << rows[10];   // the box in full blocks
     EXPECT_EQ(rows[10].find("last:"), std::string::npos);
     run.tm.run("send-keys -t pv w");
     ASSERT_TRUE(run.shows("last: key 119")) << run.screen();
