@@ -176,7 +176,12 @@ void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
     }
 }
 
-int16_t pf_dig_get_key() {
+namespace {
+
+// The next key; `used_up` when the input can give none any more (a used-up script, a
+// terminal that went away), which the callers answer each in their own way.
+int16_t next_key(bool& used_up) {
+    used_up = false;
     pf_dig_start();
     if (!pf_dig.pushed.empty()) {
         int16_t k = pf_dig.pushed.back();
@@ -193,10 +198,12 @@ int16_t pf_dig_get_key() {
             std::fflush(stdout);
             pf_screen_refresh(true);
             pf_input_event ev;
-            if (pf_term_read(-1, ev))
+            if (pf_term_read(-1, ev)) {
                 enqueue(ev);
-            else if (pf_term_input_lost())
-                return used_up_answer();
+            } else if (pf_term_input_lost()) {
+                used_up = true;
+                return 0;
+            }
         }
     }
     std::fflush(stdout);
@@ -207,7 +214,22 @@ int16_t pf_dig_get_key() {
         if (ev->kind == pf_input_event::key) return ev->code;
         apply_pointer(*ev);
     }
-    return used_up_answer();
+    used_up = true;
+    return 0;
+}
+
+}  // namespace
+
+int16_t pf_dig_get_key() {
+    bool used_up = false;
+    int16_t k = next_key(used_up);
+    return used_up ? used_up_answer() : k;
+}
+
+int16_t pf_dig_console_key() {
+    bool used_up = false;
+    int16_t k = next_key(used_up);
+    return used_up ? int16_t(-1) : k;
 }
 
 int16_t pf_dig_key_ready() {

@@ -56,6 +56,10 @@ void pf_dig_set_param(int16_t number, int16_t value);
 // One pointer reading: buttons, x and y in digitizer units.
 void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y);
 int16_t pf_dig_get_key();       // waits for a key
+// Console input for the critical-error handler, which runs inside a file call: waits for a
+// key like pf_dig_get_key, but answers -1 when the input is used up or lost, and never ends
+// the program.
+int16_t pf_dig_console_key();
 int16_t pf_dig_key_ready();     // the waiting key, 0 when none
 void pf_dig_flush();
 void pf_dig_push_key(int16_t code);
