@@ -60,8 +60,8 @@ protected:
     void SetUp() override {
         msk_test::SetUp();
         product_file("PVMSKDXF.BIN");
-        box.answer_letters[0] = 'n';
-        box.answer_letters[1] = 'y';
+        box_answer_letters[0] = 'n';
+        box_answer_letters[1] = 'y';
     }
     // Loads a settings mask and defines its 17 fields.
     void open_settings(settings_fields& s, int16_t id) {
