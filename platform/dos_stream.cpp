@@ -325,6 +325,8 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
+    bool creating = (m.flags & O_CREAT) && !exists;
+    if (creating) dos_index_check(host);
     int fd;
     for (;;) {
         // Non-blocking for the open only, so that a FIFO met on the way never hangs the program.
@@ -347,6 +349,7 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
+    if (creating) dos_index_note(host, true);
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (m.text && (m.flags & O_APPEND) && st.st_size > 0) {
         // Appending in text mode after a closing Ctrl-Z would put the new lines where no text
