@@ -28,6 +28,7 @@ struct pf_term_state {
     size_t n_named = 0;
     int16_t held = 0;                     // mouse buttons down
     int errors = 0;                       // reads that failed in a row without a timeout
+    bool showing_notice = false;          // what the terminal shows: the notice that it is too small
     bool showing_graphics = false;        // what the terminal shows: the graphics screen
     uint32_t graphics_drawn = 0;          // the graphics changes when it was last drawn
 };
@@ -184,6 +185,25 @@ void draw_graphics() {
     }
 }
 
+// The screen is 80 x 25 cells; a smaller terminal would cut off its last rows or columns (the
+// confirmation line lives on row 25), so such a terminal shows a notice instead until it grows.
+bool too_small() { return LINES < pf_rows || COLS < pf_cols; }
+
+void draw_size_notice() {
+    erase();
+    char size[64];
+    std::snprintf(size, sizeof size, "This terminal has %d x %d characters.", COLS, LINES);
+    const char* lines[] = {"The screen needs at least 80 x 25 characters.", size, "Please make the terminal larger."};
+    int top = LINES > 3 ? (LINES - 3) / 2 : 0;
+    for (int i = 0; i < 3 && top + i < LINES; ++i) {
+        int len = int(std::strlen(lines[i]));
+        int col = COLS > len ? (COLS - len) / 2 : 0;
+        mvaddnstr(top + i, col, lines[i], COLS);
+    }
+    curs_set(0);
+    refresh();
+}
+
 }  // namespace
 
 bool pf_term_open() {
@@ -227,7 +247,7 @@ void pf_term_suspend() {
 }
 
 void pf_term_message(const char* text) {
-    if (!pft.open || pft.suspended || !text) return;
+    if (!pft.open || pft.suspended || !text || pft.showing_notice) return;
     std::string line;
     for (const char* p = text; *p; ++p)
         if (*p != '\n' && *p != '\r') pf_utf8_append(line, pf_cp437_to_unicode(uint8_t(*p)));
@@ -266,6 +286,16 @@ void pf_term_show() {
         pft.suspended = false;
         std::fputs(mouse_all_on, stdout);
         std::fflush(stdout);
+        pft.all_dirty = true;
+    }
+    if (too_small()) {
+        draw_size_notice();
+        pft.showing_notice = true;
+        return;
+    }
+    if (pft.showing_notice) {   // grown again: the whole screen comes back
+        pft.showing_notice = false;
+        clear();
         pft.all_dirty = true;
     }
     if (pf_gfx.shown != pft.showing_graphics) {

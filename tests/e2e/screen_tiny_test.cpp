@@ -290,6 +290,31 @@ TEST_F(ScreenE2E, GraphicsScreenInTheTerminal) {
     run.expect_restored("0");
 }
 
+TEST_F(ScreenE2E, SmallTerminalShowsANoticeUntilItGrows) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    // Too few rows or too few columns: a notice instead of a screen cut short; the program
+    // goes on reading keys meanwhile, and the whole screen comes back when the terminal grows.
+    for (const char* size : {"-x 80 -y 24", "-x 79 -y 25", "-x 40 -y 10"}) {
+        SCOPED_TRACE(size);
+        run.tm.run(std::string("resize-window -t pv ") + size);
+        ASSERT_TRUE(run.shows("at least 80 x 25")) << run.screen();
+        EXPECT_EQ(run.screen().find("tiny"), std::string::npos) << run.screen();
+        run.tm.run("send-keys -t pv a");
+        run.tm.run("resize-window -t pv -x 80 -y 25");
+        ASSERT_TRUE(run.shows("last: key 97")) << run.screen();
+        std::vector<std::string> rows = lines_of(run.screen());
+        ASSERT_GE(rows.size(), 25u);
+        EXPECT_NE(rows[0].find("tiny"), std::string::npos) << rows[0];
+        EXPECT_EQ(run.screen().find("at least"), std::string::npos) << run.screen();
+        run.tm.run("send-keys -t pv b");
+        ASSERT_TRUE(run.shows("last: key 98")) << run.screen();
+    }
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
+}
+
 TEST_F(ScreenE2E, TerminalIsRestoredBeforeExec) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     TmuxRun run(*this);
