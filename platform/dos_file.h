@@ -195,7 +195,8 @@ int16_t dos_find_next(dos_find& f);
 bool dos_match(const char* pattern, const char* name);
 // The 11-character 8+3 template of a name or pattern ("A*.P" -> "A???????P  ").
 std::string dos_template(const char* name);
-// True when the name, upper-cased, is a valid DOS 8.3 file name.
+// True when the name (its DOS spelling), upper-cased, is a valid DOS 8.3 file name; code-page
+// bytes of 80h and above count as letters, as DOS took them.
 bool dos_valid_83(const std::string& name);
 
 // Date and time words of a host time (local time).
