@@ -1,0 +1,34 @@
+// Test fixture for the editor's text: a fresh record with its line table, lines from a list.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drivers/ui.h"
+#include "viewer/txt.h"
+
+class txt_test : public ::testing::Test {
+protected:
+    ed_record ed;
+
+    void SetUp() override {
+        mem = {};
+        ed = {};
+        txt_init(&ed);
+        ASSERT_EQ(txt_alloc_lines(&ed), 0);
+    }
+    void TearDown() override {
+        txt_free_lines(&ed);
+        txt_free_table(&ed);
+    }
+    void set_text(const std::vector<std::string>& lines) {
+        txt_free_lines(&ed);
+        for (const auto& l : lines) ASSERT_EQ(txt_insert_line(&ed, static_cast<int16_t>(ed.count + 1), l.c_str()), 0);
+    }
+    std::vector<std::string> text() const {
+        std::vector<std::string> out;
+        for (int16_t i = 1; i <= ed.count; ++i) out.emplace_back(txt_line(&ed, i));
+        return out;
+    }
+};
