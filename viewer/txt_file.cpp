@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/math.h"
+#include "forms/inp.h"
 #include "platform/dos_file.h"
-#include "viewer/pending_strings.h"
 #include "viewer/txt.h"
 
 namespace {
@@ -29,7 +29,7 @@ void txt_read_line(FILE* f, std::string& out, bool& ended_by_newline) {
 std::string txt_expand(const std::string& line) {
     if (line.find('\t') == std::string::npos) return line;
     std::vector<char> buffer(line.size() * 8 + 1);
-    string_expand_tabs(buffer.data(), line.c_str());
+    string_expand_tabs(buffer.data(), buffer.size(), line.c_str());
     return buffer.data();
 }
 
