@@ -12,3 +12,7 @@ int16_t box_parse_yes_no(const char* answer) {
     if (c && c == box_answer_letters[0]) return 0;
     return -1;
 }
+
+void err_report(int16_t, const char*) {}
+
+int16_t help_show(const char*, int16_t, int16_t) { return 2; }

@@ -1,0 +1,86 @@
+// Test fixture for the editor on the memory screen: the product's messages and short texts,
+// a scripted digitizer whose script, once used up, leaves the editor (Esc, then ^K X), and a
+// record with its line table.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "forms/cnf.h"
+#include "forms/msg.h"
+#include "forms/pending_box.h"
+#include "platform/key_codes.h"
+#include "tests/drivers/win_fixture.h"
+#include "viewer/ed.h"
+
+struct ed_fake_keys {
+    std::deque<int16_t> keys;
+    int after_end = 0;   // keys delivered after the script ran out
+};
+
+inline int16_t ed_fake_dg(void* self, drv_call& c) {
+    auto* k = static_cast<ed_fake_keys*>(self);
+    switch (c.fn) {
+    case 6: {
+        if (k->keys.empty()) {
+            static constexpr int16_t leave[] = {key::esc, key::ctrl_k, 'x'};
+            return leave[k->after_end++ % 3];
+        }
+        int16_t code = k->keys.front();
+        k->keys.pop_front();
+        return code;
+    }
+    case 7: return k->keys.empty() ? 0 : 1;
+    default: return 0;
+    }
+}
+
+class ed_test : public win_screen_test {
+protected:
+    ed_record ed;
+    ed_fake_keys script;
+
+    void SetUp() override {
+        win_screen_test::SetUp();
+        drv.slots[drv_dg].call = {ed_fake_dg, &script};
+        cnf = {};
+        msg = {};
+        ed_lib = {};
+        box_answer_letters[0] = 'n';
+        box_answer_letters[1] = 'y';
+        std::string dir = dos_from_host(PV_PRODUCT_DIR);
+        ASSERT_FALSE(dir.empty());
+        for (auto& p : msg.prefix) p = dir + "\\";
+        ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
+        ed = {};
+        txt_init(&ed);
+        ASSERT_EQ(txt_alloc_lines(&ed), 0);
+    }
+    void TearDown() override {
+        txt_free_lines(&ed);
+        txt_free_table(&ed);
+        win_screen_test::TearDown();
+    }
+    void set_text(const std::vector<std::string>& lines) {
+        txt_free_lines(&ed);
+        for (const auto& l : lines) ASSERT_EQ(txt_append(&ed, l.c_str()), 0);
+    }
+    std::vector<std::string> text() const {
+        std::vector<std::string> out;
+        for (int16_t i = 1; i <= ed.count; ++i) out.emplace_back(txt_line(&ed, i));
+        return out;
+    }
+    // Runs the editor on the text with the keys; the cursor starts on the given line.
+    int16_t run(const std::vector<int16_t>& keys, int16_t line = 1) {
+        script.keys.assign(keys.begin(), keys.end());
+        script.after_end = 0;
+        ed.line = line;
+        return ed_run(&ed);
+    }
+    static std::vector<std::string> numbered(int n) {
+        std::vector<std::string> v;
+        for (int i = 1; i <= n; ++i) v.push_back("line " + std::to_string(i));
+        return v;
+    }
+    std::string screen_row(int row) const { return pf_alpha_row_text(row); }
+};
