@@ -15,13 +15,15 @@
 
 struct ed_fake_keys {
     std::deque<int16_t> keys;
-    int after_end = 0;   // keys delivered after the script ran out
+    int after_end = 0;                // keys delivered after the script ran out
+    std::vector<win_screen> screens;  // the screen at every wait for a key
 };
 
 inline int16_t ed_fake_dg(void* self, drv_call& c) {
     auto* k = static_cast<ed_fake_keys*>(self);
     switch (c.fn) {
     case 6: {
+        k->screens.push_back(win_snapshot());
         if (k->keys.empty()) {
             static constexpr int16_t leave[] = {key::esc, key::ctrl_k, 'x'};
             return leave[k->after_end++ % 3];
@@ -74,6 +76,7 @@ protected:
     int16_t run(const std::vector<int16_t>& keys, int16_t line = 1) {
         script.keys.assign(keys.begin(), keys.end());
         script.after_end = 0;
+        script.screens.clear();
         ed.line = line;
         return ed_run(&ed);
     }
@@ -82,5 +85,21 @@ protected:
         for (int i = 1; i <= n; ++i) v.push_back("line " + std::to_string(i));
         return v;
     }
-    std::string screen_row(int row) const { return pf_alpha_row_text(row); }
+    // Row (1-based) of the screen at the n-th wait for a key (negative: from the end).
+    std::string row_at(int n, int row) const {
+        const win_screen& s = script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
+        std::string out;
+        for (int c = 0; c < pf_cols; ++c) out.push_back(static_cast<char>(s[size_t((row - 1) * pf_cols + c)].ch));
+        return out;
+    }
+    uint8_t attr_at(int n, int row, int col) const {
+        const win_screen& s = script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
+        return s[size_t((row - 1) * pf_cols + col - 1)].attr;
+    }
+    // Whether any wait for a key showed the text on the given screen row.
+    bool shown(int row, const std::string& text) const {
+        for (size_t i = 0; i < script.screens.size(); ++i)
+            if (row_at(int(i), row).find(text) != std::string::npos) return true;
+        return false;
+    }
 };
