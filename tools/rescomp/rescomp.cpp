@@ -23,8 +23,8 @@ bool rc_kind_of(const char* word, rc_kind& kind)
 
 int rc_usage()
 {
-    std::cerr << "usage: rescomp names|messages|short SOURCE OUTPUT\n"
-                 "       rescomp dump names|messages|short BINARY\n";
+    std::cerr << "usage: rescomp names|messages|short|help SOURCE OUTPUT\n"
+                 "       rescomp dump names|messages|short|help BINARY\n";
     return 2;
 }
 
@@ -54,9 +54,9 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
         return rc_usage();
-    rc_kind kind;
+    rc_kind kind = rc_kind::names;
     if (!std::strcmp(argv[1], "dump")) {
-        if (!rc_kind_of(argv[2], kind))
+        if (std::strcmp(argv[2], "help") != 0 && !rc_kind_of(argv[2], kind))
             return rc_usage();
         std::ifstream in(argv[3], std::ios::binary);
         if (!in) {
@@ -66,11 +66,26 @@ int main(int argc, char** argv)
         std::ostringstream all;
         all << in.rdbuf();
         std::string text, error;
-        if (!rc_dump(kind, all.str(), text, error)) {
+        const bool help = !std::strcmp(argv[2], "help");
+        if (help ? !rc_help_dump(all.str(), text, error) : !rc_dump(kind, all.str(), text, error)) {
             std::cerr << argv[3] << ": " << error << "\n";
             return 1;
         }
         std::cout << text;
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "help")) {
+        std::string bytes;
+        std::vector<std::string> errors;
+        if (!rc_help_compile(argv[2], bytes, errors)) {
+            for (const auto& e : errors)
+                std::cerr << e << "\n";
+            return 1;
+        }
+        if (!rc_write(argv[3], bytes)) {
+            std::cerr << argv[3] << ": cannot write\n";
+            return 1;
+        }
         return 0;
     }
     if (!rc_kind_of(argv[1], kind))

@@ -32,3 +32,8 @@ bool rc_check(rc_kind kind, const std::string& path, const rc_entries& entries,
 std::string rc_encode(rc_kind kind, const rc_entries& entries);
 // The text of a binary file ("N: text" lines, UTF-8); false when the file is not of the kind.
 bool rc_dump(rc_kind kind, const std::string& bytes, std::string& out, std::string& error);
+
+// Help files: compiles a source of "@topic N" / "@entry E" sections and text lines (false
+// with the errors listed), and dumps a binary back to that source form.
+bool rc_help_compile(const std::string& path, std::string& out, std::vector<std::string>& errors);
+bool rc_help_dump(const std::string& bytes, std::string& out, std::string& error);
