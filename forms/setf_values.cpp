@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "forms/pending_box.h"
+#include "forms/box.h"
 #include "forms/setf.h"
 
 namespace {

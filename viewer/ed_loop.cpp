@@ -7,7 +7,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
-#include "forms/pending_box.h"
+#include "forms/box.h"
 #include "viewer/ed.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/inp.h"
-#include "forms/pending_box.h"
+#include "forms/box.h"
 #include "platform/key_codes.h"
 #include "viewer/ed.h"
 
@@ -68,7 +68,7 @@ int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message
     case ed_ask_yes_no: {
         // Both the key and the answer letters are folded, so that letters set in upper case
         // by a product's texts can still be typed.
-        const char no = ed_lower(box_answer_letters[0]), yes = ed_lower(box_answer_letters[1]);
+        const char no = ed_lower(box.answer_letters[0]), yes = ed_lower(box.answer_letters[1]);
         for (;;) {
             int16_t k = dg_get_key();
             if (k == key::esc) return 0;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "forms/pending_box.h"
+#include "forms/box.h"
 #include "forms/setf.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
@@ -20,8 +20,8 @@ protected:
         ASSERT_TRUE(f);
     }
     void SetUp() override {
-        box_answer_letters[0] = 'n';
-        box_answer_letters[1] = 'y';
+        box.answer_letters[0] = 'n';
+        box.answer_letters[1] = 'y';
     }
 };
 

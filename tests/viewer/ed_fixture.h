@@ -8,7 +8,7 @@
 
 #include "forms/cnf.h"
 #include "forms/msg.h"
-#include "forms/pending_box.h"
+#include "forms/box.h"
 #include "platform/key_codes.h"
 #include "tests/drivers/win_fixture.h"
 #include "viewer/ed.h"
@@ -48,8 +48,8 @@ protected:
         cnf = {};
         msg = {};
         ed_lib = {};
-        box_answer_letters[0] = 'n';
-        box_answer_letters[1] = 'y';
+        box.answer_letters[0] = 'n';
+        box.answer_letters[1] = 'y';
         std::string dir = dos_from_host(PV_PRODUCT_DIR);
         ASSERT_FALSE(dir.empty());
         for (auto& p : msg.prefix) p = dir + "\\";

@@ -95,8 +95,8 @@ struct leave_case {
 
 TEST_F(ed_test, LeavingAndQuestions) {
     // The product's letters may be upper case: key and letters are both folded.
-    box_answer_letters[0] = 'N';
-    box_answer_letters[1] = 'Y';
+    box.answer_letters[0] = 'N';
+    box.answer_letters[1] = 'Y';
     const leave_case cases[] = {
         {"Esc without a change", {key::esc}, 0, 0},
         {"Esc after a change, Enter ignored, yes", {'a', key::esc, key::enter, 'q', 'y'}, 1, 152},
