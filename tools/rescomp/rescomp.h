@@ -33,6 +33,21 @@ std::string rc_encode(rc_kind kind, const rc_entries& entries);
 // The text of a binary file ("N: text" lines, UTF-8); false when the file is not of the kind.
 bool rc_dump(rc_kind kind, const std::string& bytes, std::string& out, std::string& error);
 
+// One mask of a mask source: id, declared last field index, text lines (CP437) and the field
+// positions (row, column, 1-based) by field index.
+struct rc_mask {
+    int id = 0;
+    int last = -1;
+    int line = 0;
+    std::vector<std::string> lines;
+    std::map<int, std::pair<int, int>> pos;
+};
+// Reads a mask source (the format is described in rc_mask.cpp); false with the errors listed.
+bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vector<std::string>& errors);
+// The mask file: a directory of 100 ids (unused slots -1), then one 2631-byte record a mask.
+std::string rc_encode_masks(const std::vector<rc_mask>& masks);
+// The source form of a mask file; false when the file is not one.
+bool rc_dump_masks(const std::string& bytes, std::string& out, std::string& error);
 // Help files: compiles a source of "@topic N" / "@entry E" sections and text lines (false
 // with the errors listed), and dumps a binary back to that source form.
 bool rc_help_compile(const std::string& path, std::string& out, std::vector<std::string>& errors);
