@@ -15,7 +15,10 @@
 //   ed_word_pos, ed_word_move                  cursor movement
 //   ed_type_char, ed_enter, ed_tab, ed_delete, ed_join_lines   editing
 //   ed_ask_quit / ed_ask_escape                the questions when leaving a changed text
-//   ed_mark_block                              the block marks
+//   ed_mark_block, ed_copy_block               the block marks, copying and moving the block
+//   ed_read_file, ed_write_block, ed_save      files (ed_files.cpp)
+//   ed_find, ed_search, ed_find_text           finding and replacing (ed_search.cpp)
+//   ed_print                                   printing the text (ed_print.cpp)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,6 +36,8 @@ enum ed_prompt_kind : int16_t {
     ed_ask_text = 0,       // text input into data: 0 Enter, 1 Esc
     ed_ask_yes_no = 1,     // 1 yes, 2 no, 0 Esc
     ed_ask_ack = 2,        // waits for Esc; 0
+    ed_ask_read_name = 4,  // a file name to read (it must exist): 0 accepted, 7 cancelled
+    ed_ask_write_name = 5, // a file name to write (asks before overwriting): 0, 7
 };
 
 // Editor result codes besides the shared err_code values that ed_error shows.
@@ -47,6 +52,8 @@ constexpr int16_t ed_no_block = -10;
 struct ed_state {
     uint8_t saved_row[80 * 2] = {};
     int16_t page = 17;
+    // The printer device the print command writes to; the program sets it (null: "PRN").
+    const char* (*printer)() = nullptr;
 };
 extern ed_state ed_lib;
 
@@ -80,10 +87,27 @@ void ed_word_move(ed_record* ed, int16_t forward);
 void ed_type_char(ed_record* ed, char c);
 void ed_enter(ed_record* ed);
 void ed_tab(ed_record* ed);
-// Kinds: 0 Del, 1 Backspace, 2 word right, 4 the line, 5 to the line's end, 6 to its start.
+// Kinds: 0 Del, 1 Backspace, 2 word right, 4 the line, 5 to the line's end, 6 to its start,
+// 7 the block.
 void ed_delete(ed_record* ed, int16_t kind);
 void ed_join_lines(ed_record* ed, int16_t n);
 int16_t ed_ask_quit(ed_record* ed);
 int16_t ed_ask_escape(ed_record* ed);
 // The block's start (start 1) or end mark at the cursor.
 void ed_mark_block(ed_record* ed, int16_t start);
+// The block deletion of ed_delete kind 7 (the caller has checked the modes).
+void ed_delete_block(ed_record* ed);
+// Copies (copy 1) or moves (copy 0) the shown block to the cursor.
+void ed_copy_block(ed_record* ed, int16_t copy);
+void ed_read_file(ed_record* ed);
+void ed_write_block(ed_record* ed);
+// 0, 4 read-only, or the code of the save.
+int16_t ed_save(ed_record* ed);
+// Asks the search text (replace: and the replacement) and the options, then searches;
+// 6 when a replacement is not allowed, -2 cancelled, else the result of ed_search.
+int16_t ed_find(ed_record* ed, int16_t replace);
+// Searches (and replaces) with the stored texts and options from the cursor; 0, or -1 not found.
+int16_t ed_search(ed_record* ed);
+// Offset of the first (forward) or last (backward) occurrence of pattern in text, or -1.
+int16_t ed_find_text(const char* pattern, const char* text, int16_t forward);
+void ed_print(ed_record* ed);

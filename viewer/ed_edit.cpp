@@ -326,6 +326,9 @@ void ed_delete(ed_record* ed, int16_t kind) {
         ed->col = 0;
         ed_redraw_cursor_row(ed);
         return;
+    case 7:
+        ed_delete_block(ed);
+        return;
     default:
         return;
     }

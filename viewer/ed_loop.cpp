@@ -74,8 +74,18 @@ bool ed_dispatch(ed_record* ed, int16_t command, int16_t key, int16_t* result) {
     case cmd::delete_line: ed_delete(ed, 4); break;
     case cmd::delete_to_end: ed_delete(ed, 5); break;
     case cmd::delete_to_start: ed_delete(ed, 6); break;
+    case cmd::block_delete: ed_delete(ed, 7); break;
     case cmd::block_mark_start: ed_mark_block(ed, 1); break;
     case cmd::block_mark_end: ed_mark_block(ed, 0); break;
+    case cmd::block_copy: ed_copy_block(ed, 1); break;
+    case cmd::block_move: ed_copy_block(ed, 0); break;
+    case cmd::block_read: ed_read_file(ed); break;
+    case cmd::block_write: ed_write_block(ed); break;
+    case cmd::save: ed_save(ed); break;
+    case cmd::print: ed_print(ed); break;
+    case cmd::find: ed_find(ed, 0); break;
+    case cmd::replace: ed_find(ed, 1); break;
+    case cmd::find_next: ed_search(ed); break;
     case cmd::quit:
         if (!ed->modified) {
             *result = 0;

@@ -32,7 +32,7 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
         k->keys.pop_front();
         return code;
     }
-    case 7: return k->keys.empty() ? 0 : 1;
+    case 7: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
     default: return 0;
     }
 }
