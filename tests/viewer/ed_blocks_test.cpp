@@ -3,6 +3,8 @@
 
 #include "drivers/ui.h"
 #include "files/path.h"
+#include "platform/pf_dig.h"
+#include "platform/pf_drivers.h"
 #include "tests/support/temp_drive.h"
 #include "tests/viewer/ed_fixture.h"
 
@@ -208,6 +210,24 @@ TEST_F(ed_files_test, PrintPagesWithScriptLastingThrough) {
     ui.prn_lines = 1;
     run({K, 'p', 'y'});
     EXPECT_EQ(t.read("printer.out"), expect);
+}
+
+// The same through the platform's digitizer and a key script: printing looks at the waiting
+// keys without using them up, so the keys after the print reach the editor.
+TEST_F(ed_files_test, PrintWithThePlatformKeyScript) {
+    t.write("printer.out", "");
+    setenv("PV_PRINTER", t.host_path("printer.out").c_str(), 1);
+    pf_dig = {};
+    drv.slots[drv_dg].call = {pf_dig_entry, nullptr};
+    std::string err;
+    ASSERT_TRUE(pf_dig_set_script("C-k p y Down Down Down C-k x", err)) << err;
+    set_text(numbered(130));
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(ed.line, 4);
+    const std::string out = t.read("printer.out");
+    EXPECT_EQ(out.substr(out.size() - 2), "\f\x1A");
+    EXPECT_NE(out.find("line 64\r\n\fline 65\r\n"), std::string::npos);
+    pf_drivers_reset();
 }
 
 TEST_F(ed_files_test, PrintEscAndRefusals) {
