@@ -6,7 +6,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 using keys_t = std::vector<int16_t>;
-constexpr int16_t K = key::ctrl_k, Q = key::ctrl_q;
+constexpr int16_t Q = key::ctrl_q;
 constexpr int16_t ctrl_t = 20;   // delete the word right of the cursor
 
 struct move_case {
