@@ -11,6 +11,7 @@
 #include "forms/box.h"
 #include "platform/key_codes.h"
 #include "tests/drivers/win_fixture.h"
+#include "tests/viewer/txt_fixture.h"
 #include "viewer/ed.h"
 
 struct ed_fake_keys {
@@ -63,15 +64,8 @@ protected:
         txt_free_table(&ed);
         win_screen_test::TearDown();
     }
-    void set_text(const std::vector<std::string>& lines) {
-        txt_free_lines(&ed);
-        for (const auto& l : lines) ASSERT_EQ(txt_append(&ed, l.c_str()), 0);
-    }
-    std::vector<std::string> text() const {
-        std::vector<std::string> out;
-        for (int16_t i = 1; i <= ed.count; ++i) out.emplace_back(txt_line(&ed, i));
-        return out;
-    }
+    void set_text(const std::vector<std::string>& lines) { txt_fill(ed, lines); }
+    std::vector<std::string> text() const { return txt_lines(ed); }
     // Runs the editor on the text with the keys; the cursor starts on the given line.
     int16_t run(const std::vector<int16_t>& keys, int16_t line = 1) {
         script.keys.assign(keys.begin(), keys.end());

@@ -8,6 +8,17 @@
 #include "drivers/ui.h"
 #include "viewer/txt.h"
 
+// Replaces the text by the lines (each appended, so that a long one wraps).
+inline void txt_fill(ed_record& ed, const std::vector<std::string>& lines) {
+    txt_free_lines(&ed);
+    for (const auto& l : lines) ASSERT_EQ(txt_append(&ed, l.c_str()), 0);
+}
+inline std::vector<std::string> txt_lines(const ed_record& ed) {
+    std::vector<std::string> out;
+    for (int16_t i = 1; i <= ed.count; ++i) out.emplace_back(txt_line(&ed, i));
+    return out;
+}
+
 class txt_test : public ::testing::Test {
 protected:
     ed_record ed;
@@ -22,13 +33,6 @@ protected:
         txt_free_lines(&ed);
         txt_free_table(&ed);
     }
-    void set_text(const std::vector<std::string>& lines) {
-        txt_free_lines(&ed);
-        for (const auto& l : lines) ASSERT_EQ(txt_insert_line(&ed, static_cast<int16_t>(ed.count + 1), l.c_str()), 0);
-    }
-    std::vector<std::string> text() const {
-        std::vector<std::string> out;
-        for (int16_t i = 1; i <= ed.count; ++i) out.emplace_back(txt_line(&ed, i));
-        return out;
-    }
+    void set_text(const std::vector<std::string>& lines) { txt_fill(ed, lines); }
+    std::vector<std::string> text() const { return txt_lines(ed); }
 };
