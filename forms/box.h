@@ -31,6 +31,8 @@ struct box_state {
     char answer_letters[2] = {'n', 'j'};
 };
 extern box_state box;
+// The national no and yes letters under their library name.
+inline char (&box_answer_letters)[2] = box.answer_letters;
 
 // The error box with message record `code` of the message file `file` (-1: no message line);
 // waits for Enter. Falls back to the graphics text line when no window can be opened.

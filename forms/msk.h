@@ -48,31 +48,20 @@ struct msk_field {
     char k_text[20] = {};
 };
 
-// The extras of msk_def_field, made by the helpers below.
-struct msk_extra {
-    void* value = nullptr;
-    int16_t max_len = 0;
-    char letter_one = 0, letter_zero = 0;
-    const char* allowed = nullptr;
-    int16_t imin = 0, imax = 0;
-    double rmin = 0, rmax = 0;
-    const char* const* choices = nullptr;
-    int16_t choice_count = 0;
-    int16_t k_int = 0;
-    double k_real = 0;
-    const char* k_text = nullptr;
-};
-inline msk_extra msk_text(char* value, int16_t max_len) { msk_extra e; e.value = value; e.max_len = max_len; return e; }
-inline msk_extra msk_flag(uint8_t* value) { msk_extra e; e.value = value; return e; }
-inline msk_extra msk_letters(uint8_t* value, char one, char zero) { msk_extra e; e.value = value; e.letter_one = one; e.letter_zero = zero; return e; }
-inline msk_extra msk_char(char* value, const char* allowed) { msk_extra e; e.value = value; e.allowed = allowed; return e; }
-inline msk_extra msk_int(int16_t* value, int16_t lo, int16_t hi) { msk_extra e; e.value = value; e.imin = lo; e.imax = hi; return e; }
-inline msk_extra msk_real(double* value, double lo, double hi) { msk_extra e; e.value = value; e.rmin = lo; e.rmax = hi; return e; }
-inline msk_extra msk_choice(uint8_t* value, const char* const* choices, int16_t count) { msk_extra e; e.value = value; e.choices = choices; e.choice_count = count; return e; }
-inline msk_extra msk_item(const char* text) { msk_extra e; e.value = const_cast<char*>(text); return e; }
-inline msk_extra msk_const_int(int16_t v) { msk_extra e; e.k_int = v; return e; }
-inline msk_extra msk_const_real(double v) { msk_extra e; e.k_real = v; return e; }
-inline msk_extra msk_const_text(const char* v) { msk_extra e; e.k_text = v; return e; }
+// The extras of msk_def_field: a record with only the type's extra data set, made by these
+// helpers (msk_def_field takes everything but position, kind, width, format and type from it).
+inline msk_field msk_text(char* value, int16_t max_len) { msk_field e; e.value = value; e.max_len = max_len; return e; }
+inline msk_field msk_flag(uint8_t* value) { msk_field e; e.value = value; return e; }
+inline msk_field msk_letters(uint8_t* value, char one, char zero) { msk_field e; e.value = value; e.letter_one = one; e.letter_zero = zero; return e; }
+inline msk_field msk_char(char* value, const char* allowed) { msk_field e; e.value = value; e.allowed = allowed; return e; }
+inline msk_field msk_int(int16_t* value, int16_t lo, int16_t hi) { msk_field e; e.value = value; e.imin = lo; e.imax = hi; return e; }
+inline msk_field msk_real(double* value, double lo, double hi) { msk_field e; e.value = value; e.rmin = lo; e.rmax = hi; return e; }
+inline msk_field msk_choice(uint8_t* value, const char* const* choices, int16_t count) { msk_field e; e.value = value; e.choices = choices; e.choice_count = count; return e; }
+inline msk_field msk_item(const char* text) { msk_field e; e.value = const_cast<char*>(text); return e; }
+inline msk_field msk_const_int(int16_t v) { msk_field e; e.k_int = v; return e; }
+inline msk_field msk_const_real(double v) { msk_field e; e.k_real = v; return e; }
+// A text constant: at most 19 characters are kept.
+msk_field msk_const_text(const char* v);
 
 // The dispatch rules a program runs its masks with. The converters and the file dialogs use
 // the forms rules; the set-up tools an older set that treats action fields and Enter apart.
@@ -107,7 +96,7 @@ void msk_close(int16_t switch_back);
 int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, int16_t width, int16_t set);
 // Fills table[index] except row and column. An 'i' field is at least 3 wide.
 void msk_def_field(msk_field* table, int16_t index, char kind, int16_t width, const char* format,
-                   int16_t type, const msk_extra& extra = {});
+                   int16_t type, const msk_field& extra = {});
 
 // ---- Input loop ---------------------------------------------------------------------------
 // Runs the open mask until a field or key ends it: 2000, a button's code, 63 or -1.

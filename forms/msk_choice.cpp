@@ -126,11 +126,17 @@ int16_t msk_choose_popup(msk_field* table, int16_t index)
     std::array<msk_field, msk_popup_items> list{};
     int16_t current = std::min<int16_t>(old, last_item);
     msk_build_list(list.data(), f.choices, w, rows, last_item, current);
-    dg_flush();
+    // The key editor's popup: items are text fields, so that the loop returns -1 for them and
+    // a typed character takes the highlighted item; waiting input stays; Esc reports 0.
+    const bool fkey = msk.rules == msk_rules::fkey;
+    if (fkey)
+        for (int16_t i = 0; i <= last_item; ++i) list[size_t(i)].type = 's';
+    else
+        dg_flush();
     msk_draw_fields(list.data(), last_item);
     const int16_t r = msk_run(list.data(), last_item, &current);
     uint8_t value = old;
-    int16_t result = 1;
+    int16_t result = fkey ? 0 : 1;
     if (r != cmd::mask_cancel) {
         value = uint8_t(current);
         result = 0;
@@ -146,7 +152,8 @@ int16_t msk_choose(msk_field* table, int16_t index)
 {
     msk_field& f = table[index];
     if (!f.value || msk_choice_count(f) <= 0) return 1;
-    if (dg_key_ready()) {
+    // The key editor chooses without looking at waiting input.
+    if (msk.rules != msk_rules::fkey && dg_key_ready()) {
         const int16_t k = dg_get_key();
         dg_flush();
         if (k != cmd::enter_key && k != key::enter) return 1;   // a typed character is lost

@@ -74,13 +74,13 @@ void msk_format_value(const msk_field* table, int16_t index, char* out, int16_t 
     const uint8_t* byte = static_cast<const uint8_t*>(f.value);
     switch (f.type) {
     case 'B':
-        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box.answer_letters[*byte ? 1 : 0]))));
+        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box_answer_letters[*byte ? 1 : 0]))));
         break;
     case 'b':
         if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(*byte ? f.letter_one : f.letter_zero))));
         break;
     case 'y':
-        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box.answer_letters[*byte == 'y' ? 1 : 0]))));
+        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box_answer_letters[*byte == 'y' ? 1 : 0]))));
         break;
     case 'C':
     case 'c':

@@ -133,29 +133,22 @@ int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, 
 }
 
 void msk_def_field(msk_field* table, int16_t index, char kind, int16_t width, const char* format,
-                   int16_t type, const msk_extra& e)
+                   int16_t type, const msk_field& extra)
 {
     msk_field& f = table[index];
     const int16_t row = f.row, col = f.col;
-    f = {};
+    f = extra;
     f.row = row;
     f.col = col;
     f.kind = kind;
     f.width = type == 'i' ? std::max<int16_t>(width, 3) : width;
     f.format = format ? format : "";
     f.type = type;
-    f.value = e.value;
-    f.max_len = e.max_len;
-    f.letter_one = e.letter_one;
-    f.letter_zero = e.letter_zero;
-    f.allowed = e.allowed;
-    f.imin = e.imin;
-    f.imax = e.imax;
-    f.rmin = e.rmin;
-    f.rmax = e.rmax;
-    f.choices = e.choices;
-    f.choice_count = e.choice_count;
-    f.k_int = e.k_int;
-    f.k_real = e.k_real;
-    if (e.k_text) std::snprintf(f.k_text, sizeof f.k_text, "%s", e.k_text);
+}
+
+msk_field msk_const_text(const char* v)
+{
+    msk_field e;
+    std::snprintf(e.k_text, sizeof e.k_text, "%s", v ? v : "");
+    return e;
 }

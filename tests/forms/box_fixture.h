@@ -1,12 +1,10 @@
-// Test fixture for the dialogs and the help viewer: the memory screen, a digitizer whose keys
-// can look at the screen while a dialog waits, a temporary current drive for resource files
+// Test fixture for the dialogs and the help viewer: the memory screen and the scripted
+// digitizer of the window tests, a temporary current drive for resource files
 // compiled by the product's resource compiler, and recording screen hooks.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 #include "forms/box.h"
@@ -17,29 +15,6 @@
 #include "tests/drivers/win_fixture.h"
 #include "tests/support/temp_drive.h"
 
-// Keys in order; before each is handed out, `at_wait` (when set) sees the screen.
-struct box_keys {
-    std::deque<int16_t> keys;
-    std::function<void()> at_wait;
-    int waits = 0;
-};
-
-inline int16_t box_fake_dg(void* self, drv_call& c) {
-    auto* k = static_cast<box_keys*>(self);
-    switch (c.fn) {
-    case 6: {
-        ++k->waits;
-        if (k->at_wait) k->at_wait();
-        if (k->keys.empty()) return 27;
-        int16_t code = k->keys.front();
-        k->keys.pop_front();
-        return code;
-    }
-    case 7: return k->keys.empty() ? 0 : k->keys.front();
-    default: return 0;
-    }
-}
-
 // What the screen hooks were asked, in order: "on", "off", "clear", "puts TEXT".
 struct box_hook_log {
     std::vector<std::string> calls;
@@ -48,12 +23,10 @@ extern box_hook_log box_hooks;
 
 class box_test : public win_screen_test {
 protected:
-    box_keys bkeys;
     temp_drive drive{'T', true};
 
     void SetUp() override {
         win_screen_test::SetUp();
-        drv.slots[drv_dg].call = {box_fake_dg, &bkeys};
         box = {};
         cnf = {};
         msg = {};

@@ -17,8 +17,8 @@ TEST_F(box_test, error_box_shows_title_text_message_and_the_dos_line) {
         paint_pattern();
         const win_screen before = win_snapshot();
         std::vector<std::string> shown;
-        bkeys.at_wait = [&] { for (int r = 10; r <= 16; ++r) shown.push_back(screen_row(r)); };
-        bkeys.keys = {key::enter};
+        keys.at_wait = [&] { for (int r = 10; r <= 16; ++r) shown.push_back(screen_row(r)); };
+        keys.keys = {key::enter};
         err_box("ERRS", k.code, "while reading");
         ASSERT_EQ(shown.size(), 7u);
         EXPECT_NE(shown[0].find("Errors"), std::string::npos);            // the title on the frame
@@ -38,7 +38,7 @@ TEST_F(box_test, error_box_texts_stay_inside_the_box) {
     paint_pattern();
     const win_screen before = win_snapshot();
     std::vector<std::string> shown;
-    bkeys.at_wait = [&] { for (int r = 1; r <= 25; ++r) shown.push_back(screen_row(r)); };
+    keys.at_wait = [&] { for (int r = 1; r <= 25; ++r) shown.push_back(screen_row(r)); };
     err_box("ERRS", 3, std::string(200, 'L').c_str());
     ASSERT_EQ(shown.size(), 25u);
     // Row 12 holds the text up to the interior's last column but one; nothing wraps onto the
@@ -57,16 +57,16 @@ TEST_F(box_test, error_box_without_a_window_falls_back_to_the_graphics_line) {
     ASSERT_EQ(compile("messages", "0: Errors\n7: Seven\n", "ERRS"), 0);
     for (int i = 0; i < win_max_open; ++i) ASSERT_EQ(win_open(int16_t(100 + i), "", 7, 0, 7, 7, 1, 1, 2, 2), 0);
     record_hooks();
-    bkeys.keys = {key::enter};
+    keys.keys = {key::enter};
     err_box("ERRS", 7, "text");
     EXPECT_EQ(box_hooks.calls, (std::vector<std::string>{"off", "puts text / Seven", "clear", "on"}));
-    EXPECT_EQ(bkeys.waits, 1);
+    EXPECT_EQ(keys.waits, 1);
     // Without a message file the box still shows and waits, with empty title and message.
     while (win.count > 0) win_close(win_query(1));
     box_hooks = {};
-    bkeys.waits = 0;
+    keys.waits = 0;
     err_box("NOFILE", 7, "text");
-    EXPECT_EQ(bkeys.waits, 1);
+    EXPECT_EQ(keys.waits, 1);
     EXPECT_TRUE(box_hooks.calls.empty());
 }
 
@@ -133,16 +133,16 @@ TEST_F(box_test, information_window_waits) {
         return out;
     };
     std::vector<std::string> shown;
-    bkeys.keys = {'x'};
+    keys.keys = {'x'};
     info_show(-3, "one", "two", std::string(100, 'T').c_str());
     EXPECT_EQ(delays(), (std::vector<int>{300}));   // whatever is typed
-    EXPECT_EQ(bkeys.keys.size(), 1u);
+    EXPECT_EQ(keys.keys.size(), 1u);
     EXPECT_EQ(win.count, 0);
     log.clear();
     info_show(2, "one", "two", "three");            // a key waits: no delay, the key stays
     EXPECT_TRUE(delays().empty());
-    EXPECT_EQ(bkeys.keys.size(), 1u);
-    bkeys.keys.clear();
+    EXPECT_EQ(keys.keys.size(), 1u);
+    keys.keys.clear();
     log.clear();
     info_show(2, "one", "two", "three");
     EXPECT_EQ(delays(), (std::vector<int>{100, 100}));

@@ -29,7 +29,7 @@ protected:
     // The screen rows 1 to 25 at every wait for a key.
     std::vector<std::vector<std::string>> screens;
     void watch() {
-        bkeys.at_wait = [this] {
+        keys.at_wait = [this] {
             std::vector<std::string> s;
             for (int r = 1; r <= 25; ++r) s.push_back(screen_row(r));
             screens.push_back(s);
@@ -57,7 +57,7 @@ TEST_F(help_test, refusals_and_empty_entries) {
     EXPECT_EQ(help_show("HELP", 300, 0), 0);   // an empty entry of a used topic
     EXPECT_EQ(help_show("HELP", 12, 5), 0);    // an unused topic
     EXPECT_TRUE(log.empty());                  // nothing drawn
-    EXPECT_EQ(bkeys.waits, 0);
+    EXPECT_EQ(keys.waits, 0);
 }
 
 TEST_F(help_test, a_short_entry_shows_in_a_five_line_page_without_marks) {
@@ -82,7 +82,7 @@ TEST_F(help_test, a_short_entry_shows_in_a_five_line_page_without_marks) {
 TEST_F(help_test, a_long_entry_pages_with_marks) {
     ASSERT_EQ(compile("help", help_source(7, 2, 60), "HELP"), 0);
     watch();
-    bkeys.keys = {key::pgdn, 'x', key::up, key::pgup, key::home, key::pgdn, key::pgdn, key::pgdn, key::esc};
+    keys.keys = {key::pgdn, 'x', key::up, key::pgup, key::home, key::pgdn, key::pgdn, key::pgdn, key::esc};
     EXPECT_EQ(help_show("HELP", 7, 2), 0);
     ASSERT_EQ(screens.size(), 9u);
     // First page: lines 1 to 22 on rows 2 to 23, the down mark at window row 23.
@@ -112,10 +112,10 @@ TEST_F(help_test, a_long_entry_pages_with_marks) {
 TEST_F(help_test, remembered_places_stop_at_one_hundred) {
     ASSERT_EQ(compile("help", help_source(1, 1, 3000), "HELP"), 0);
     watch();
-    for (int i = 0; i < 250; ++i) bkeys.keys.push_back('x');   // half a page each: 250 places
-    bkeys.keys.push_back(key::up);
-    bkeys.keys.push_back(key::home);
-    bkeys.keys.push_back(key::esc);
+    for (int i = 0; i < 250; ++i) keys.keys.push_back('x');   // half a page each: 250 places
+    keys.keys.push_back(key::up);
+    keys.keys.push_back(key::home);
+    keys.keys.push_back(key::esc);
     EXPECT_EQ(help_show("HELP", 1, 1), 0);
     ASSERT_EQ(screens.size(), 253u);
     EXPECT_EQ(text_at(screens[250], 23), "line " + std::to_string(22 + 250 * 11));
@@ -168,7 +168,7 @@ TEST_F(help_test, the_product_help_file) {
         SCOPED_TRACE(e);
         screens.clear();
         watch();
-        bkeys.keys = {key::pgdn, key::esc};
+        keys.keys = {key::pgdn, key::esc};
         EXPECT_EQ(help_show("PVHELP", 300, int16_t(e)), 0);
         ASSERT_GE(screens.size(), 1u);
         EXPECT_EQ(text_at(screens[0], 2).rfind(first[e], 0), 0u) << text_at(screens[0], 2);

@@ -248,3 +248,30 @@ TEST_F(msk_field_test, the_popup_takes_the_next_colour_set_and_at_most_a_hundred
     EXPECT_EQ(msk_choose(t, 0), 0);
     EXPECT_EQ(v, 99);
 }
+
+TEST_F(msk_field_test, the_key_editors_choice_popup)
+{
+    const char* const five[5] = {"zero", "one", "two", "three", "four"};
+    msk.rules = msk_rules::fkey;
+    msk_field t[1];
+    t[0].row = 5;
+    t[0].col = 10;
+    struct c {
+        const char* what;
+        const char* keys;
+        uint8_t after;
+    } cases[] = {
+        {"Esc keeps the value and reports 0", "Esc", 2},
+        {"a typed character takes the highlighted item", "Down x", 3},
+        {"Enter takes the highlighted item", "Up Enter", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        uint8_t v = 2;
+        msk_def_field(t, 0, 'b', 6, "%-6s", 'm', msk_choice(&v, five, 5));
+        script(k.keys);   // waiting keys are not looked at before the popup opens
+        EXPECT_EQ(msk_choose(t, 0), 0);
+        EXPECT_EQ(v, k.after);
+        EXPECT_EQ(win.count, 1);
+    }
+}

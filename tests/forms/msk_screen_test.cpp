@@ -60,8 +60,15 @@ protected:
     void SetUp() override {
         msk_test::SetUp();
         product_file("PVMSKDXF.BIN");
-        box.answer_letters[0] = 'n';
-        box.answer_letters[1] = 'y';
+        box_answer_letters[0] = 'n';
+        box_answer_letters[1] = 'y';
+    }
+    // Loads a settings mask and defines its 17 fields.
+    void open_settings(settings_fields& s, int16_t id) {
+        int16_t last = 0;
+        ASSERT_EQ(msk_load("PVMSKDXF", s.t, id, &last), 0);
+        ASSERT_EQ(last, 16);
+        s.define();
     }
     // The screen against a golden file.
     void expect_screen(const std::string& name) {
@@ -81,10 +88,8 @@ protected:
 TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script)
 {
     settings_fields s;
-    int16_t last = 0;
-    ASSERT_EQ(msk_load("PVMSKDXF", s.t, 2, &last), 0);
-    ASSERT_EQ(last, 16);
-    s.define();
+    const int16_t last = 16;
+    open_settings(s, 2);
     msk_draw_fields(s.t, last);
     expect_screen("settings_export_start.txt");
 
@@ -128,15 +133,12 @@ TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script)
 TEST_F(msk_screen_test, import_settings_mask_and_a_wide_value)
 {
     settings_fields s;
-    int16_t last = 0;
-    ASSERT_EQ(msk_load("PVMSKDXF", s.t, 0, &last), 0);
-    ASSERT_EQ(last, 16);
-    s.define();
+    open_settings(s, 0);
     // A directory longer than its field shows its first 48 characters, and a count beyond
     // its range stays in its two columns: no value writes over the mask's text.
     std::strcpy(s.source_dir, "C:\\A_VERY_LONG_DIRECTORY_NAME\\THAT_GOES\\ON_AND_ON\\AND_ON\\");
     s.count = 1234;
-    msk_draw_fields(s.t, last);
+    msk_draw_fields(s.t, 16);
     expect_screen("settings_import_start.txt");
     msk_close(0);
 }

@@ -51,17 +51,12 @@ bool rc_number(const std::string& word, int lo, int hi, int& v) {
 }
 
 bool rc_help_parse(const std::string& path, rc_help_file& file, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot open");
-        return false;
-    }
+    std::vector<std::string> lines;
+    if (!rc_read_lines(path, lines, errors)) return false;
     const size_t before = errors.size();
-    std::string line;
     int lineno = 0, topic = -1, entry = -1;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++lineno;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = path + ":" + std::to_string(lineno) + ": ";
         if (line.rfind("@#", 0) == 0) continue;
         if (line.rfind("@topic ", 0) == 0) {
@@ -97,18 +92,9 @@ bool rc_help_parse(const std::string& path, rc_help_file& file, std::vector<std:
             if (!line.empty()) errors.push_back(where + "a text line outside an entry");
             continue;
         }
-        // Tabs stay in the line for the viewer to expand; the rest is converted piece by piece.
+        // Tabs stay in the line for the viewer to expand.
         std::string text, error;
-        bool converted = true;
-        for (size_t from = 0; converted && from <= line.size();) {
-            size_t tab = line.find('\t', from);
-            if (tab == std::string::npos) tab = line.size();
-            std::string piece;
-            converted = rc_to_cp437(line.substr(from, tab - from), piece, error);
-            text += piece;
-            if (tab < line.size()) text += '\t';
-            from = tab + 1;
-        }
+        const bool converted = rc_to_cp437(line, text, error, true);
         if (!converted) {
             errors.push_back(where + error);
             continue;

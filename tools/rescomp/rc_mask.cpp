@@ -119,13 +119,9 @@ void rc_markers(const std::string& at, const std::string& marks, const std::stri
 
 bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vector<std::string>& errors)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot open");
-        return false;
-    }
+    std::vector<std::string> lines;
+    if (!rc_read_lines(path, lines, errors)) return false;
     const size_t before = errors.size();
-    std::string line;
     int lineno = 0;
     bool open = false;
     rc_mask m;
@@ -147,9 +143,8 @@ bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vec
         if (out.size() > size_t(rc_mask_dir_slots))
             errors.push_back(at + "more than 100 masks in one file");
     };
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++lineno;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string at = rc_at(path, lineno);
         if (!open) {
             if (line.empty() || line[0] == '#') continue;
@@ -178,20 +173,9 @@ bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vec
         }
         if (!line.empty() && line[0] == '#') continue;
         if (line.size() >= 1 && line[0] == ':' && (line.size() == 1 || line[1] == ' ')) {
-            // Tabs are kept (the mask expands them when it shows the line); the pieces
-            // between them are converted.
-            const std::string src = line.size() > 2 ? line.substr(2) : std::string();
+            // Tabs are kept: the mask expands them when it shows the line.
             std::string text, why;
-            bool ok = true;
-            for (size_t b = 0; ok;) {
-                const size_t e = src.find('\t', b);
-                std::string piece;
-                ok = rc_to_cp437(src.substr(b, e == std::string::npos ? std::string::npos : e - b), piece, why);
-                text += piece;
-                if (e == std::string::npos) break;
-                text += '\t';
-                b = e + 1;
-            }
+            const bool ok = rc_to_cp437(line.size() > 2 ? line.substr(2) : std::string(), text, why, true);
             if (!ok) {
                 errors.push_back(at + why);
                 continue;
@@ -282,15 +266,7 @@ bool rc_dump_masks(const std::string& bytes, std::string& out, std::string& erro
         for (int l = 0; l < n; ++l) {
             const char* t = bytes.data() + base + 6 + size_t(l * rc_mask_line_size);
             std::string text(t, strnlen(t, size_t(rc_mask_line_size - 1)));
-            std::string shown_text;
-            for (size_t b = 0;;) {
-                const size_t e = text.find('\t', b);
-                shown_text += rc_from_cp437(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
-                if (e == std::string::npos) break;
-                shown_text += '\t';
-                b = e + 1;
-            }
-            s << (text.empty() ? ":" : ": " + shown_text) << "\n";
+            s << (text.empty() ? ":" : ": " + rc_from_cp437(text)) << "\n";
             const std::string shown = rc_expand(text);
             auto marks = by_row[size_t(l) + 1];
             std::sort(marks.begin(), marks.end());

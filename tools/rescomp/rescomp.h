@@ -6,8 +6,8 @@
 #include <vector>
 
 // UTF-8 to code page 437 (false and the offending line's message on a character CP437 lacks)
-// and back.
-bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error);
+// and back. Tabs pass only when kept (mask and help lines hold them for the screen to expand).
+bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error, bool keep_tabs = false);
 std::string rc_from_cp437(const std::string& cp437);
 
 // One numbered text of a source: "N: text" or, for a text used as a printf format,
@@ -20,6 +20,9 @@ struct rc_entry {
     int line = 0;
 };
 using rc_entries = std::map<int, rc_entry>;
+
+// The lines of a source file (a CR before each line end dropped); false when it cannot be opened.
+bool rc_read_lines(const std::string& path, std::vector<std::string>& lines, std::vector<std::string>& errors);
 
 // Reads a source; false with the errors listed (file:line: reason).
 bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors);
