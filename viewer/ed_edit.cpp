@@ -134,7 +134,8 @@ void ed_word_pos(ed_record* ed, int16_t* line, int16_t* col, int16_t forward) {
 void ed_word_move(ed_record* ed, int16_t forward) { ed_word_pos(ed, &ed->line, &ed->col, forward); }
 
 void ed_type_char(ed_record* ed, char c) {
-    if (ed->read_only) return;
+    // A NUL cannot stand in a line text (Ctrl-P Ctrl-@ would give one).
+    if (ed->read_only || c == 0) return;
     ed->modified = 1;
     std::string text = txt_line(ed, ed->line);
     const int16_t col = ed->col;

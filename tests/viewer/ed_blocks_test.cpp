@@ -97,6 +97,7 @@ TEST_F(ed_test, SearchTable) {
         {"once forwards", abc, {}, false, "abc", "", "", abc, 1, 6},
         {"option 2", abc, {}, false, "abc", "", "2", abc, 1, 10},
         {"backwards finds the nearest on the cursor line first", abc, {key::end}, false, "abc", "", "b", abc, 1, 7},
+        {"backwards: the nearest of overlapping hits", {"aaax"}, {key::end}, false, "aa", "", "b", {"aaax"}, 1, 1},
         {"backwards over a line", abc, {key::down, key::right}, false, "abc", "", "b", abc, 1, 7},
         {"whole text ignoring case ends behind the last hit", abc, {}, false, "abc", "", "gu", abc, 2, 7},
         {"not found leaves the cursor", abc, {key::right}, false, "zzz", "", "", abc, 1, 1},

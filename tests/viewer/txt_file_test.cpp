@@ -1,5 +1,7 @@
 // Reading text files into the editor's text and writing them back: line ends, tabs, long
 // lines, insertion at the cursor, empty texts, failing drives and devices.
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "platform/dos_file.h"
@@ -131,6 +133,11 @@ TEST_F(txt_file_test, SaveFailuresLeaveOldFile) {
     dos_fail_drive(t.drive(), false);
     EXPECT_EQ(t.read("KEEP.TXT"), "old\r\n");
     EXPECT_EQ(txt_save(&ed, 0, 0, 0, 0, path("NODIR\\X.TXT").c_str()), 2);
+    // A file the user cannot write keeps its text, and no temporary file stays behind.
+    chmod(t.host_path("KEEP.TXT").c_str(), 0444);
+    EXPECT_EQ(txt_save(&ed, 0, 0, 0, 0, path("KEEP.TXT").c_str()), 2);
+    EXPECT_EQ(t.read("KEEP.TXT"), "old\r\n");
+    EXPECT_FALSE(t.exists("KEEP.$$$"));
     // A device is written directly; a write that fails there is reported.
     setenv("PV_PRINTER", "/dev/full", 1);
     EXPECT_EQ(txt_save(&ed, 0, 0, 0, 0, "PRN"), 5);
