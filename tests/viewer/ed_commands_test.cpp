@@ -36,6 +36,11 @@ TEST_F(ed_test, MovementTable) {
         {"word left from the f", {"abc def"}, 1, {key::end, key::left, key::ctrl_left}, 1, 4},
         {"word right over punctuation", {"a.b"}, 1, {key::ctrl_right}, 1, 2},
         {"word right to the next line", {"abc", "  def"}, 1, {key::ctrl_right}, 2, 2},
+        {"^W with line 1 on top does nothing", numbered(40), 1, {23}, 1, 0},
+        {"^Z on row 1 takes the next line", numbered(40), 1, {key::ctrl_z}, 2, 0},
+        {"^Z keeps the cursor on its line", numbered(40), 3, {key::ctrl_z}, 3, 0},
+        {"^Z with the last line shown does nothing", numbered(5), 1, {key::ctrl_z}, 1, 0},
+        {"^W after ^Z: the cursor follows its line down", numbered(40), 1, {key::ctrl_z, 23}, 2, 0},
         {"two-key home and end", {"abcdef"}, 1, {Q, 'd', Q, 's', key::right}, 1, 1},
     };
     for (const auto& c : cases) {
