@@ -54,6 +54,12 @@ struct ed_state {
     int16_t page = 17;
     // The printer device the print command writes to; the program sets it (null: "PRN").
     const char* (*printer)() = nullptr;
+    // The file-name prompt of the read, write and save commands: line input at the cursor
+    // until the name passes the file-name check for the mode letter ('r' must exist, 'w' asks
+    // before overwriting); 0 accepted, 7 cancelled. The program sets it to the file-name
+    // check's prompt; without one every file-name question counts as cancelled.
+    int16_t (*name_prompt)(int16_t edit_colour, int16_t done_colour, int16_t width, const char* title,
+                           char mode, std::string& name, const char* ext) = nullptr;
 };
 extern ed_state ed_lib;
 

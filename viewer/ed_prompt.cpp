@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "drivers/drv.h"
-#include "files/fname.h"
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/inp.h"
@@ -84,7 +83,8 @@ int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message
         return 0;
     case ed_ask_read_name:
     case ed_ask_write_name:
-        return fname_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w', data, "");
+        if (!ed_lib.name_prompt) return 7;
+        return ed_lib.name_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w', data, "");
     default:
         return 0;
     }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "drivers/ui.h"
+#include "files/fname.h"
 #include "files/path.h"
 #include "platform/pf_dig.h"
 #include "platform/pf_drivers.h"
@@ -148,6 +149,14 @@ TEST_F(ed_test, ReplacementThatDoesNotFitStops) {
     EXPECT_TRUE(shown(24, "The text is full"));
 }
 
+// Without a file-name prompt set by the program, a file-name question counts as cancelled.
+TEST_F(ed_test, FileCommandsWithoutNamePrompt) {
+    set_text({"abc"});
+    run({K, 'r'});
+    EXPECT_TRUE(shown(24, "Cancelled"));
+    EXPECT_EQ(text(), (lines{"abc"}));
+}
+
 class ed_files_test : public ed_test {
 protected:
     temp_drive t{'T', true};
@@ -156,6 +165,7 @@ protected:
         path_lib = {};
         path_lib.start_dir = "T:\\";
         ui = {};
+        ed_lib.name_prompt = fname_prompt;
     }
     void TearDown() override {
         unsetenv("PV_PRINTER");
