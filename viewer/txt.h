@@ -57,7 +57,7 @@ int16_t txt_init(ed_record* ed);
 int16_t txt_alloc_lines(ed_record* ed);
 // Frees lines 1 to count; count, cursor and block marks become 0; the table stays.
 void txt_free_lines(ed_record* ed);
-// Frees the line table.
+// Frees the line table (the pointer becomes null).
 void txt_free_table(ed_record* ed);
 
 // A line buffer of size bytes; 0, or 1 when there is no memory.

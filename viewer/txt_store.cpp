@@ -50,7 +50,10 @@ void txt_free_lines(ed_record* ed) {
     ed->blk_start_line = ed->blk_start_col = ed->blk_end_line = ed->blk_end_col = 0;
 }
 
-void txt_free_table(ed_record* ed) { mem_free(ed->lines); }
+void txt_free_table(ed_record* ed) {
+    mem_free(ed->lines);
+    ed->lines = nullptr;   // a second free or a late use finds no table instead of freed memory
+}
 
 // The paged pool that could hold lines is never set up in these programs, so every line
 // lives on the heap.
