@@ -38,9 +38,8 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
     }
 }
 
-class ed_test : public win_screen_test {
+class ed_test : public win_screen_test, protected txt_holder {
 protected:
-    ed_record ed;
     ed_fake_keys script;
 
     void SetUp() override {
@@ -55,17 +54,12 @@ protected:
         ASSERT_FALSE(dir.empty());
         for (auto& p : msg.prefix) p = dir + "\\";
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
-        ed = {};
-        txt_init(&ed);
-        ASSERT_EQ(txt_alloc_lines(&ed), 0);
+        txt_begin();
     }
     void TearDown() override {
-        txt_free_lines(&ed);
-        txt_free_table(&ed);
+        txt_end();
         win_screen_test::TearDown();
     }
-    void set_text(const std::vector<std::string>& lines) { txt_fill(ed, lines); }
-    std::vector<std::string> text() const { return txt_lines(ed); }
     // Runs the editor on the text with the keys; the cursor starts on the given line.
     int16_t run(const std::vector<int16_t>& keys, int16_t line = 1) {
         script.keys.assign(keys.begin(), keys.end());

@@ -19,20 +19,29 @@ inline std::vector<std::string> txt_lines(const ed_record& ed) {
     return out;
 }
 
-class txt_test : public ::testing::Test {
+// One editor record with its line table, made fresh and released by the fixtures.
+class txt_holder {
 protected:
     ed_record ed;
 
-    void SetUp() override {
-        mem = {};
+    void txt_begin() {
         ed = {};
         txt_init(&ed);
         ASSERT_EQ(txt_alloc_lines(&ed), 0);
     }
-    void TearDown() override {
+    void txt_end() {
         txt_free_lines(&ed);
         txt_free_table(&ed);
     }
     void set_text(const std::vector<std::string>& lines) { txt_fill(ed, lines); }
     std::vector<std::string> text() const { return txt_lines(ed); }
+};
+
+class txt_test : public ::testing::Test, protected txt_holder {
+protected:
+    void SetUp() override {
+        mem = {};
+        txt_begin();
+    }
+    void TearDown() override { txt_end(); }
 };
