@@ -1,4 +1,5 @@
 // The editor's block: deleting it, and copying or moving it to the cursor.
+#include <algorithm>
 #include <string>
 #include <vector>
 

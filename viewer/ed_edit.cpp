@@ -1,4 +1,5 @@
 // The editor's movement and editing commands on the current line and its neighbours.
+#include <algorithm>
 #include <string>
 
 #include "data/math.h"

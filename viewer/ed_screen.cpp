@@ -1,5 +1,6 @@
 // The editor's screen: its three windows, the status line, the view that follows the cursor
 // and the drawing of text rows with the block highlight.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
 // Finding and replacing in the editor's text: the questions for the texts and options, the
 // search in either direction, and the replacement question at each hit.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 

@@ -1,4 +1,5 @@
 // Reading a text file into the editor's text and writing a range of the text to a file.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
