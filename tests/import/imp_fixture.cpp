@@ -133,6 +133,7 @@ imp_fixture::imp_fixture()
     drive.mkdir("SYM");
     ent_run = {};
     fnt = {};
+    imp_hook = {};
     imp_hook.quiet = true;
     dat_hook.rep_error = test_error;
     dat_hook.rep_report = test_report;

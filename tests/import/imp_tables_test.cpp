@@ -149,17 +149,20 @@ TEST(ImpTables, LayersColoursFrozenAndLineTypes)
     EXPECT_EQ(tbl.layers[3].colour, 7);      // frozen is its own flag, the colour stays
     EXPECT_TRUE(tbl.layers[3].frozen);
     EXPECT_FALSE(tbl.layers[4].frozen);
-    EXPECT_TRUE(tbl.layers[5].frozen);
+    EXPECT_FALSE(tbl.layers[5].frozen);      // colour -1 is colour 1 switched off, not frozen
+    EXPECT_TRUE(tbl.layers[6].frozen);
     auto b = r.body();
-    ASSERT_EQ(b.size(), 4u);
+    ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0].layer, 2);
     EXPECT_EQ(b[0].colour, 1);
     EXPECT_EQ(b[0].i16(32), 3);              // the layer's line type
     EXPECT_EQ(b[1].layer, 4);
     EXPECT_EQ(b[1].colour, -3);              // switched off, passed on
-    EXPECT_EQ(b[2].layer, 1);                // unknown name: layer 1 with its colour
-    EXPECT_EQ(b[2].colour, 7);
-    EXPECT_EQ(b[3].colour, 256);             // colour after the layer stays
+    EXPECT_EQ(b[2].layer, 5);
+    EXPECT_EQ(b[2].colour, -1);              // likewise
+    EXPECT_EQ(b[3].layer, 1);                // unknown name: layer 1 with its colour
+    EXPECT_EQ(b[3].colour, 7);
+    EXPECT_EQ(b[4].colour, 256);             // colour after the layer stays
 }
 
 TEST(ImpTables, ManyLayersEndInTheLastEntry)
