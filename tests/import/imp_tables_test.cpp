@@ -214,3 +214,25 @@ TEST(ImpTables, TableWithoutEndtabEndsWithItsSection)
     ASSERT_EQ(r.body().size(), 1u);
     EXPECT_EQ(r.body()[0].colour, 4);
 }
+
+TEST(ImpTables, ASwitchedOffRedLayerKeepsItsEntities)
+{
+    // As a drawing program writes it: the fasteners' layer has colour 1 switched off (62 -1),
+    // the notes' layer is frozen by its flag.
+    imp_fixture fx;
+    auto r = fx.run_file(std::string(PV_SOURCE_DIR) + "/tests/import/fixtures/switched_off_red_layer.dxf");
+    ASSERT_TRUE(r.ended);
+    EXPECT_TRUE(r.reports.empty());
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 4u);
+    const char kinds[] = {'K', 'L', 'D', 'L'};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b[i].type, kinds[i]);
+        EXPECT_EQ(b[i].layer, 2);
+        EXPECT_EQ(b[i].colour, -1);          // passed on as other switched-off colours are
+    }
+    EXPECT_EQ(b[2].text(), "M8");
+    EXPECT_EQ(b[3].layer, 1);
+    EXPECT_EQ(b[3].colour, 7);
+}
