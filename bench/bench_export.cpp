@@ -107,8 +107,8 @@ double bench_run(const std::string& host_dir, const std::string& dos_dir, const 
     return mb / s;
 }
 
-// A drawing that inserts n distinct symbols, each a file of its own in the symbol folder
-// (their names in mixed case, as users type them); seconds for the whole export.
+// A drawing that inserts n distinct symbols, each a file of its own in the symbol folder, and
+// each a second time in lower case (one symbol, found in the list); seconds for the export.
 double bench_symbols(const std::string& host_dir, const std::string& dos_dir, long n)
 {
     std::string sym_host = host_dir + "SYM" + std::to_string(n) + "/";
@@ -119,7 +119,12 @@ double bench_symbols(const std::string& host_dir, const std::string& dos_dir, lo
         std::snprintf(name, sizeof name, "S%ld", i % 10000000);
         penc_write_file(sym_host + name + ".SYB", penc_symbol(0, 0, {penc_point(1, 1, on(1, 1))}));
         recs.push_back(penc_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, 1, 1,
-                                   i % 2 ? name : std::string("s") + (name + 1), on(1, 1)));
+                                   name, on(1, 1)));
+    }
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "s%ld", i % 10000000);
+        recs.push_back(penc_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, 1, 1,
+                                   name, on(1, 1)));
     }
     penc_write_file(host_dir + "SYMS.PIC", penc_drawing(100, 100, recs));
     std::string saved = cvm.symbol_dir;
