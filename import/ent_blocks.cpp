@@ -14,14 +14,15 @@ namespace {
 
 constexpr size_t ent_stem_max = 8;
 
-// Characters that DOS allows in a file name besides letters and digits.
+// Characters that DOS allows in a file name: letters and digits, the code page's letters
+// and signs (80h and above), and a few signs.
 bool ent_dos_char(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
            std::strchr("_-$#&@!%(){}^~'`", c) != nullptr;
 }
 
-// Upper case, characters DOS does not allow (dots, slashes, blanks, '*', code-page letters)
+// Upper case, characters DOS does not allow (dots, slashes, blanks, '*', control codes)
 // become '_', cut to max.
 std::string ent_dos_safe(const std::string& s, size_t max)
 {
@@ -144,8 +145,8 @@ std::string ent_symbol_stem(const std::string& block)
         if (ent_run.anon_count < INT32_MAX)
             ++ent_run.anon_count;
     } else {
-        // The name's characters as the drawing holds them, so that one character of another
-        // code page gives one character of the file name.
+        // The name's characters in the drawings' code page: "TÜR" of a UTF-8 file is the
+        // symbol file TÜR.SYB, as the export of that symbol writes its block name.
         stem = ent_dos_safe(imp_text(block.c_str()), ent_stem_max);
     }
     // A device name would send the symbol to a device instead of a file.

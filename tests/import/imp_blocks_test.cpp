@@ -324,12 +324,21 @@ TEST(ImpBlocks, APlantedLinkNeverLeadsOutOfTheSymbolFolder)
 
 TEST(ImpBlocks, BlockNamesAreDecodedBeforeTheyBecomeFileNames)
 {
-    imp_fixture fx;
-    // "TÜR" in UTF-8: one character of the name gives one character of the file name.
-    auto r = fx.run(imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")) +
-                    blocks(block("T\xc3\x9cR", pt(1, 1))) + imp_entities(insert("T\xc3\x9cR", 0, 0)));
-    ASSERT_TRUE(r.ended);
-    ASSERT_EQ(r.body().size(), 1u);
-    EXPECT_EQ(r.body()[0].name(), "T_R");
-    EXPECT_TRUE(fx.symbol_exists("T_R.SYB"));
+    // "TÜR" in UTF-8 and in Windows-1252: the code page's letter, one character of the file
+    // name (on the host the file's name is spelt in UTF-8); a character the code page lacks
+    // gives '?', which no file name holds.
+    const struct { std::string head, block, file, host; } cases[] = {
+        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xc3\x9cR", "T\x9aR", "T\xc3\x9cR"},
+        {"", "T\xdcR", "T\x9aR", "T\xc3\x9cR"},
+        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xe2\x82\xacR", "T_R", "T_R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        imp_fixture fx;
+        auto r = fx.run(c.head + blocks(block(c.block, pt(1, 1))) + imp_entities(insert(c.block, 0, 0)));
+        ASSERT_TRUE(r.ended);
+        ASSERT_EQ(r.body().size(), 1u);
+        EXPECT_EQ(r.body()[0].name(), c.file);
+        EXPECT_TRUE(fx.symbol(c.host + ".SYB").ended);
+    }
 }
