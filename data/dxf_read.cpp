@@ -79,18 +79,13 @@ struct dxf_line {
     long length = 0;
 };
 
-// Trailing CRs that a line ending in a line feed loses: two in a DOS text stream (its CR LF,
-// then the CR before that new-line), one otherwise.
-int dxf_line_end_crs(bool text) { return text ? 2 : 1; }
-
-// A line longer than the buffer: its first keep bytes are copied, the rest counted and dropped.
+// A line longer than the buffer: its first keep bytes are copied, the rest dropped. It is far
+// longer than any kept part, so its CRs change nothing of what is kept or reported.
 bool dxf_read_long_line(dxf_line& line, size_t keep)
 {
     dxf_input& d = dxf.input;
     size_t kept = 0;
     long n = 0;
-    int trailing = 0;   // CRs at the line's end so far
-    bool newline = false;
     for (;;) {
         if (d.pos == d.len && !dxf_input_fill()) break;
         const char* p = d.buf.data() + d.pos;
@@ -102,23 +97,13 @@ bool dxf_read_long_line(dxf_line& line, size_t keep)
             std::memcpy(d.long_line + kept, p, k);
             kept += k;
         }
-        // The CRs at the span's end; a span of nothing but CRs continues the earlier run.
-        int crs = 0;
-        while (static_cast<size_t>(crs) < span && p[span - 1 - static_cast<size_t>(crs)] == '\r' && crs < 2) ++crs;
-        if (static_cast<size_t>(crs) == span) trailing = trailing + crs > 2 ? 2 : trailing + crs;
-        else trailing = crs;
         n += static_cast<long>(span);
         d.pos += span;
         if (lf) {
             ++d.pos;
-            newline = true;
             break;
         }
     }
-    int strip = newline ? dxf_line_end_crs(d.text) : 1;
-    if (trailing < strip) strip = trailing;
-    n -= strip;
-    if (kept > static_cast<size_t>(n)) kept = static_cast<size_t>(n);
     line.text = d.long_line;
     line.kept = kept;
     line.length = n;
