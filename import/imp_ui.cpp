@@ -48,6 +48,7 @@ void imp_ui_block_line(const std::string& name)
 {
     if (imp_hook.quiet)
         return;
+    cvw_progress_show();
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
     win_where(&row, &col);
