@@ -44,6 +44,10 @@ struct tbl_state {
     int16_t ltype_last = -1;                 // tbl_ltype_last
     tbl_layer layers[tbl_layer_slots];
     int16_t layer_count = 0;                 // tbl_layer_count
+    // The entry of layer "0", which every entity starts on: looked up once per table
+    // (0: not looked up since the table last changed).
+    int16_t zero_index = 0;
+    bool zero_frozen = false;
 };
 extern tbl_state tbl;
 
