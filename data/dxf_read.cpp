@@ -157,12 +157,24 @@ int16_t dxf_unexpected_end(dxf_group& g)
     return dxf_res_eof;
 }
 
+// A group's copy for the push-back: what a read gives of it, the value up to its terminator.
+void dxf_copy_group(dxf_group& to, const dxf_group& from)
+{
+    to.code = from.code;
+    to.real = from.real;
+    to.integer = from.integer;
+    size_t n = strnlen(from.value, dxf_value_size - 1);
+    std::memmove(to.value, from.value, n);
+    to.value[n] = '\0';
+}
+
 int16_t dxf_result(const dxf_group& g)
 {
     // Only a code-0 group marks an end: a layer or a text may well be named "ENDSEC".
     if (g.code != 0) return g.code;
     const char* v = g.value;
-    if (v[0] == 'E' && v[1] == 'O' && v[2] == 'F') return dxf_res_eof;
+    if (v[0] != 'E') return 0;
+    if (v[1] == 'O' && v[2] == 'F') return dxf_res_eof;
     if (std::strcmp(v, "ENDSEC") == 0) return dxf_res_endsec;
     if (std::strcmp(v, "ENDTAB") == 0) return dxf_res_endtab;
     if (std::strcmp(v, "ENDBLK") == 0) return dxf_res_endblk;
@@ -210,7 +222,7 @@ void dxf_reset_reader()
 int16_t dxf_read_group(dxf_group& g, FILE* in)
 {
     if (dxf.pushed) {
-        g = dxf.saved;
+        dxf_copy_group(g, dxf.saved);
         dxf.pushed = false;
         return dxf_result(g);
     }
@@ -264,6 +276,6 @@ void urcgval(const dxf_group& g)
         dat_rep_report(2, "urcgval", m13.c_str());
         return;
     }
-    dxf.saved = g;
+    dxf_copy_group(dxf.saved, g);
     dxf.pushed = true;
 }

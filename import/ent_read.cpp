@@ -65,7 +65,9 @@ const ent_table_entry* ent_find_entity(const char* name)
 // A layer's name is the name looked for: lengths first, then the bytes.
 bool ent_layer_is(const tbl_layer& l, const char* name, size_t n)
 {
-    return l.name.size() == n && std::memcmp(l.name.data(), name, n) == 0;
+    if (l.name.size() != n) return false;
+    if (n == 0) return true;
+    return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
 }
 
 // Layer entry of a name: its index, or 1 for a name the table lacks.
