@@ -2,6 +2,7 @@
 // screen-switch hooks, heap wrappers, printer settings, drive queries and string routines.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Library bytes describing the working screen.
 struct ui_screen_state {
@@ -35,6 +36,8 @@ struct ui_state {
     // Printer settings: lines per page and a second value that nothing reads.
     int16_t prn_lines = 65;
     int16_t prn_second = 80;
+    // The printer device that printing opens; the converters' settings and mask set it.
+    std::string printer = "PRN";
     ui_hooks hook;
 };
 extern ui_state ui;
