@@ -24,6 +24,7 @@ struct ui_hooks {
     int16_t (*puts)(int16_t colour, const char* text) = nullptr;
     int16_t (*eval_expression)(int16_t kind, const char* input, double* result) = nullptr;
 };
+extern ui_hooks ui_hook;
 
 // State of the small services.
 struct ui_state {
@@ -38,7 +39,6 @@ struct ui_state {
     int16_t prn_second = 80;
     // The printer device that printing opens; the converters' settings and mask set it.
     std::string printer = "PRN";
-    ui_hooks hook;
 };
 extern ui_state ui;
 

@@ -12,8 +12,7 @@
 #include "platform/pf_drivers.h"
 
 dos_proc_state dos_proc;
-void (*dos_console_hook)(const char* text) = nullptr;
-void (*dos_before_exec_hook)() = nullptr;
+dos_hooks dos_hook;
 
 namespace {
 
@@ -143,8 +142,8 @@ int dos_exec(const char* program, const std::vector<std::string>& argv) {
     if (args.empty()) args.push_back(const_cast<char*>(program));
     args.push_back(nullptr);
     std::fflush(nullptr);
-    if (dos_before_exec_hook) {
-        dos_before_exec_hook();
+    if (dos_hook.before_exec) {
+        dos_hook.before_exec();
         std::fflush(nullptr);   // what restoring the terminal wrote
     }
     execv(host.c_str(), args.data());
@@ -153,8 +152,8 @@ int dos_exec(const char* program, const std::vector<std::string>& argv) {
 
 void dos_console_write(const char* text) {
     if (!text) return;
-    if (dos_console_hook) {
-        dos_console_hook(text);
+    if (dos_hook.console_line) {
+        dos_hook.console_line(text);
         return;
     }
     std::fputs(text, stdout);

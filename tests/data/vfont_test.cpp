@@ -8,6 +8,7 @@
 #include "data/vfont.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class VfontTest : public ::testing::Test {
 protected:
     temp_drive td{'T'};
     vfont_table table;
-    void SetUp() override { vfont = {}; }
+    void SetUp() override { test_reset_all(); }
     void TearDown() override { vfont = {}; }
     int16_t read(const bytes& content)
     {

@@ -11,6 +11,7 @@
 #include "drivers/win.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
 
 // Keys the scripted digitizer delivers, in order; a wait with none left answers Esc.
 struct win_fake_keys {
@@ -57,6 +58,7 @@ protected:
     win_fake_keys keys;
 
     void SetUp() override {
+        test_reset_all();
         win = {};
         ui = {};
         ui_screen = {};

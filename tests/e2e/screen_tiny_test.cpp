@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/test_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,7 @@ std::string rtrim(std::string s) {
 struct ScreenE2E : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        test_reset_all();
         char tmpl[] = "/tmp/pv_screen_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;

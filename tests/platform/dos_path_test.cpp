@@ -4,12 +4,16 @@
 #include <string>
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 class DosPath : public ::testing::Test {
 protected:
-    void SetUp() override { dos = {}; }
+    void SetUp() override {
+        test_reset_all();
+        dos = {};
+    }
     void TearDown() override { dos = {}; }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/process.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class DosProcess : public ::testing::Test {
 protected:
     struct reset {
         reset() {
+            test_reset_all();
             dos = {};
             dos_proc = {};
         }
@@ -24,8 +26,7 @@ protected:
     std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     void TearDown() override {
         setenv("PATH", saved_path.c_str(), 1);
-        dos_console_hook = nullptr;
-        dos_before_exec_hook = nullptr;
+        dos_hook = {};
     }
     void script(const std::string& rel, const std::string& body, mode_t mode = 0755) {
         t.write(rel, "#!/bin/sh\n" + body);
@@ -82,7 +83,7 @@ TEST_F(DosProcess, ExecFlushesRestoresAndClosesFiles) {
         dup2(fd, 1);
         close(fd);
         static int hook_calls = 0;
-        dos_before_exec_hook = [] { ++hook_calls; std::printf("hook %d\n", hook_calls); };
+        dos_hook.before_exec = [] { ++hook_calls; std::printf("hook %d\n", hook_calls); };
         FILE* keep = dos_fopen(t.dos("KEEP.DAT").c_str(), "rb");
         std::fputs("buffered ", stdout);   // must be out before the exec
         int e = dos_exec("SHOW.EXE", {"SHOW", "A B", "c"});
@@ -106,9 +107,9 @@ TEST_F(DosProcess, ConsoleLinesGoThroughTheScreenWhileItIsUp) {
     seen.clear();
     testing::internal::CaptureStdout();
     dos_console_write("plain\n");
-    dos_console_hook = [](const char* text) { seen += text; };
+    dos_hook.console_line = [](const char* text) { seen += text; };
     dos_console_write("on screen\n");
-    dos_console_hook = nullptr;
+    dos_hook.console_line = nullptr;
     dos_console_flush();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\n");
     EXPECT_EQ(seen, "on screen\n");

@@ -30,6 +30,7 @@ void test_reset_all()
     dos.last_error = 0;
     dos.critical = nullptr;
     dos_proc.break_check = true;
+    dos_hook = {};
     pf_drivers_reset();
     pf_devtab_reset();
     pf_register_drivers();
@@ -43,6 +44,7 @@ void test_reset_all()
     win = {};
     ui_screen = {};
     ui = {};
+    ui_hook = {};
     mem = {};
     // forms
     msg = {};

@@ -11,7 +11,6 @@ namespace {
 class swap_test : public win_screen_test {
 protected:
     void SetUp() override {
-        test_reset_all();
         win_screen_test::SetUp();
         swap_variant = {};
     }
