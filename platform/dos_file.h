@@ -67,9 +67,12 @@ bool dos_critical(int code, int drive);
 
 // Drives. 1 = A:, 3 = C:. C: is the host root unless PV_DRIVES says otherwise.
 // Reads PV_DRIVES ("D=/mnt/data;E=/srv/cad") and takes the current drive and directory from
-// the host working directory; called by dos_platform_init. Gives a description of what was
-// wrong (a bad PV_DRIVES entry, a working directory no drive can show), empty when all is well;
-// the good entries are mapped either way.
+// the host working directory; called by dos_platform_init. A working directory that no drive
+// can show (too deep for a DOS directory, or a component that is no DOS name) becomes the
+// root of the first free drive from D: on, which is then current. Gives a description of what
+// was wrong or done (a bad PV_DRIVES entry, the start directory's own drive), one line each,
+// empty when all is well; the good entries are mapped either way. With no free letter for
+// the start directory the current drive is 0, and dos_platform_init ends the program.
 std::string dos_drives_init();
 // Maps a drive letter (1..26) to a host directory (made absolute); an empty text unmaps it.
 // The drive's current directory becomes its root. False for a bad letter or a missing directory.

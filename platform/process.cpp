@@ -63,6 +63,8 @@ void dos_platform_init(int argc, char** argv) {
     if (n > 0) dos_proc.program_host.assign(buf, static_cast<size_t>(n));
     std::string problems = dos_drives_init();
     if (!problems.empty()) std::fputs(problems.c_str(), stderr);
+    // Without a current drive every relative name would go astray: the program does not start.
+    if (dos.drive == 0) std::exit(1);
     pf_register_drivers();
 }
 
