@@ -58,6 +58,12 @@ bool dos_map_drive(int drive, const std::string& host_dir) {
     return true;
 }
 
+int dos_map_free_drive(const std::string& host_dir) {
+    for (int drive = 4; drive <= 26; ++drive)
+        if (dos.host[drive].empty()) return dos_map_drive(drive, host_dir) ? drive : 0;
+    return 0;
+}
+
 std::string dos_drives_init() {
     std::string problems;
     if (const char* env = std::getenv("PV_DRIVES")) {
@@ -89,9 +95,7 @@ std::string dos_drives_init() {
         } else {
             // A start directory that no drive can show gets a drive of its own: relative names
             // must never resolve against some other directory (C:\ would be the host root).
-            int drive = 4;
-            while (drive <= 26 && !dos.host[drive].empty()) ++drive;
-            if (drive <= 26 && dos_map_drive(drive, buf)) {
+            if (int drive = dos_map_free_drive(buf)) {
                 dos.drive = drive;
                 problems += std::string("the working directory ") + buf +
                             " is too deep for a DOS path or no DOS name: it is drive " +

@@ -77,6 +77,9 @@ std::string dos_drives_init();
 // Maps a drive letter (1..26) to a host directory (made absolute); an empty text unmaps it.
 // The drive's current directory becomes its root. False for a bad letter or a missing directory.
 bool dos_map_drive(int drive, const std::string& host_dir);
+// Maps the first unmapped letter from D: on to a host directory; the drive, or 0 when no
+// letter is free or the directory is missing.
+int dos_map_free_drive(const std::string& host_dir);
 bool dos_drive_valid(int drive);
 int dos_get_drive();                             // current drive, 1-based
 int16_t dos_set_drive(int drive);

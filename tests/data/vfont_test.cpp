@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/test_reset.h"
+#include "tests/support/product_drive.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory)
 {
-    std::string prod = dos_from_host(PV_PRODUCT_DIR);
+    std::string prod = test_product_drive();
     ASSERT_FALSE(prod.empty());
     if (prod.back() != '\\') prod += '\\';
     // The program directory has no font: the main directory is tried next.
