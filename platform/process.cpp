@@ -76,7 +76,15 @@ std::string dos_program_path() {
         if (n <= 0) return {};
         host.assign(buf, static_cast<size_t>(n));
     }
-    return dos_from_host(host);
+    std::string path = dos_from_host(host);
+    if (path.empty()) {
+        // A program lying deeper than a DOS path reaches still finds itself (and the files
+        // beside it): its directory gets a drive of its own.
+        size_t slash = host.rfind('/');
+        if (slash != std::string::npos && dos_map_free_drive(host.substr(0, slash ? slash : 1)))
+            path = dos_from_host(host);
+    }
+    return path;
 }
 
 namespace {

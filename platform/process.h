@@ -26,8 +26,9 @@ extern dos_hooks dos_hook;
 // registers the in-process drivers. A bad PV_DRIVES entry is reported on standard error.
 void dos_platform_init(int argc, char** argv);
 
-// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"); empty when
-// no drive shows it (the routines then look in the current directory and on PATH).
+// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"). A program
+// directory that no drive shows gets the first free letter from D: on; empty only when none
+// is free (the routines then look in the current directory and on PATH).
 std::string dos_program_path();
 // PATH as a ';'-separated list of DOS paths (entries that no drive shows are left out).
 std::string dos_path_list();

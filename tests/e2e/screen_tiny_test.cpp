@@ -51,7 +51,8 @@ struct ScreenE2E : ::testing::Test {
 
     // Runs the tiny program on the memory presenter; the exit status.
     int run_memory(const std::string& mode, const std::string& keys_env, const std::string& screen = "PV_SCREEN=memory") {
-        std::string cmd = "env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
+        // Started in the test's own directory, which a drive can show wherever the build lies.
+        std::string cmd = "cd " + dir.string() + " && env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
                           keys_env + " " TINY_SCREEN " " + mode + " >" + (dir / "out.txt").string() + " 2>" +
                           (dir / "err.txt").string() + " </dev/null";
         int st = std::system(cmd.c_str());

@@ -1,5 +1,6 @@
 // The process: own path, PATH, program search, exec, console lines, start-up descriptors.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,10 +36,14 @@ protected:
 };
 
 TEST_F(DosProcess, OwnPathAndPathList) {
+    // Wherever the build lies, the program finds itself on a drive.
     std::string self = dos_program_path();
     ASSERT_GE(self.size(), 3u);
-    EXPECT_EQ(self.substr(0, 3), "C:\\");
+    EXPECT_EQ(self.substr(1, 2), ":\\");
     EXPECT_NE(self.find("TEST_PLATFORM"), std::string::npos);
+    std::string host;
+    ASSERT_EQ(dos_resolve(self.c_str(), host, true), 0);
+    EXPECT_EQ(std::filesystem::canonical(host), std::filesystem::canonical("/proc/self/exe"));
     t.mkdir("bin");
     std::string path = "/usr/bin:relative::" + t.host_path("bin");
     setenv("PATH", path.c_str(), 1);
