@@ -1,4 +1,5 @@
-// Fuzz target: a drawing and a symbol file for the export (pre-scan, tables, blocks, entities).
+// Fuzz target: a drawing and a symbol file through the export's per-file routine (pre-scan,
+// header, tables, blocks, entities).
 // The input is the drawing's bytes, then the separator "@SYB@", then the bytes of the symbol
 // file A.SYB (every 'A' record naming "A" reaches it). Reports and abandons are expected;
 // crashes, leaks and undefined behaviour are not.
@@ -12,12 +13,11 @@
 #include <string_view>
 
 #include "convert/cvm.h"
-#include "data/dxf.h"
 #include "data/elem.h"
 #include "data/vfont.h"
-#include "export/dxfw.h"
-#include "export/scan.h"
+#include "export/exp_run.h"
 #include "export/sty.h"
+#include "fuzz/fuzz_headless.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
@@ -53,9 +53,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // where another directory differing only in case could be taken.
     fz.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";
     std::atexit([] { std::filesystem::remove_all(fz.host_dir); });
-    cvm.symbol_dir = cvm.source_dir = cvm.program_dir = fz.dos_dir;
+    cvm.symbol_dir = cvm.source_dir = cvm.target_dir = fz.dos_dir;
+    // The header template and the vector font come from the product directory.
+    cvm.program_dir = cvm.main_dir = dos_from_host(PV_PRODUCT_DIR) + "\\";
     cvm.current_source = "D.PIC";
-    vfont_read((dos_from_host(PV_PRODUCT_DIR) + "\\T1.DAT").c_str(), sty_font);
+    cvm.current_target = "NUL";
+    vfont_read((cvm.program_dir + "T1.DAT").c_str(), sty_font);
+    fuzz_start_headless();
     return 0;
 }
 
@@ -66,23 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_write("D.PIC", in.substr(0, sep));
     fuzz_write("A.SYB", sep == std::string_view::npos ? std::string_view() : in.substr(sep + 5));
 
-    scan_reset();
-    dxfw = {};
     elem.elem_old_format = false;
-    dxf.main_file = dxf_open_text(fz.dos_dir.c_str(), "NUL", "wt");
+    fuzz_next_input();
     try {
-        cvm_file_scope scope;
-        if (pic_open(fz.dos_dir.c_str(), "D.PIC", "rb") == 0 && scan_all() == 1 &&
-            pic_open(fz.dos_dir.c_str(), "D.PIC", "rb") == 0) {
-            dxfw_tables();
-            dxfw_blocks();
-            dxfw_entities();
-        }
-    } catch (const file_abort&) {
+        exp_run_file();
     } catch (const program_exit&) {
+        exp_end_file();
     }
-    dxf_close_file();
-    pic_close();
-    scan_reset();
     return 0;
 }

@@ -1,5 +1,5 @@
-// Fuzz target: one DXF text through the import's section readers into a drawing and its
-// symbol files, as the file loop converts it. Reports and abandons are expected; crashes,
+// Fuzz target: one DXF text through the import's per-file routine into a drawing and its
+// symbol files. Reports and abandons are expected; crashes,
 // hangs, leaks and undefined behaviour are not.
 #include <unistd.h>
 
@@ -11,8 +11,9 @@
 
 #include "convert/cvm.h"
 #include "data/dxf.h"
-#include "data/elem.h"
-#include "import/imp_read.h"
+#include "fuzz/fuzz_headless.h"
+#include "import/imp_run.h"
+#include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
@@ -41,8 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::filesystem::remove_all(fz.host_dir, ec);
     });
     cvm.symbol_dir = fz.dos_dir + "SYM\\";
+    cvm.source_dir = cvm.target_dir = fz.dos_dir;
+    cvm.current_source = "IN.DXF";
+    cvm.current_target = "OUT.PIC";
     dxf.value_max = dxf_value_max_import;
-    imp_hook.quiet = true;
+    fuzz_start_headless();
     return 0;
 }
 
@@ -54,27 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(f);
 
     ent_run = {};
-    imp.in = nullptr;
-    imp_reset_file_state();
-    imp.output_base = "OUT";
-    imp.output_ext = "PIC";
+    fuzz_next_input();
     try {
-        cvm_file_scope scope;
-        dxf.main_file = dxf_open_text(fz.dos_dir.c_str(), "IN.DXF", "rt");
-        if (dxf.main_file && pic_open(fz.dos_dir.c_str(), "OUT.PIC", "wb") == 0) {
-            dxf_reset_reader();
-            pic_write_version();
-            pic_write_size(1216.0, 1000.0);
-            imp_read_sections();
-            pic_write_end();
-        }
-    } catch (const file_abort&) {
+        imp_run_file();
     } catch (const program_exit&) {
+        imp_close_files();
     }
-    ent_close_symbol();
-    dxf_close_file();
-    pic_close();
-    ent_block_map_free();
     // Symbol files of this input must not pile up over millions of runs.
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(fz.host_dir + "SYM", ec))

@@ -12,6 +12,7 @@
 #include "drivers/win.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
 
 // Keys the scripted digitizer delivers, in order; a wait with none left answers Esc. Before a
 // wait is answered, `at_wait` (when set) can look at the screen the waiting dialog shows.
@@ -61,6 +62,7 @@ protected:
     win_fake_keys keys;
 
     void SetUp() override {
+        test_reset_all();
         win = {};
         ui = {};
         ui_screen = {};

@@ -11,11 +11,12 @@
 #include "platform/pf_graphics.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_sound.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 struct PfDig : ::testing::Test {
-    void SetUp() override { pf_drivers_reset(); }
+    void SetUp() override { test_reset_all(); }
     void script(const char* text) {
         std::string err;
         ASSERT_TRUE(pf_dig_set_script(text, err)) << err;
