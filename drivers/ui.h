@@ -7,7 +7,7 @@
 // Library bytes describing the working screen.
 struct ui_screen_state {
     uint8_t text_mode = 0;        // 1 while the text screen with its windows is the working screen
-    uint8_t switch_allowed = 0;   // screen switching allowed
+    uint8_t switch_allowed = 1;   // screen switching allowed (from the start)
     uint8_t masks_modified = 0;   // the masks' modified flag
     uint8_t batch = 0;            // batch flag
     uint8_t crit_answer = 0;      // the critical-error answer

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_file.h"
+
 // Sizes of the stored records.
 constexpr int msg_name_size = 9;      // name table entry: 8 characters and a NUL
 constexpr int msg_record_size = 41;   // message record: 40 characters and a NUL
@@ -41,5 +43,7 @@ int16_t msg_read_short(const char* name, uint16_t index, std::string& out);
 std::string msg_record_text(const std::vector<char>& block, uint16_t n, uint16_t i, int size);
 // Entry k of the loaded name table; empty past the loaded count.
 std::string msg_name(uint16_t k);
+// Opens prefix A + name + ".BIN", else prefix B, for reading; an empty handle when neither opens.
+dos_file msg_open(const char* name);
 // "%s%s.BIN" of a prefix and a base name.
 std::string msg_resource_path(const std::string& prefix, const char* name);

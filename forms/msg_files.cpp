@@ -7,9 +7,6 @@
 
 msg_state msg;
 
-namespace {
-
-// Opens prefix A + name + ".BIN", else prefix B; nothing else is tried.
 dos_file msg_open(const char* name)
 {
     for (int p : {msg_prefix_a, msg_prefix_b}) {
@@ -19,6 +16,8 @@ dos_file msg_open(const char* name)
     }
     return dos_file();
 }
+
+namespace {
 
 bool msg_read_word(FILE* f, uint16_t& w)
 {

@@ -137,8 +137,13 @@ void pf_dig_set_param(int16_t number, int16_t value) {
     }
 }
 
-void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
+int16_t pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
     pf_dig_start();
+    if (pf_dig.fail_reads != 0) {
+        if (pf_dig.fail_reads > 0) --pf_dig.fail_reads;
+        return pf_pointer_read_failed;
+    }
+    bool nothing_left = false;
     if (terminal_input()) {
         pump(0);
         if (pf_dig.motion.empty() && pf_alpha.changes == pf_dig.screen_at_last_read) {
@@ -159,13 +164,27 @@ void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
                 apply_pointer(ev);
                 pf_dig.motion.pop_front();
             }
+        } else {
+            nothing_left = pf_term_input_lost();
         }
     } else if (const pf_input_event* ev = script_head()) {
         if (ev->kind != pf_input_event::key) {
             apply_pointer(*ev);
             ++pf_dig.script_pos;
+        } else {
+            // A key next in the script waits for a program that asks for keys: to a loop that
+            // only reads the pointer the script is as good as used up.
+            nothing_left = true;
         }
+    } else {
+        nothing_left = true;
     }
+    if (!nothing_left)
+        pf_dig.idle_pointer_reads = 0;
+    else if (pf_dig.idle_pointer_reads >= pf_pointer_idle_limit)
+        return pf_pointer_read_failed;
+    else
+        ++pf_dig.idle_pointer_reads;
     pf_screen_refresh(false);
     buttons = pf_dig.held;
     if (!pf_dig.pointer_used) {
@@ -174,10 +193,17 @@ void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y) {
         x = pf_pointer_x(pf_dig.col, pf_dig.xmax);
         y = pf_pointer_y(pf_dig.row, pf_dig.ymax);
     }
+    return 0;
 }
 
-int16_t pf_dig_get_key() {
+namespace {
+
+// The next key; `used_up` when the input can give none any more (a used-up script, a
+// terminal that went away), which the callers answer each in their own way.
+int16_t next_key(bool& used_up) {
+    used_up = false;
     pf_dig_start();
+    pf_dig.idle_pointer_reads = 0;
     if (!pf_dig.pushed.empty()) {
         int16_t k = pf_dig.pushed.back();
         pf_dig.pushed.pop_back();
@@ -193,10 +219,12 @@ int16_t pf_dig_get_key() {
             std::fflush(stdout);
             pf_screen_refresh(true);
             pf_input_event ev;
-            if (pf_term_read(-1, ev))
+            if (pf_term_read(-1, ev)) {
                 enqueue(ev);
-            else if (pf_term_input_lost())
-                return used_up_answer();
+            } else if (pf_term_input_lost()) {
+                used_up = true;
+                return 0;
+            }
         }
     }
     std::fflush(stdout);
@@ -207,7 +235,22 @@ int16_t pf_dig_get_key() {
         if (ev->kind == pf_input_event::key) return ev->code;
         apply_pointer(*ev);
     }
-    return used_up_answer();
+    used_up = true;
+    return 0;
+}
+
+}  // namespace
+
+int16_t pf_dig_get_key() {
+    bool used_up = false;
+    int16_t k = next_key(used_up);
+    return used_up ? used_up_answer() : k;
+}
+
+int16_t pf_dig_console_key() {
+    bool used_up = false;
+    int16_t k = next_key(used_up);
+    return used_up ? int16_t(-1) : k;
 }
 
 int16_t pf_dig_key_ready() {
@@ -215,6 +258,7 @@ int16_t pf_dig_key_ready() {
     bool idle = pf_dig.polled_before && pf_alpha.changes == pf_dig.screen_at_last_poll;
     pf_dig.polled_before = true;
     pf_dig.screen_at_last_poll = pf_alpha.changes;
+    pf_dig.idle_pointer_reads = 0;
     if (!pf_dig.pushed.empty()) return pf_dig.pushed.back() != 0 ? pf_dig.pushed.back() : int16_t(1);
     if (terminal_input()) {
         pump(0);
@@ -260,9 +304,7 @@ int16_t pf_dig_entry(void*, drv_call& k) {
         pf_dig_start();
         pf_dig.initialised = true;
         return 0;
-    case 3:
-        pf_dig_read(k.out[0], k.out[1], k.out[2]);
-        return 0;
+    case 3: return pf_dig_read(k.out[0], k.out[1], k.out[2]);
     case 4: return pf_dig_get_param(k.w[0]);
     case 5: pf_dig_set_param(k.w[0], k.w[1]); return 0;
     case 6: return pf_dig_get_key();

@@ -12,6 +12,13 @@
 constexpr int16_t pf_pointer_parked = -32000;
 // Esc answers that a used-up key script gives before the program is ended with status 3.
 constexpr int pf_script_esc_limit = 100;
+// Pointer readings in a row, with no key asked for, that a key script with no pointer event
+// left before its next key (or used up, or a terminal that has gone away) answers before it
+// answers as a lost pointer: a loop that only reads the pointer then reaches its program's
+// pointer-failure path instead of spinning for ever.
+constexpr int pf_pointer_idle_limit = 1000;
+// The result of a pointer reading that failed.
+constexpr int16_t pf_pointer_read_failed = 1;
 
 struct pf_dig_state {
     // Parameters 1, 2, 5, 6, 7; any other number is kept as set.
@@ -40,6 +47,9 @@ struct pf_dig_state {
     bool pointer_used = false;
     int row = 0, col = 0;
     int16_t held = 0;
+    int idle_pointer_reads = 0;         // readings with nothing left to read, since the last key asked for
+    // Tests: the number of pointer readings still to fail (negative: every one from now on).
+    int fail_reads = 0;
 
     int16_t info[4] = {1, 0, 0, 0};     // the information block handed out by the open
     bool initialised = false;
@@ -53,9 +63,15 @@ bool pf_dig_set_script(const std::string& text, std::string& error);
 
 int16_t pf_dig_get_param(int16_t number);
 void pf_dig_set_param(int16_t number, int16_t value);
-// One pointer reading: buttons, x and y in digitizer units.
-void pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y);
+// One pointer reading: buttons, x and y in digitizer units; 0, or pf_pointer_read_failed for a
+// reading made to fail (tests) or a lost pointer (see pf_pointer_idle_limit), which leaves the
+// three values as they were.
+int16_t pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y);
 int16_t pf_dig_get_key();       // waits for a key
+// Console input for the critical-error handler, which runs inside a file call: waits for a
+// key like pf_dig_get_key, but answers -1 when the input is used up or lost, and never ends
+// the program.
+int16_t pf_dig_console_key();
 int16_t pf_dig_key_ready();     // the waiting key, 0 when none
 void pf_dig_flush();
 void pf_dig_push_key(int16_t code);

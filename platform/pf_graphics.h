@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "platform/drv_call.h"
+#include "platform/pf_input.h"
 
 // The level this driver reports in its open reply (A5h in the high byte): 3, so that the
 // interface links it with the digitizer.
@@ -69,11 +70,29 @@ void pf_gfx_text(int x, int y, const char* text, bool highlight, int size);
 void pf_gfx_image(const uint8_t* bits);
 // One character on a graphics text line (line 1, 2 or -1, -2; column 1-80); others ignored.
 void pf_gfx_text_char(int line, int col, uint8_t colour, uint8_t ch);
-// The picture as shown: the raster with the text lines that have been written over it.
+// The picture as shown: the raster in the drawing palette, the text lines that have been
+// written over it, and the graphics cursor (function 16h, shape from setting 223) over all.
 uint8_t pf_gfx_shown_pixel(int x, int y);
 // The colour that stands for the block of the shown picture (its most frequent colour other
-// than black, else black); the terminal draws the graphics screen from these.
+// than black, else black).
 uint8_t pf_gfx_block_colour(int x0, int y0, int x1, int y1);
+// The colour a raster dot of drawing colour `index` shows: the three colour bits in reverse
+// order, the bright bit kept (the colour editor's box j is drawn in colour j and sets the
+// nibble j reversed). Text-line colour bytes are shown as they stand.
+uint8_t pf_gfx_draw_palette(uint8_t index);
+// The graphics position that a press on the screen cell (row, col) reaches, for the pointer
+// maxima given: the cell's pointer position scaled as the programs scale it onto the graphics
+// screen (x * width / xmax, height - y * height / ymax, cut toward zero).
+void pf_gfx_pointer_point(int row, int col, int xmax, int ymax, int& x, int& y);
+// How the terminal shows the cell (row 2 to 24, column 1 to 80) of the graphics screen: in the
+// colour found where a press on it lands, so that what a cell shows is what a press there hits,
+// and with the commonest other non-black colour of the area nearest to that point as a detail
+// (lines, frames); detail equals solid when the area holds nothing else.
+struct pf_gfx_view_cell {
+    uint8_t solid = 0;
+    uint8_t detail = 0;
+};
+pf_gfx_view_cell pf_gfx_view(int row, int col, int xmax, int ymax);
 // The 5 x 7 dot pattern of a character (rows from the top, bit 4 leftmost).
 const uint8_t* pf_gfx_glyph(uint8_t ch);
 // Writes the shown picture as a PNG file; false with errno-style failure when it cannot.

@@ -23,11 +23,12 @@ void put(int x, int y, int colour) {
     if (!inside(x, y)) return;
     uint8_t& p = pf_gfx.raster[size_t(y) * size_t(pf_gfx.width) + size_t(x)];
     uint8_t c = uint8_t(colour & 15);
-    switch (pf_gfx.draw_mode) {
-    case 3: p = uint8_t(p ^ c); break;          // drawn twice, gone again
-    case 4: p = uint8_t(c | 8); break;          // the bright form of the colour
-    default: p = c; break;
-    }
+    // Highlight (mode 4) puts the colour as set does: the bright form is the text function's
+    // own choice, so a text drawn highlighted and then plain is plain again.
+    if (pf_gfx.draw_mode == 3)
+        p = uint8_t(p ^ c);                     // drawn twice, gone again
+    else
+        p = c;
 }
 
 // The text line a screen row of character cells belongs to (0-based cell row), or null.
@@ -52,6 +53,13 @@ constexpr uint8_t palette[16][3] = {
 };
 
 }  // namespace
+
+uint8_t pf_gfx_draw_palette(uint8_t index) {
+    // The three colour bits in reverse order, the bright bit where it is: drawing colour j shows
+    // the colour whose nibble the colour editor's box j sets.
+    uint8_t i = uint8_t(index & 15);
+    return uint8_t((i & 8) | ((i & 1) << 2) | (i & 2) | ((i & 4) >> 2));
+}
 
 void pf_gfx_rgb(uint8_t colour, uint8_t rgb[3]) {
     for (int i = 0; i < 3; ++i) rgb[i] = palette[colour & 15][i];
@@ -79,9 +87,10 @@ void pf_gfx_line(int x1, int y1, int x2, int y2) {
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
-    for (;;) {
+    // The last point is left out, so that lines joined end to end (a frame's four sides) put
+    // each shared corner once, and an XOR frame drawn twice is gone again.
+    while (x1 != x2 || y1 != y2) {
         put(x1, y1, pf_gfx.draw_colour);
-        if (x1 == x2 && y1 == y2) break;
         int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x1 += sx; }
         if (e2 <= dx) { err += dx; y1 += sy; }
@@ -160,25 +169,71 @@ void pf_gfx_text_char(int line, int col, uint8_t colour, uint8_t ch) {
     ++pf_gfx.changes;
 }
 
+namespace {
+// The graphics cursor lies over the picture without changing it: a cross of bright white,
+// small for shapes 0 and 2, across the whole screen for shape 1; shape 4 shows none.
+bool cursor_dot(int x, int y) {
+    if (!pf_gfx.cursor_on) return false;
+    const int16_t shape = pf_gfx_inquire(223);
+    if (shape == 4) return false;
+    const int arm = shape == 1 ? 1 << 20 : 8;
+    const int dx = x - pf_gfx.cursor_x, dy = y - pf_gfx.cursor_y;
+    return (dx == 0 && std::abs(dy) <= arm) || (dy == 0 && std::abs(dx) <= arm);
+}
+}  // namespace
+
 uint8_t pf_gfx_shown_pixel(int x, int y) {
     if (!inside(x, y)) return 0;
+    if (cursor_dot(x, y)) return 15;
     if (const pf_gfx_text_cell* t = text_cell(x, y)) {
         const uint8_t* g = pf_gfx_glyph(t->ch);
         int r = y % 8, c = x % 8 - 1;
         bool dot = r < 7 && c >= 0 && c < 5 && (g[r] & (0x10 >> c));
         return dot ? uint8_t(t->colour & 15) : uint8_t(t->colour >> 4);
     }
-    return pf_gfx_pixel(x, y);
+    return pf_gfx_draw_palette(pf_gfx_pixel(x, y));
 }
 
 uint8_t pf_gfx_block_colour(int x0, int y0, int x1, int y1) {
     int count[16] = {};
     for (int y = std::max(y0, 0); y < y1 && y < pf_gfx.height; ++y)
-        for (int x = std::max(x0, 0); x < x1 && x < pf_gfx.width; ++x) ++count[pf_gfx_pixel(x, y)];
+        for (int x = std::max(x0, 0); x < x1 && x < pf_gfx.width; ++x) ++count[pf_gfx_shown_pixel(x, y)];
     int best = 0;
     for (int c = 1; c < 16; ++c)
         if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
     return uint8_t(best);
+}
+
+void pf_gfx_pointer_point(int row, int col, int xmax, int ymax, int& x, int& y) {
+    if (xmax < 1) xmax = 1;
+    if (ymax < 1) ymax = 1;
+    double fx = double(pf_gfx.width) / xmax, fy = double(pf_gfx.height) / ymax;
+    x = int(pf_pointer_x(col, xmax) * fx);
+    y = int(pf_gfx.height - pf_pointer_y(row, ymax) * fy);
+}
+
+pf_gfx_view_cell pf_gfx_view(int row, int col, int xmax, int ymax) {
+    pf_gfx_view_cell v;
+    int x, y, xl, yl, xr, yr;
+    pf_gfx_pointer_point(row, col, xmax, ymax, x, y);
+    pf_gfx_pointer_point(row - 1, col - 1, xmax, ymax, xl, yl);
+    pf_gfx_pointer_point(row + 1, col + 1, xmax, ymax, xr, yr);
+    v.solid = pf_gfx_shown_pixel(x, y);
+    // The area whose dots lie nearer this cell's point than the neighbours' points.
+    int x0 = (xl + x + 1) / 2, x1 = (x + xr + 1) / 2, y0 = (yl + y + 1) / 2, y1 = (y + yr + 1) / 2;
+    if (x1 <= x0) x1 = x0 + 1;
+    if (y1 <= y0) y1 = y0 + 1;
+    int count[16] = {};
+    for (int yy = std::max(y0, 0); yy < y1 && yy < pf_gfx.height; ++yy)
+        for (int xx = std::max(x0, 0); xx < x1 && xx < pf_gfx.width; ++xx) ++count[pf_gfx_shown_pixel(xx, yy)];
+    v.detail = v.solid;
+    int best = 0;
+    for (int c = 1; c < 16; ++c)
+        if (c != v.solid && count[c] > best) {
+            best = count[c];
+            v.detail = uint8_t(c);
+        }
+    return v;
 }
 
 bool pf_gfx_write_png(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include "drivers/drv.h"
@@ -13,11 +14,13 @@
 #include "platform/pf_devtab.h"
 #include "tests/support/test_reset.h"
 
-// Keys the scripted digitizer delivers, in order; a wait with none left answers Esc.
+// Keys the scripted digitizer delivers, in order; a wait with none left answers Esc. Before a
+// wait is answered, `at_wait` (when set) can look at the screen the waiting dialog shows.
 struct win_fake_keys {
     std::deque<int16_t> keys;
     int flushes = 0;
     int waits = 0;
+    std::function<void()> at_wait;
 };
 
 inline int16_t win_fake_dg(void* self, drv_call& c) {
@@ -25,6 +28,7 @@ inline int16_t win_fake_dg(void* self, drv_call& c) {
     switch (c.fn) {
     case 6: {
         ++k->waits;
+        if (k->at_wait) k->at_wait();
         if (k->keys.empty()) return 27;
         int16_t code = k->keys.front();
         k->keys.pop_front();

@@ -136,6 +136,40 @@ TEST_F(PfDig, UsedUpScriptAnswersPollsOnlyOverAStillScreen) {
     EXPECT_EQ(pf_dig.esc_answers, 1);
 }
 
+TEST_F(PfDig, PointerReadingsCanBeMadeToFail) {
+    script("move 5 5");
+    pf_dig.fail_reads = 2;
+    EXPECT_EQ(dg(3), pf_pointer_read_failed);
+    EXPECT_EQ(dg(3), pf_pointer_read_failed);
+    EXPECT_EQ(dg(3), 0);   // the third reading goes through, with the move it had waited for
+    EXPECT_EQ(last.out[1], pf_pointer_x(5, 7900));
+    pf_dig.fail_reads = -1;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dg(3), pf_pointer_read_failed);
+}
+
+TEST_F(PfDig, APointerOnlyLoopOnAUsedUpScriptEndsAsALostPointer) {
+    script("move 3 3\npress");
+    int reads = 0;
+    while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
+    // The two events, then the idle readings the limit allows; the pointer keeps its place.
+    EXPECT_EQ(reads, 2 + pf_pointer_idle_limit);
+    EXPECT_EQ(dg(3), pf_pointer_read_failed);
+    // A loop that also asks for keys is not a pointer-only loop: its readings go on.
+    EXPECT_EQ(dg(7), 0);
+    EXPECT_EQ(dg(3), 0);
+    EXPECT_EQ(last.out[0], pf_button_enter);
+}
+
+TEST_F(PfDig, APointerOnlyLoopBeforeAScriptKeyEndsAsALostPointer) {
+    script("move 3 3\nEnter\nmove 4 4");
+    int reads = 0;
+    while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
+    EXPECT_EQ(reads, 1 + pf_pointer_idle_limit);
+    EXPECT_EQ(dg(6), 13);   // the key is still there for a program that asks
+    EXPECT_EQ(dg(3), 0);
+    EXPECT_EQ(last.out[2], pf_pointer_y(4, 2300));
+}
+
 TEST_F(PfDig, APressOnANewCellArrivesAsAMoveThenThePress) {
     // Terminal input, without a terminal: the mouse events are handed in directly.
     pf_screen.mode = pf_screen_mode::terminal;

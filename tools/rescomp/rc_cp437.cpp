@@ -39,7 +39,7 @@ void rc_put_utf8(std::string& out, char32_t c)
 
 } // namespace
 
-bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error)
+bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error, bool keep_tabs)
 {
     out.clear();
     for (size_t i = 0; i < utf8.size();) {
@@ -61,7 +61,7 @@ bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error)
             c = (c << 6) | (cb & 0x3F);
         }
         i += size_t(more) + 1;
-        if (c == 0 || c < 0x20) {
+        if (c < 0x20 && !(keep_tabs && c == '\t')) {
             error = "control character in a text";
             return false;
         }

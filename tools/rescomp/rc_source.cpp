@@ -40,6 +40,21 @@ void rc_put_word(std::string& out, uint16_t w)
 
 } // namespace
 
+bool rc_read_lines(const std::string& path, std::vector<std::string>& lines, std::vector<std::string>& errors)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot open");
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
 bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors)
 {
     std::ifstream in(path, std::ios::binary);
