@@ -46,7 +46,7 @@ int16_t keys_fake_entry(void* self, drv_call& c) {
             f->pushed.pop_back();
             return k;
         }
-        if (f->keys.empty()) return 27;
+        if (f->keys.empty()) return key::esc;
         int16_t k = f->keys.front();
         f->keys.pop_front();
         return k;
