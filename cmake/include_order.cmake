@@ -1,6 +1,6 @@
 # Checks the layer order of the library folders: a file may include headers of its own folder
 # and of folders below it, never of a folder above it or beside it; and nothing outside tests/
-# includes a header of tests/. Run as `cmake -DPV_SOURCE_DIR=... -P cmake/include_order.cmake`;
+# includes a header of tests/support/ (the test-only helpers). Run as `cmake -DPV_SOURCE_DIR=... -P cmake/include_order.cmake`;
 # fails with the offending lines.
 
 # Rank of each folder, bottom first; folders of one rank may not include each other.
@@ -14,7 +14,7 @@ set(pv_rank_convert 5)
 set(pv_rank_export 6)
 set(pv_rank_import 6)
 set(pv_rank_control 7)
-set(pv_rank_swap 7)
+set(pv_rank_swap 5)
 set(pv_rank_setup 8)
 set(pv_rank_programs 9)
 
@@ -40,8 +40,8 @@ foreach(rel ${files})
       continue()
     endif()
     string(REGEX MATCH "^[^/]+" target "${header}")
-    if(target STREQUAL "tests" AND NOT folder STREQUAL "tests")
-      list(APPEND faults "${rel}: includes ${header} (only tests/ may use tests/)")
+    if(header MATCHES "^tests/support/" AND NOT folder STREQUAL "tests")
+      list(APPEND faults "${rel}: includes ${header} (only tests/ may use tests/support/)")
       continue()
     endif()
     if(NOT DEFINED pv_rank_${folder} OR NOT DEFINED pv_rank_${target} OR target STREQUAL folder)

@@ -15,10 +15,11 @@
 #include "platform/pf_devtab.h"
 #include "tests/forms/res_fixture.h"
 #include "tests/support/product_drive.h"
+#include "platform/key_codes.h"
 
 inline int16_t cvm_fake_dg(void*, drv_call& c)
 {
-    return c.fn == 6 ? 13 : 0;   // get key: Enter
+    return c.fn == 6 ? key::enter : 0;   // get key: Enter
 }
 
 class cvm_test : public res_test {

@@ -7,21 +7,29 @@
 #include "data/dxf.h"
 #include "data/elem.h"
 #include "data/vfont.h"
+#include "drivers/crit.h"
 #include "drivers/drv.h"
+#include "drivers/keys.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
 #include "export/dxfw.h"
 #include "export/scan.h"
 #include "export/sty.h"
 #include "files/path.h"
+#include "forms/box.h"
 #include "forms/cnf.h"
+#include "forms/inp.h"
 #include "forms/msg.h"
+#include "forms/msk.h"
 #include "import/fnt_list.h"
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/pf_devtab.h"
 #include "platform/pf_drivers.h"
 #include "platform/process.h"
+#include "setup/col.h"
+#include "setup/fk.h"
+#include "setup/sys.h"
 
 void test_reset_all()
 {
@@ -43,6 +51,8 @@ void test_reset_all()
     vfont = {};
     // drivers
     drv = {};
+    dig = {};
+    crit = {};
     win = {};
     ui_screen = {};
     ui = {};
@@ -51,6 +61,9 @@ void test_reset_all()
     // forms
     msg = {};
     cnf = {};
+    msk = {};
+    inp = {};
+    box = {};
     // files
     path_lib = {};
     // convert
@@ -68,6 +81,10 @@ void test_reset_all()
     ent_run = {};
     pl_state = {};
     fnt = {};
+    // setup
+    col = {};
+    fk = {};
+    scr = {};
 }
 
 void test_start_headless()
