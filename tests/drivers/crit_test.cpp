@@ -34,11 +34,6 @@ protected:
 
     void SetUp() override {
         test_reset_all();
-        drv = {};
-        win = {};
-        ui = {};
-        ui_screen = {};
-        crit = {};
         ui_screen.text_mode = 1;
         ad_rec.name = "AD";
         ad_rec.inner = {pf_alpha_entry, nullptr};

@@ -65,12 +65,6 @@ protected:
 
     void SetUp() override {
         test_reset_all();
-        win = {};
-        ui = {};
-        ui_screen = {};
-        mem = {};
-        pf_alpha = {};
-        drv = {};
         ad_rec.name = "AD";
         ad_rec.inner = {pf_alpha_entry, nullptr};
         ad_rec.log = &log;
