@@ -13,13 +13,12 @@
 #include "convert/cvm.h"
 #include "convert/cvw.h"
 #include "data/dxf.h"
-#include "drivers/drv.h"
-#include "drivers/ui.h"
 #include "import/imp_run.h"
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
+#include "tests/e2e/one_harness.h"
 
 namespace {
 
@@ -135,25 +134,16 @@ int main(int argc, char** argv)
 {
     long mb = argc > 1 ? std::atol(argv[1]) : 60;
     if (mb < 1) mb = 60;
-    setenv("PV_SCREEN", "memory", 1);
-    dos_platform_init(argc, argv);
     char tmpl[] = "/tmp/pv_bench_import_XXXXXX";
     if (!mkdtemp(tmpl)) return 3;
-    std::string host(tmpl), dos = dos_from_host(host) + "\\";
+    std::string host(tmpl);
     std::filesystem::create_directories(host + "/SYM");
-    cvm.symbol_dir = dos + "SYM\\";
-    cvm.source_dir = cvm.target_dir = dos;
+    // Started as a batch run: memory screen, messages, reporters, the status window.
+    if (!one_start(argc, argv, PV_PRODUCT_DIR, host + "/SYM", "bench_import")) return 3;
+    cvm.source_dir = cvm.target_dir = one_dos_dir(host);
     cvm.current_source = "BENCH.DXF";
     cvm.current_target = "BENCH.PIC";
     dxf.value_max = dxf_value_max_import;
-    // Headless as a batch run: the memory screen, no key waits.
-    ad_open();
-    dg_open();
-    cvm.alpha_status = ad_init();
-    dg_init();
-    ui_screen.text_mode = 1;
-    ui_screen.batch = 1;
-    cvm_set_protocol_switch(1);
     cvw_open_status();
 
     int status = 0;
@@ -188,6 +178,8 @@ int main(int argc, char** argv)
     }
     std::printf("blocks: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
                 times[2] / times[1], times[2] / times[0]);
+    cvw_close_status();
+    one_finish();
     std::filesystem::remove_all(host);
     return status;
 }

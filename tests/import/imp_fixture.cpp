@@ -72,8 +72,8 @@ static std::string imp_cstr(const std::vector<uint8_t>& p, size_t off)
     return s;
 }
 
-std::string imp_rec::text() const { return imp_cstr(payload, 32); }
-std::string imp_rec::name() const { return imp_cstr(payload, 40); }
+std::string imp_rec::text() const { return imp_cstr(payload, elem_text_offset); }
+std::string imp_rec::name() const { return imp_cstr(payload, elem_insert_name_offset); }
 
 std::vector<imp_rec> imp_result::body() const
 {
