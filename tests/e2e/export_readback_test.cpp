@@ -297,12 +297,13 @@ TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile)
     EXPECT_EQ(st2, 2) << proto2;
     EXPECT_NE(proto2.find("NOSUCH.SYB"), std::string::npos) << proto2;
 
-    // Esc in the progress display abandons the file; what was written so far stays.
+    // Esc in the progress display abandons the file; the earlier DXF file stays as it was.
     ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(1, 1, {penc_point(1, 1), penc_point(2, 2)})));
+    const auto earlier = std::filesystem::file_size(dxf);
     auto [st3, proto3] = rb_run("PV_KEYS=Esc " + std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir +
                                 "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st3, 2) << proto3;
-    EXPECT_GT(std::filesystem::file_size(dxf), 0u);
+    EXPECT_EQ(std::filesystem::file_size(dxf), earlier);
 }
 
 TEST_F(ExportReadback, TextsSymbolsAndDamagedRecordsAsOtherProgramsReadThem)

@@ -191,4 +191,25 @@ TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused)
     EXPECT_NE(protocol().find("Target is a file the run reads:\n\tT:\\SYM\\S1.SYB"), std::string::npos) << protocol();
 }
 
+TEST_F(exp_run_test, every_drawing_starts_from_a_fresh_export_state)
+{
+    // A: its own size and five layers; B: no size record, one layer.
+    std::vector<penc_bytes> a;
+    for (int16_t layer = 1; layer <= 5; ++layer) {
+        penc_header h;
+        h.layer = layer;
+        a.push_back(penc_line(0, layer, 10, layer, 0, 0, h));
+    }
+    ASSERT_TRUE(penc_write_file(drive.host_path("A.PIC"), penc_drawing(500, 400, a)));
+    ASSERT_TRUE(penc_write_file(drive.host_path("B.PIC"),
+                                penc_join({penc_version(), penc_line(0, 0, 1, 1), penc_end()})));
+    list({"B.PIC"});
+    EXPECT_EQ(exp_run_all(nullptr), 0);
+    const std::string alone = drive.read("OUT/B.DXF");
+    list({"A.PIC", "B.PIC"});
+    EXPECT_EQ(exp_run_all(nullptr), 0);
+    EXPECT_EQ(drive.read("OUT/B.DXF"), alone);
+    EXPECT_NE(drive.read("OUT/A.DXF"), alone);
+}
+
 }  // namespace
