@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_run.h"
 #include "tests/support/pic_encoder.h"
 #include "tests/support/test_reset.h"
 
@@ -66,14 +67,7 @@ std::vector<double> rb_numbers(const std::string& s)
 
 std::pair<int, std::string> rb_run(const std::string& cmd)
 {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    return e2e_run(cmd);
 }
 
 rb_result rb_read(const std::string& reader, const std::string& dxf)

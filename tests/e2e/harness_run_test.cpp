@@ -3,7 +3,6 @@
 // earlier output, and the exit status says the file was not converted.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,23 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/e2e_run.h"
 #include "tests/support/pic_encoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<int, std::string> hr_run(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
 
 class HarnessRun : public ::testing::Test {
 protected:
@@ -53,11 +41,11 @@ protected:
         return s.str();
     }
     std::pair<int, std::string> export_one(const std::string& env, const std::string& drawing, const std::string& out) {
-        return hr_run(env + " " + PV_EXPORT_ONE + " '" + (dir / "sym").string() + "' '" + (dir / drawing).string() +
+        return e2e_run(env + " " + PV_EXPORT_ONE + " '" + (dir / "sym").string() + "' '" + (dir / drawing).string() +
                       "' '" + (dir / out).string() + "'");
     }
     std::pair<int, std::string> import_one(const std::string& env, const std::string& in, const std::string& out) {
-        return hr_run(env + " " + PV_IMPORT_ONE + " '" + (dir / in).string() + "' '" + (dir / out).string() + "' '" +
+        return e2e_run(env + " " + PV_IMPORT_ONE + " '" + (dir / in).string() + "' '" + (dir / out).string() + "' '" +
                       (dir / "sym").string() + "'");
     }
     bool no_temporaries() {
