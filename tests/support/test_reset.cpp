@@ -15,6 +15,8 @@
 #include "export/dxfw.h"
 #include "export/scan.h"
 #include "export/sty.h"
+#include "files/dir.h"
+#include "files/fname.h"
 #include "files/path.h"
 #include "forms/box.h"
 #include "forms/cnf.h"
@@ -30,6 +32,7 @@
 #include "setup/col.h"
 #include "setup/fk.h"
 #include "setup/sys.h"
+#include "viewer/ed.h"
 
 void test_reset_all()
 {
@@ -64,6 +67,11 @@ void test_reset_all()
     box = {};
     // files
     path_lib = {};
+    dir = {};
+    fname = {};
+    // viewer
+    ed_lib = {};
+    ed_hook = {};
     // convert
     cvm = {};
     cvw = {};
