@@ -148,6 +148,8 @@ int dos_access(const char* dos_path, int mode);
 bool dos_is_device(const char* dos_path);
 // Free bytes on a drive (0 = current), clamped to int32 range; -1 for an invalid drive.
 int32_t dos_free_space(int drive);
+// The same in 64 bits, for callers that show large disks.
+int64_t dos_free_bytes(int drive);
 
 // Directory search (find first / find next).
 constexpr uint8_t dos_attr_readonly = 0x01;

@@ -146,7 +146,7 @@ int dos_access(const char* dos_path, int mode) {
     return 0;
 }
 
-int32_t dos_free_space(int drive) {
+int64_t dos_free_bytes(int drive) {
     if (drive == 0) drive = dos.drive;
     if (!dos_drive_valid(drive)) {
         dos.last_error = dos_err_invalid_drive;
@@ -159,5 +159,10 @@ int32_t dos_free_space(int drive) {
         return -1;
     }
     unsigned long long bytes = static_cast<unsigned long long>(sv.f_bavail) * sv.f_frsize;
-    return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+    return bytes > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+}
+
+int32_t dos_free_space(int drive) {
+    const int64_t bytes = dos_free_bytes(drive);
+    return bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
 }
