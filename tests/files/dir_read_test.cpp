@@ -208,9 +208,11 @@ TEST(dir_sorting, equal_keys_are_equal_and_stable)
             v.back().mark = i;   // not a key: shows the original order
         }
         dir_sort(v.data(), int16_t(v.size()), order);
-        for (size_t i = 1; i < v.size(); ++i)
-            if (std::string(v[i].name) == v[i - 1].name)
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (std::string(v[i].name) == v[i - 1].name) {
                 EXPECT_LT(v[i - 1].mark, v[i].mark) << order;
+            }
+        }
         EXPECT_STREQ(v.front().name, "EVEN");
         EXPECT_STREQ(v.back().name, "ODD");
     }
