@@ -93,7 +93,8 @@ int16_t fsel_setup(dir_entry* list, fsel_record& rec, msk_field* table, const ch
 // or the name completed by the extension rule, the list re-sorted.
 void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl, const char* ext,
                         int16_t forced);
-// 0 when the name can be confirmed (a missing forced extension is appended), else non-zero.
+// 0 when the name can be confirmed (a missing forced extension is appended), else non-zero:
+// an empty name, a name with '*' or '?', or another extension than a forced one.
 int16_t fsel_check_name(fsel_record& rec, const char* ext, int16_t forced);
 // 0 when directory + name exists, -1 otherwise.
 int16_t fsel_access(const fsel_record& rec);

@@ -52,7 +52,8 @@ int16_t fsel_setup(dir_entry* list, fsel_record& rec, msk_field* table, const ch
 int16_t fsel_check_name(fsel_record& rec, const char* ext, int16_t forced)
 {
     std::string name = rec.file_name != nullptr ? *rec.file_name : std::string();
-    if (name.empty())
+    // A pattern names no file: confirmed, it would reach the caller as a file name.
+    if (name.empty() || name.find_first_of("*?") != std::string::npos)
         return 1;
     std::string e = ext ? ext : "";
     e.erase(e.find_last_not_of(' ') + 1);

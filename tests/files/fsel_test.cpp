@@ -82,6 +82,7 @@ TEST_F(fsel_test, confirming_and_cancelling)
         {"a default extension is added", 'o', "pic", "*.PIC", "x Enter Esc", 0, "X.PIC", false},
         {"another extension than the forced one at OK", 'o', "PIC", "*.*",
          "Tab Down Down Down Down Down Down Down Enter Esc Enter Down Enter", 7, "NOTE.TXT", true},
+        {"a wildcard is no name", 'o', "pic", "*.PIC", "a* Enter Enter Enter Up Enter", 7, "A*.PIC", true},
         {"mode r: a name that does not exist is refused", 'r', "PIC", "*.PIC", "none Enter Enter Enter Up Enter", 7, "NONE.PIC", true},
         {"mode R is mode r", 'R', "PIC", "*.PIC", "Tab Down Down Down Down Down Enter Esc", 0, "B.PIC", false},
         {"mode d: Enter on a directory names it", 'd', "", "*.*", "Tab Down Down Down Enter Esc", 0, "SUB.", false},
@@ -164,12 +165,16 @@ TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one)
     const std::string deep = "AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/BBB";
     t.write(deep + "/CCCCC/DDD/IN.PIC", "in");
     t.write(deep + "/CCCCC/HERE.PIC", "here");
+    t.mkdir(deep + "/CCC");
     stamp_all();
     dir = t.dos(deep);
     const std::string inner = t.dos(deep + "/CCCCC") + "\\";
     ASSERT_EQ(inner.size(), 67u);
-    // ".", "..", CCCCC; in CCCCC ".", "..", DDD, HERE.PIC.
-    EXPECT_EQ(run("Tab Down Down Enter Down Down Enter F10 F10 Tab Down Enter", 'e', "", "*.*"), 7);
+    // ".", "..", CCC, CCCCC; in CCCCC ".", "..", DDD, HERE.PIC. Then the directory field,
+    // confirmed as it stands: all of its 67 characters are kept (the first 64 would be CCC).
+    EXPECT_EQ(run("Tab Down Down Down Enter Down Down Enter F10 F10 Tab Up Up Up Enter Enter Down Down Down Enter", 'e',
+                  "", "*.*"),
+              7);
     ASSERT_EQ(shots.size(), 2u);
     // Box 50 names the directory that was refused (a row of the box shows 69 of its 70
     // characters).
