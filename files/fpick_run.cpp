@@ -45,7 +45,7 @@ int16_t fpick_build(dir_entry* list, fsel_record& rec, msk_field* table, const c
     return 0;
 }
 
-void fpick_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl, const char* ext)
+void fpick_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state&, const char* ext)
 {
     const std::string old = rec.directory != nullptr ? *rec.directory : std::string();
     if (msk_edit_field(table, *current) != 0)
@@ -55,16 +55,11 @@ void fpick_field_changed(msk_field* table, int16_t* current, fsel_record& rec, f
         if (fsel_dir_typed(fpick.d, old) == 0)
             *current = 7;
         break;
-    case 7: {
-        std::string pattern = fpick.d.pattern;
-        if (ext != nullptr && ext[0] != '\0')
-            fsel_put_ext(pattern, ext, true);
-        rec.pattern = pattern.substr(0, fsel_pattern_max);
-        fsel_copy_text(fpick.d.pattern, sizeof fpick.d.pattern, rec.pattern);
-        flist_reread(fl);
+    case 7:
+        // The pick dialog's extension always replaces a typed one.
+        fsel_pattern_typed(fpick.d, ext != nullptr ? ext : "", true);
         *current = 8;
         break;
-    }
     case 8:
         fsel_resort(fpick.d);
         break;

@@ -143,7 +143,10 @@ void fsel_def_head(msk_field* table, const char* title, fsel_record& rec);
 int16_t fsel_dir_typed(fsel_dialog& d, const std::string& old);
 // The list sorted by the order in the sort field and drawn again.
 void fsel_resort(fsel_dialog& d);
-// Cuts a pattern or name at its last '.' when asked, then appends "." and the extension.
-void fsel_put_ext(std::string& text, const std::string& ext, bool cut);
+// The extension rule on a typed pattern or name: a forced extension replaces the text's own
+// (cut at its last '.'), a default one is added to a text without '.'; no extension, no change.
+void fsel_apply_ext(std::string& text, const std::string& ext, bool forced);
+// The typed pattern, completed by the extension rule, into the record; the list read again.
+void fsel_pattern_typed(fsel_dialog& d, const std::string& ext, bool forced);
 // Closes the mask and changes back into the start directory.
 void fsel_close();

@@ -113,14 +113,23 @@ void fsel_resort(fsel_dialog& d)
     flist_draw(d.fl);
 }
 
-void fsel_put_ext(std::string& text, const std::string& ext, bool cut)
+void fsel_apply_ext(std::string& text, const std::string& ext, bool forced)
 {
-    if (cut) {
-        const size_t dot = text.rfind('.');
-        if (dot != std::string::npos)
-            text.erase(dot);
-    }
+    const size_t dot = text.rfind('.');
+    if (ext.empty() || (!forced && dot != std::string::npos))
+        return;
+    if (dot != std::string::npos)
+        text.erase(dot);
     text += "." + ext;
+}
+
+void fsel_pattern_typed(fsel_dialog& d, const std::string& ext, bool forced)
+{
+    std::string pattern = d.pattern;
+    fsel_apply_ext(pattern, ext, forced);
+    d.rec.pattern = pattern.substr(0, fsel_pattern_max);
+    fsel_copy_text(d.pattern, sizeof d.pattern, d.rec.pattern);
+    flist_reread(d.fl);
 }
 
 void fsel_close()

@@ -61,7 +61,7 @@ int16_t fsel_check_name(fsel_record& rec, const char* ext, int16_t forced)
         return 0;
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
-        fsel_put_ext(name, e, false);
+        fsel_apply_ext(name, e, true);
         if (rec.file_name != nullptr)
             fsel_show_name(name);
         return 0;
@@ -76,7 +76,7 @@ int16_t fsel_access(const fsel_record& rec)
     return dos_access((dir + name).c_str(), 0) == 0 ? 0 : -1;
 }
 
-void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl, const char* ext,
+void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state&, const char* ext,
                         int16_t forced)
 {
     const std::string old = rec.directory != nullptr ? *rec.directory : std::string();
@@ -89,23 +89,16 @@ void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, fl
         if (fsel_dir_typed(fsel.d, old) == 0)
             *current = 5;
         break;
-    case 5: {
-        std::string pattern = fsel.d.pattern;
-        if (!e.empty() && (forced || pattern.find('.') == std::string::npos))
-            fsel_put_ext(pattern, e, forced != 0);
-        rec.pattern = pattern.substr(0, fsel_pattern_max);
-        fsel_copy_text(fsel.d.pattern, sizeof fsel.d.pattern, rec.pattern);
-        flist_reread(fl);
+    case 5:
+        fsel_pattern_typed(fsel.d, e, forced != 0);
         *current = 6;
         break;
-    }
     case 6:
         fsel_resort(fsel.d);
         break;
     case 7: {
         std::string name = fsel.name;
-        if (!e.empty() && (forced || name.find('.') == std::string::npos))
-            fsel_put_ext(name, e, forced != 0);
+        fsel_apply_ext(name, e, forced != 0);
         fsel_show_name(name.substr(0, fsel_text_size - 1));
         *current = int16_t(*current + 2);
         break;
