@@ -12,8 +12,6 @@ fpick_state fpick;
 
 namespace {
 
-constexpr uint16_t fpick_short_texts = 27;   // name-table entry of the short-text file
-
 uint8_t fpick_colour()
 {
     return uint8_t(cnf.colours.msk[0]);
@@ -31,7 +29,7 @@ int16_t fpick_build(dir_entry* list, fsel_record& rec, msk_field* table, const c
 {
     if (!fsel_first_read(list, rec))
         return fsel_too_long;
-    fsel_read_sort_names(fpick.d, msg.prefix[msg_prefix_a] + msg_name(fpick_short_texts));
+    fsel_read_sort_names(fpick.d, msg.prefix[msg_prefix_a] + msg_name(fsel_short_entry));
     fsel_def_head(table, title, rec);
     msk_def_field(table, 4, 'o', 3, "%3i", 'i', msk_int(&rec.marked_count, 0, dir_list_max));
     msk_def_field(table, 5, 'o', 5, "%7.1f", 'r', msk_real(&rec.marked_kb, 0.0, 99999.9));

@@ -29,6 +29,8 @@
 constexpr int16_t fsel_field_count = 10;
 constexpr int16_t fpick_field_count = 13;
 constexpr int16_t fsel_mask_id = 14;           // of the selector's mask file
+constexpr uint16_t fsel_mask_entry = 2;        // name-table entry of the selector's mask file
+constexpr uint16_t fsel_short_entry = 27;      // name-table entry of the short-text file
 constexpr int16_t fsel_title_width = 40;
 // Directory and pattern together may not be longer than this when a dialog starts.
 constexpr size_t fsel_dir_pattern_max = 64;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t fsel_short_texts = 27;   // name-table entry of the short-text file
 // The short texts that name the sort orders 0 to 3.
 constexpr uint16_t fsel_sort_records[4] = {66, 316, 317, 318};
 
@@ -60,7 +59,7 @@ int16_t fsel_load_mask(const char* file, std::span<msk_field> table, int16_t id,
 
 void fsel_read_sort_names(fsel_dialog& d, const std::string& err_text)
 {
-    const std::string file = msg_name(fsel_short_texts);
+    const std::string file = msg_name(fsel_short_entry);
     for (int i = 0; i < 4; ++i) {
         std::string text;
         if (msg_read_short(file.c_str(), fsel_sort_records[i], text) != 0)

@@ -15,9 +15,6 @@ fsel_state fsel;
 
 namespace {
 
-constexpr uint16_t fsel_mask_file = 2;       // name-table entry of the selector's mask file
-constexpr uint16_t fsel_short_texts = 27;    // name-table entry of the short-text file
-
 void fsel_upper(std::string& s)
 {
     for (char& c : s)
@@ -38,7 +35,7 @@ int16_t fsel_setup(dir_entry* list, fsel_record& rec, msk_field* table, const ch
 {
     if (!fsel_first_read(list, rec))
         return fsel_too_long;
-    fsel_read_sort_names(fsel.d, msg_name(fsel_short_texts));
+    fsel_read_sort_names(fsel.d, msg_name(fsel_short_entry));
     fsel_def_head(table, title, rec);
     msk_def_field(table, 4, 'a', 62, "%-62s", 'S', msk_text(fsel.d.directory, fsel_dir_field_max));
     msk_def_field(table, 5, 'a', 14, "%-14s", 'S', msk_text(fsel.d.pattern, 14));
@@ -170,7 +167,7 @@ int16_t fsel_run(const char* title, const char* pattern, std::string& directory,
     flist_layout(fl);
 
     int16_t last = 0;
-    const std::string mask_file = msg_name(fsel_mask_file);
+    const std::string mask_file = msg_name(fsel_mask_entry);
     if (const int16_t r = fsel_load_mask(mask_file.c_str(), fsel.fields, fsel_mask_id, fsel_field_count - 1, &last))
         return r;
 
