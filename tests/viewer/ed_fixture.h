@@ -13,6 +13,7 @@
 #include "tests/drivers/win_fixture.h"
 #include "tests/viewer/txt_fixture.h"
 #include "viewer/ed.h"
+#include "tests/support/product_drive.h"
 
 struct ed_fake_keys {
     std::deque<int16_t> keys;
@@ -50,9 +51,7 @@ protected:
         ed_lib = {};
         box.answer_letters[0] = 'n';
         box.answer_letters[1] = 'y';
-        std::string dir = dos_from_host(PV_PRODUCT_DIR);
-        ASSERT_FALSE(dir.empty());
-        for (auto& p : msg.prefix) p = dir + "\\";
+        for (auto& p : msg.prefix) p = test_product_drive();
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
         txt_begin();
     }
