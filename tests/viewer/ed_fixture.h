@@ -9,6 +9,7 @@
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "forms/box.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/drivers/win_fixture.h"
 #include "tests/viewer/txt_fixture.h"
@@ -24,7 +25,7 @@ struct ed_fake_keys {
 inline int16_t ed_fake_dg(void* self, drv_call& c) {
     auto* k = static_cast<ed_fake_keys*>(self);
     switch (c.fn) {
-    case 6: {
+    case dg_fn::get_key: {
         k->screens.push_back(win_snapshot());
         if (k->keys.empty()) {
             static constexpr int16_t leave[] = {key::esc, key::ctrl_k, 'x'};
@@ -34,7 +35,7 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
         k->keys.pop_front();
         return code;
     }
-    case 7: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
+    case dg_fn::key_ready: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
     default: return 0;
     }
 }
