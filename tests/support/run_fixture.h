@@ -15,6 +15,7 @@
 #include "convert/cvm.h"
 #include "drivers/drv.h"
 #include "forms/msg.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/support/product_drive.h"
 #include "tests/support/temp_drive.h"
@@ -30,8 +31,8 @@ inline int16_t run_fake_dg(void* self, drv_call& c)
 {
     auto* k = static_cast<run_keys*>(self);
     const bool esc = k->esc_file != 0 && cvm.file_number == k->esc_file && !k->esc_sent;
-    if (c.fn == 7) return esc ? int16_t(key::esc) : int16_t(0);
-    if (c.fn != 6) return 0;
+    if (c.fn == dg_fn::key_ready) return esc ? int16_t(key::esc) : int16_t(0);
+    if (c.fn != dg_fn::get_key) return 0;
     if (esc) {
         k->esc_sent = true;
         return key::esc;
