@@ -8,6 +8,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "platform/exits.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void cvw_progress_tick(int16_t step) {
     cvw.next_refresh = now + cvw_refresh_ns;
     if (dg_key_ready() == 0) return;
     const int16_t key = dg_get_key();
-    if (key == 27) {
+    if (key == key::esc) {
         // Esc abandons the file being converted; with no file loop to return to it is ignored.
         if (cvm.in_file) throw file_abort{-3};
         return;

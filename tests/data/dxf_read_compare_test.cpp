@@ -1,4 +1,4 @@
-// The DXF reader against the earlier one (tests/data/dxf_read_reference): every odd line end,
+// The DXF reader against the earlier one (tests/data/dxf_read_ref_fixture): every odd line end,
 // Ctrl-Z, NUL bytes, long lines, block edges and random bytes read alike, group by group,
 // with the same line counts, reports and end.
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "data/dxf.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
-#include "tests/data/dxf_read_reference.h"
+#include "tests/data/dxf_read_ref_fixture.h"
 #include "tests/support/temp_drive.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The earlier DXF group reader, for comparison in tests: getc over the DOS text stream.
-#include "tests/data/dxf_read_reference.h"
+#include "tests/data/dxf_read_ref_fixture.h"
 
 #include <cstring>
 #include <string>
