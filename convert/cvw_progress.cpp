@@ -55,8 +55,11 @@ void cvw_progress_reset(int32_t start) {
 
 void cvw_progress_tick(int16_t step) {
     if (cvw.counter == 0) return;
-    const int64_t now = cvw_now_ns();
-    const bool due = now >= cvw.next_refresh;
+    // The clock is read on every sixteenth tick only (and on the first): a tick takes far less
+    // than a refresh period, and a clock read would cost more than the tick itself.
+    const bool look = cvw.next_refresh == 0 || (cvw.counter & 15) == 0;
+    const int64_t now = look ? cvw_now_ns() : 0;
+    const bool due = look && now >= cvw.next_refresh;
     // A step below 1 would divide by zero: such a display counts but makes no marks.
     const bool mark = step > 0 && cvw.counter % step == 0;
     const bool new_row = step > 0 && cvw.counter % (50 * int32_t(step)) == 0;

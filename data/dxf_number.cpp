@@ -88,7 +88,8 @@ bool dxf_plain_decimal(const char* p, const char* e, double& out)
 double dxf_parse_number(const char* s, size_t n)
 {
     if (!s) return 0.0;
-    if (const void* z = std::memchr(s, 0, n)) n = static_cast<size_t>(static_cast<const char*>(z) - s);
+    // A zero byte ends the text; the short path stops at it by itself (it is no digit, sign,
+    // point or blank), the full conversion gets the text up to it.
     const char* end = s + n;
     const char* p = s;
     while (p < end && dxf_is_blank(*p)) ++p;
@@ -101,6 +102,11 @@ double dxf_parse_number(const char* s, size_t n)
     bool hex = end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
     double v = 0.0;
     if (!hex && dxf_plain_decimal(p, end, v)) return neg ? -v : v;
+    if (const void* z = std::memchr(s, 0, n)) {
+        n = static_cast<size_t>(static_cast<const char*>(z) - s);
+        end = s + n;
+        if (p > end) p = end;
+    }
     // The rare forms go through the C library's rules on a terminated copy.
     char copy[dxf_double_buf];
     size_t k = n < sizeof copy - 1 ? n : sizeof copy - 1;

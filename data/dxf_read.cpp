@@ -1,4 +1,6 @@
 // DXF group reader: whole lines, one push-back, a running line counter; opening and closing DXF files.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,28 @@ namespace {
 constexpr int dxf_max_path = dos_max_path;
 constexpr int dxf_number_keep = 127;   // characters of a code or number line that are parsed
 constexpr char dxf_ctrl_z = 26;
+
+// The first line feed in [p, end), or null. Lines of DXF files are mostly a few bytes long:
+// eight bytes are looked at in one step, where a library call per line would cost more than
+// the line. (The lowest byte that matches is the first one on a little-endian machine.)
+[[gnu::always_inline]] inline const char* dxf_find_lf(const char* p, const char* end)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    constexpr uint64_t lfs = ones * '\n';
+    while (std::endian::native == std::endian::little && p + 8 <= end) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t x = w ^ lfs;
+        uint64_t t = (x - ones) & ~x & highs;
+        if (t != 0) return p + (__builtin_ctzll(t) >> 3);
+        p += 8;
+    }
+    while (p < end) {
+        if (*p == '\n') return p;
+        ++p;
+    }
+    return nullptr;
+}
 
 // Binds the input buffer to the stream asked for. A stream that is not the one buffered, or a
 // stream closed and another opened at the same address, starts afresh.
@@ -90,7 +114,7 @@ bool dxf_read_long_line(dxf_line& line, size_t keep)
         if (d.pos == d.len && !dxf_input_fill()) break;
         const char* p = d.buf.data() + d.pos;
         size_t avail = d.len - d.pos;
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+        const char* lf = dxf_find_lf(p, p + avail);
         size_t span = lf ? static_cast<size_t>(lf - p) : avail;
         if (kept < keep) {
             size_t k = span < keep - kept ? span : keep - kept;
@@ -110,15 +134,28 @@ bool dxf_read_long_line(dxf_line& line, size_t keep)
     return true;
 }
 
-// The next line; false at the end of the input before any byte.
-bool dxf_next_line(dxf_line& line, size_t keep)
+// Takes the line that ends at the line feed lf.
+[[gnu::always_inline]] inline void dxf_take_line(dxf_line& line, size_t keep, const char* lf)
 {
     dxf_input& d = dxf.input;
-    const char* lf = nullptr;
+    const char* t = d.buf.data() + d.pos;
+    size_t n = static_cast<size_t>(lf - t);
+    d.pos += n + 1;
+    if (n > 0 && t[n - 1] == '\r') {
+        --n;
+        if (d.text && n > 0 && t[n - 1] == '\r') --n;
+    }
+    line.text = t;
+    line.length = static_cast<long>(n);
+    line.kept = n < keep ? n : keep;
+}
+
+// A line not whole in the buffer: the next block read, a line longer than the buffer, or the
+// last line without a line feed. False at the end of the input before any byte.
+bool dxf_next_line_slow(dxf_line& line, size_t keep)
+{
+    dxf_input& d = dxf.input;
     for (;;) {
-        const char* p = d.buf.data() + d.pos;
-        lf = static_cast<const char*>(std::memchr(p, '\n', d.len - d.pos));
-        if (lf) break;
         if (d.pos == 0 && d.len == d.buf.size()) return dxf_read_long_line(line, keep);
         if (!dxf_input_fill()) {
             if (d.len == d.pos) return false;
@@ -132,17 +169,21 @@ bool dxf_next_line(dxf_line& line, size_t keep)
             d.pos = d.len;
             return true;
         }
+        const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
+        if (lf) {
+            dxf_take_line(line, keep, lf);
+            return true;
+        }
     }
-    const char* t = d.buf.data() + d.pos;
-    size_t n = static_cast<size_t>(lf - t);
-    d.pos += n + 1;
-    if (n > 0 && t[n - 1] == '\r') {
-        --n;
-        if (d.text && n > 0 && t[n - 1] == '\r') --n;
-    }
-    line.text = t;
-    line.length = static_cast<long>(n);
-    line.kept = n < keep ? n : keep;
+}
+
+// The next line; false at the end of the input before any byte.
+[[gnu::always_inline]] inline bool dxf_next_line(dxf_line& line, size_t keep)
+{
+    dxf_input& d = dxf.input;
+    const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
+    if (!lf) return dxf_next_line_slow(line, keep);
+    dxf_take_line(line, keep, lf);
     return true;
 }
 
