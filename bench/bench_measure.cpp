@@ -2,6 +2,7 @@
 #include "bench/bench_measure.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ double bench_now()
 
 void bench_peak_reset()
 {
+    // What the benchmark itself freed goes back first, so that it is not counted as the run's.
+    malloc_trim(0);
     // "5" resets the peak resident set size of the process (VmHWM) to its current size.
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);

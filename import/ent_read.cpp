@@ -71,13 +71,17 @@ bool ent_layer_is(const tbl_layer& l, const char* name, size_t n)
     return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
 }
 
-// Layer entry of a name: its index, or 1 for a name the table lacks.
+// Layer entry of a name: its index (the first entry of that name), or 1 for a name the
+// table lacks.
 int16_t ent_layer_index(const char* name, size_t n)
 {
-    for (int16_t k = 1; k <= tbl.layer_count; ++k)
-        if (ent_layer_is(tbl.layers[k], name, n))
-            return k;
-    return 1;
+    if (!tbl.layer_of_ready) {
+        tbl.layer_of.clear();
+        for (int16_t k = 1; k <= tbl.layer_count; ++k) tbl.layer_of.emplace(tbl.layers[k].name, k);
+        tbl.layer_of_ready = true;
+    }
+    auto it = tbl.layer_of.find(std::string_view(name, n));
+    return it == tbl.layer_of.end() ? 1 : it->second;
 }
 
 int16_t ent_layer_find(const char* name, size_t n)
