@@ -22,6 +22,8 @@ struct ui_hooks {
     int16_t (*puts_at)(int16_t line, int16_t col, int16_t colour, const char* text) = nullptr;
     int16_t (*puts)(int16_t colour, const char* text) = nullptr;
     int16_t (*eval_expression)(int16_t kind, const char* input, double* result) = nullptr;
+    // The wait for Enter: unset, the confirmation line; the set-up tools wait their own way.
+    int16_t (*wait_enter)() = nullptr;
 };
 
 // State of the small services.
@@ -58,7 +60,7 @@ void ui_delay(int16_t n);                         // waits 100 x n
 // Confirmation line on row 25: 1 when Esc was pressed and allowed, else 0. Unless force is
 // set, the confirmation-skip flag makes it return 0 at once.
 int16_t ui_confirm(int16_t allow_esc, int16_t force);
-// ui_confirm (0, 1); always 0.
+// The wait for Enter (the hook when set, else ui_confirm (0, 1)); always 0.
 int16_t ui_wait_enter();
 
 // The hooks (each does nothing and returns 0 while unset).

@@ -51,6 +51,7 @@ int16_t ui_confirm(int16_t allow_esc, int16_t force) {
 }
 
 int16_t ui_wait_enter() {
+    if (ui.hook.wait_enter) return ui.hook.wait_enter();
     ui_confirm(0, 1);
     return 0;
 }

@@ -8,4 +8,5 @@ void sys_install_hooks() {
     ui.hook.clear_line = sys_gt_clear_line;
     ui.hook.puts_at = sys_gt_puts_at;
     ui.hook.puts = sys_gt_puts;
+    ui.hook.wait_enter = sys_wait_enter;
 }
