@@ -79,8 +79,9 @@ int16_t prn_set(int16_t kind, int16_t value);
 // ending in a backslash ("\" for the root), into a buffer of 65 bytes; 0, or non-zero when the
 // drive is refused or the directory does not fit.
 int16_t drive_getcwd(int16_t drive, char* buffer);
-// Free bytes of a drive (0 current, 1 = A, ...); 0, or 1 for an invalid drive (nothing stored).
-int16_t drive_free_bytes(int16_t drive, int32_t* out);
+// Free bytes of a drive (0 current, 1 = A, ...), in 64 bits so that a large disk is not cut
+// here; 0, or 1 for an invalid drive (nothing stored). Callers clamp where they show it.
+int16_t drive_free_bytes(int16_t drive, int64_t* out);
 
 // String routines, in place on NUL-terminated strings.
 int16_t string_ltrim(char* s);                    // drops leading blanks; new length

@@ -37,9 +37,9 @@ int16_t drive_getcwd(int16_t drive, char* buffer) {
     return 0;
 }
 
-int16_t drive_free_bytes(int16_t drive, int32_t* out) {
+int16_t drive_free_bytes(int16_t drive, int64_t* out) {
     if (drive != 0 && !dos_drive_valid(drive)) return 1;
-    int32_t free_bytes = dos_free_space(drive);
+    const int64_t free_bytes = dos_free_bytes(drive);
     if (free_bytes < 0) return 1;
     *out = free_bytes;
     return 0;

@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
+#include <sys/types.h>
 
 // DOS limits: a whole path of at most 79 characters (plus terminator), a directory of 64.
 constexpr int dos_max_path = 79;
@@ -41,7 +44,18 @@ enum dos_error : int16_t {
 // (1 = A:, 0 for a device), and answers 0 to fail the call or 1 to retry it.
 using dos_critical_handler = int (*)(int error_code, int drive);
 
-// The module state: drive table, current directories, last error, critical-error handler.
+// The names of one host directory by their case-folded form, so that a name not in exact case
+// is found without reading the directory again. Kept up to date by the program's own creates,
+// renames and deletes, and read again when the directory's change time shows another change.
+struct dos_dir_index {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec ctime {};
+    std::unordered_map<std::string, std::vector<std::string>> names;   // folded -> host names
+};
+
+// The module state: drive table, current directories, last error, critical-error handler,
+// the directory index.
 // Tests reset it with `dos = {};` (C: is then the host root again, at its root directory).
 struct dos_state {
     std::array<std::string, 27> host{"", "", "", "/"};   // host directory of drives 1..26 (C: the
@@ -51,6 +65,8 @@ struct dos_state {
     int drive = 3;                        // current drive, 1-based
     int16_t last_error = 0;
     dos_critical_handler critical = nullptr;
+    std::unordered_map<std::string, dos_dir_index> index;   // by host directory
+    int32_t dir_reads = 0;   // host directories read whole (index and listings), for tests
 };
 extern dos_state dos;
 
@@ -148,6 +164,8 @@ int dos_access(const char* dos_path, int mode);
 bool dos_is_device(const char* dos_path);
 // Free bytes on a drive (0 = current), clamped to int32 range; -1 for an invalid drive.
 int32_t dos_free_space(int drive);
+// The same in 64 bits, for callers that show large disks.
+int64_t dos_free_bytes(int drive);
 
 // Directory search (find first / find next).
 constexpr uint8_t dos_attr_readonly = 0x01;
@@ -179,7 +197,8 @@ int16_t dos_find_next(dos_find& f);
 bool dos_match(const char* pattern, const char* name);
 // The 11-character 8+3 template of a name or pattern ("A*.P" -> "A???????P  ").
 std::string dos_template(const char* name);
-// True when the name, upper-cased, is a valid DOS 8.3 file name.
+// True when the name (its DOS spelling), upper-cased, is a valid DOS 8.3 file name; code-page
+// bytes of 80h and above count as letters, as DOS took them.
 bool dos_valid_83(const std::string& name);
 
 // Date and time words of a host time (local time).

@@ -42,8 +42,9 @@ bool dos_valid_83(const std::string& name) {
     if (dot != std::string::npos && ext.empty()) return false;
     for (const std::string* part : {&base, &ext})
         for (unsigned char c : *part) {
+            // Code-page bytes of 80h and above are letters of DOS names too.
             bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      (c != 0 && std::strchr(specials, c) != nullptr);
+                      c >= 0x80 || (c != 0 && std::strchr(specials, c) != nullptr);
             if (!ok) return false;
         }
     return true;
@@ -112,6 +113,7 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
     if (int16_t e = dos_host_dir(p, p.comps.size(), host)) return dos.last_error = e;
     DIR* d = opendir(host.c_str());
     if (!d) return dos.last_error = dos_err_path_not_found;
+    ++dos.dir_reads;
     bool want_dirs = (attrib & dos_attr_directory) != 0;
     std::vector<dos_found> found;
     auto consider = [&](const std::string& host_name, const std::string& dos_name, const std::string& full) {
@@ -127,11 +129,13 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        if (!dos_valid_83(n)) continue;
+        // Names listed under their DOS spelling: UTF-8 letters as their code-page bytes.
+        std::string dn;
+        if (!dos_name_from_host(n, dn) || !dos_valid_83(dn)) continue;
         // A host file named like a device could never be opened as itself: whatever the
         // program wrote to it would go to the device.
-        if (dos_is_device(n.c_str())) continue;
-        consider(n, dos_upper(n), dos_host_join(host, n));
+        if (dos_is_device(dn.c_str())) continue;
+        consider(n, dos_upper(dn), dos_host_join(host, n));
     }
     closedir(d);
     if (!p.comps.empty()) {
@@ -143,7 +147,7 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
     // would open stands: the exact spelling, else the smallest in byte order.
     std::sort(found.begin(), found.end(), [](const dos_found& a, const dos_found& b) {
         if (a.dos_name != b.dos_name) return a.dos_name < b.dos_name;
-        bool ax = a.host_name == a.dos_name, bx = b.host_name == b.dos_name;
+        bool ax = a.host_name == dos_host_spelling(a.dos_name), bx = b.host_name == dos_host_spelling(b.dos_name);
         if (ax != bx) return ax;
         return a.host_name < b.host_name;
     });

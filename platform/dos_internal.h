@@ -17,8 +17,19 @@ int16_t dos_parse(const char* dos_path, dos_parsed& out);
 bool dos_drive_gate(int drive);
 // Host directory of the first n components (case-insensitive matching); 0 or a DOS error.
 int16_t dos_host_dir(const dos_parsed& p, size_t n, std::string& host_out);
-// Host name in dir matching a DOS name ignoring case (exact case first); false when none.
+// Host name in dir matching a host-spelled name ignoring case (exact case first, else the
+// smallest variant); false when none. Looks in the directory index, reading the directory only
+// when it has changed behind the program's back.
 bool dos_host_lookup(const std::string& dir_host, const std::string& name, std::string& found);
+// Before the program creates, renames or deletes the entry at host_path: drops its directory's
+// index when that no longer matches the directory.
+void dos_index_check(const std::string& host_path);
+// After the program has added (or removed) the entry at host_path: the index follows.
+void dos_index_note(const std::string& host_path, bool added);
+// The host spelling of a DOS name: code-page bytes of 80h and above as their UTF-8 form.
+std::string dos_host_spelling(const std::string& dos_name);
+// The DOS spelling of a host name; false when a character has no code-page byte of its own.
+bool dos_name_from_host(const std::string& host_name, std::string& dos_name);
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 std::string dos_host_join(const std::string& dir, const std::string& name);
 // ASCII upper case (code page 437 letters above 127 are left alone, as DOS did).

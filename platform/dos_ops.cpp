@@ -23,6 +23,15 @@ int16_t dos_host_call(int drive, bool writing, F call) {
     }
 }
 
+// After a rename: the directory index loses the old name and gains the new one.
+int16_t dos_index_moved(const std::string& src, const std::string& dst, int16_t result) {
+    if (result == dos_ok) {
+        dos_index_note(src, false);
+        dos_index_note(dst, true);
+    }
+    return result;
+}
+
 }  // namespace
 
 int16_t dos_rename(const char* from, const char* to) {
@@ -35,7 +44,9 @@ int16_t dos_rename(const char* from, const char* to) {
     if (int16_t e = dos_resolve(to, dst, false)) return e;
     struct stat st;
     if (lstat(dst.c_str(), &st) == 0) return dos.last_error = dos_err_access_denied;
-    return dos_host_call(drive, true, [&] {
+    dos_index_check(src);
+    dos_index_check(dst);
+    return dos_index_moved(src, dst, dos_host_call(drive, true, [&] {
         int r = renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
         if (r != 0 && errno == EINVAL) {
             // A file system without the no-replace flag: a hard link refuses an existing target too.
@@ -49,7 +60,7 @@ int16_t dos_rename(const char* from, const char* to) {
         }
         if (r != 0 && errno == EEXIST) errno = EACCES;
         return r;
-    });
+    }));
 }
 
 int16_t dos_replace(const char* from, const char* to) {
@@ -65,7 +76,9 @@ int16_t dos_replace(const char* from, const char* to) {
     if (lstat(dst.c_str(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !dos_host_writable(dst, st))))
         return dos.last_error = dos_err_access_denied;
-    return dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); });
+    dos_index_check(src);
+    dos_index_check(dst);
+    return dos_index_moved(src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
 }
 
 FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_out) {
@@ -102,14 +115,20 @@ int16_t dos_delete(const char* dos_path) {
     if (lstat(host.c_str(), &st) != 0) return dos.last_error = dos_err_file_not_found;
     if (S_ISDIR(st.st_mode)) return dos.last_error = dos_err_access_denied;
     if (S_ISREG(st.st_mode) && !dos_host_writable(host, st)) return dos.last_error = dos_err_access_denied;
-    return dos_host_call(dos_path_drive(dos_path), true, [&] { return unlink(host.c_str()); });
+    dos_index_check(host);
+    int16_t e = dos_host_call(dos_path_drive(dos_path), true, [&] { return unlink(host.c_str()); });
+    if (e == dos_ok) dos_index_note(host, false);
+    return e;
 }
 
 int16_t dos_mkdir(const char* dos_path) {
     std::string host;
     if (!dos_path || dos_is_device(dos_path)) return dos.last_error = dos_err_access_denied;
     if (int16_t e = dos_resolve(dos_path, host, false)) return e;
-    return dos_host_call(dos_path_drive(dos_path), true, [&] { return mkdir(host.c_str(), 0777); });
+    dos_index_check(host);
+    int16_t e = dos_host_call(dos_path_drive(dos_path), true, [&] { return mkdir(host.c_str(), 0777); });
+    if (e == dos_ok) dos_index_note(host, true);
+    return e;
 }
 
 int16_t dos_rmdir(const char* dos_path) {
@@ -122,7 +141,10 @@ int16_t dos_rmdir(const char* dos_path) {
     if (dos_full_path(dos_path, full) == 0 && drive >= 1 && drive <= 26 &&
         full.substr(3) == dos.cwd[drive])
         return dos.last_error = dos_err_current_dir;
-    return dos_host_call(drive, true, [&] { return rmdir(host.c_str()); });
+    dos_index_check(host);
+    int16_t e = dos_host_call(drive, true, [&] { return rmdir(host.c_str()); });
+    if (e == dos_ok) dos_index_note(host, false);
+    return e;
 }
 
 int dos_access(const char* dos_path, int mode) {
@@ -146,7 +168,7 @@ int dos_access(const char* dos_path, int mode) {
     return 0;
 }
 
-int32_t dos_free_space(int drive) {
+int64_t dos_free_bytes(int drive) {
     if (drive == 0) drive = dos.drive;
     if (!dos_drive_valid(drive)) {
         dos.last_error = dos_err_invalid_drive;
@@ -159,5 +181,10 @@ int32_t dos_free_space(int drive) {
         return -1;
     }
     unsigned long long bytes = static_cast<unsigned long long>(sv.f_bavail) * sv.f_frsize;
-    return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+    return bytes > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+}
+
+int32_t dos_free_space(int drive) {
+    const int64_t bytes = dos_free_bytes(drive);
+    return bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
 }

@@ -1,5 +1,4 @@
 // DOS path resolution: DOS paths to host paths and back, ignoring case, within the DOS limits.
-#include <dirent.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdlib>
@@ -10,17 +9,6 @@ namespace {
 
 bool dos_bad_char(unsigned char c) {
     return c < 0x20 || std::strchr("\"*?<>|:", c) != nullptr;
-}
-
-bool dos_same_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Lexical normalisation of an absolute host path into its components.
@@ -132,32 +120,11 @@ bool dos_drive_gate(int drive) {
     return true;
 }
 
-bool dos_host_lookup(const std::string& dir_host, const std::string& name, std::string& found) {
-    struct stat st;
-    if (lstat(dos_host_join(dir_host, name).c_str(), &st) == 0) {
-        found = name;
-        return true;
-    }
-    DIR* d = opendir(dir_host.c_str());
-    if (!d) return false;
-    bool any = false;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        if (dos_same_ignoring_case(n, name) && (!any || n < found)) {
-            found = n;
-            any = true;
-        }
-    }
-    closedir(d);
-    return any;
-}
-
 int16_t dos_host_dir(const dos_parsed& p, size_t n, std::string& host_out) {
     std::string host = dos.host[p.drive];
     for (size_t i = 0; i < n && i < p.comps.size(); ++i) {
         std::string found;
-        if (!dos_host_lookup(host, p.comps[i], found)) return dos_err_path_not_found;
+        if (!dos_host_lookup(host, dos_host_spelling(p.comps[i]), found)) return dos_err_path_not_found;
         host = dos_host_join(host, found);
         struct stat st;
         if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dos_err_path_not_found;
@@ -176,14 +143,14 @@ int16_t dos_resolve(const char* dos_path, std::string& host_out, bool must_exist
     }
     std::string dir;
     if (int16_t e = dos_host_dir(p, p.comps.size() - 1, dir)) return dos.last_error = e;
-    std::string found;
-    if (dos_host_lookup(dir, p.comps.back(), found)) {
+    std::string found, spelled = dos_host_spelling(p.comps.back());
+    if (dos_host_lookup(dir, spelled, found)) {
         host_out = dos_host_join(dir, found);
         return dos_ok;
     }
     if (must_exist) return dos.last_error = dos_err_file_not_found;
-    // A new entry gets the name as the program spells it.
-    host_out = dos_host_join(dir, p.comps.back());
+    // A new entry gets the name as the program spells it (its code-page letters in UTF-8).
+    host_out = dos_host_join(dir, spelled);
     return dos_ok;
 }
 
@@ -229,11 +196,13 @@ std::string dos_from_host(const std::string& host_path) {
     out += ":\\";
     size_t dir_len = 1;
     for (size_t i = best_len; i < comps.size(); ++i) {
-        for (unsigned char c : comps[i])
+        std::string name;
+        if (!dos_name_from_host(comps[i], name)) return {};
+        for (unsigned char c : name)
             if (dos_bad_char(c) || c == '\\') return {};
         if (i > best_len) out += '\\';
-        out += dos_upper(comps[i]);
-        if (i + 1 < comps.size()) dir_len += comps[i].size() + (i > best_len ? 1 : 0);
+        out += dos_upper(name);
+        if (i + 1 < comps.size()) dir_len += name.size() + (i > best_len ? 1 : 0);
     }
     if (out.size() > static_cast<size_t>(dos_max_path) || dir_len > static_cast<size_t>(dos_max_dir)) return {};
     return out;

@@ -139,7 +139,9 @@ ssize_t dos_cookie_read(void* cookie, char* buf, size_t size) {
     return dos_raw_read(c, buf, size);
 }
 
-// Text mode writes every LF as CR LF; the conversion goes block by block.
+// Text mode writes every LF as CR LF; the conversion goes block by block. A failure gives 0,
+// as the stream library expects of a write callback: -1 would be taken as a byte count and
+// make fwrite report the failed block as written.
 ssize_t dos_cookie_write(void* cookie, const char* buf, size_t size) {
     auto* c = static_cast<dos_cookie*>(cookie);
     if (c->sink == dos_sink::discard) return static_cast<ssize_t>(size);
@@ -148,7 +150,7 @@ ssize_t dos_cookie_write(void* cookie, const char* buf, size_t size) {
         (void)::lseek(c->fd, -static_cast<off_t>(c->raw_len - c->raw_pos), SEEK_CUR);
         c->raw_pos = c->raw_len = 0;
     }
-    if (!c->text) return dos_write_all(c, buf, size) ? static_cast<ssize_t>(size) : -1;
+    if (!c->text) return dos_write_all(c, buf, size) ? static_cast<ssize_t>(size) : 0;
     const size_t cap = 2 * dos_stream_buffer;
     char* out = c->out.get();
     size_t used = 0;
@@ -158,7 +160,7 @@ ssize_t dos_cookie_write(void* cookie, const char* buf, size_t size) {
         // Every input byte becomes at most two output bytes.
         size_t room = (cap - used) / 2;
         if (room == 0) {
-            if (!dos_write_all(c, out, used)) return -1;
+            if (!dos_write_all(c, out, used)) return 0;
             used = 0;
             continue;
         }
@@ -175,7 +177,7 @@ ssize_t dos_cookie_write(void* cookie, const char* buf, size_t size) {
             ++p;
         }
     }
-    if (used && !dos_write_all(c, out, used)) return -1;
+    if (used && !dos_write_all(c, out, used)) return 0;
     return static_cast<ssize_t>(size);
 }
 
@@ -310,12 +312,21 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     if (dos_resolve(dos_path, host, (m.flags & O_CREAT) == 0) != 0) return nullptr;
     int drive = dos_path_drive(dos_path);
     struct stat before;
-    if (m.writing && stat(host.c_str(), &before) == 0 && S_ISREG(before.st_mode) &&
-        !dos_host_writable(host, before)) {
+    bool exists = stat(host.c_str(), &before) == 0;
+    if (exists && !S_ISREG(before.st_mode)) {
+        // Only regular files are files here: a FIFO, a terminal or another device named as a
+        // file is refused outright, before an open that could block, fail as a drive that is
+        // not ready, or write to a device the program never meant.
+        dos.last_error = dos_err_access_denied;
+        return nullptr;
+    }
+    if (m.writing && exists && !dos_host_writable(host, before)) {
         // A read-only file stays as it is, whoever runs the program (DOS's read-only attribute).
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
+    bool creating = (m.flags & O_CREAT) && !exists;
+    if (creating) dos_index_check(host);
     int fd;
     for (;;) {
         // Non-blocking for the open only, so that a FIFO met on the way never hangs the program.
@@ -338,6 +349,7 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
+    if (creating) dos_index_note(host, true);
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (m.text && (m.flags & O_APPEND) && st.st_size > 0) {
         // Appending in text mode after a closing Ctrl-Z would put the new lines where no text

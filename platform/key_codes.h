@@ -48,6 +48,7 @@ constexpr int16_t ins = 1082;
 constexpr int16_t del = 1083;
 constexpr int16_t shift_f1 = 1084;     // the help key
 constexpr int16_t shift_f2 = 1085;
+constexpr int16_t shift_f10 = 1093;
 constexpr int16_t ctrl_left = 1115;
 constexpr int16_t ctrl_right = 1116;
 constexpr int16_t ctrl_end = 1117;
@@ -55,7 +56,8 @@ constexpr int16_t ctrl_pgdn = 1118;
 constexpr int16_t ctrl_home = 1119;
 constexpr int16_t ctrl_pgup = 1132;
 
-// F1 .. F10 by number (1-based).
+// F1 .. F10 and Shift-F1 .. Shift-F10 by number (1-based).
 constexpr int16_t fn(int n) { return int16_t(f1 + n - 1); }
+constexpr int16_t shift_fn(int n) { return int16_t(shift_f1 + n - 1); }
 
 }  // namespace key

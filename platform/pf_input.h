@@ -63,7 +63,7 @@ constexpr int16_t pf_pointer_y(int row, int ymax) {
     return pf_pointer_clamp(n >= 0 ? (n + 22) / 23 : -((-n + 22) / 23));
 }
 
-// Key scripts: key names (Enter, Esc, Tab, Backspace, F1-F10, S-F1, Up, C-Left, C-k, ...),
+// Key scripts: key names (Enter, Esc, Tab, Backspace, F1-F10, S-F1-S-F10, Up, C-Left, C-k, ...),
 // literal text (a word that is no name, or "quoted text" with \" and \\), and the pointer
 // events "move ROW COL", "press", "release". Lines starting with '#' are comments.
 // False with a message naming the bad word.

@@ -17,7 +17,9 @@ constexpr key_name key_names[] = {
     {"End", key::end}, {"Down", key::down}, {"PgDn", key::pgdn}, {"Ins", key::ins}, {"Del", key::del},
     {"F1", key::f1}, {"F2", key::f2}, {"F3", key::f3}, {"F4", key::f4}, {"F5", key::f5},
     {"F6", key::f6}, {"F7", key::f7}, {"F8", key::f8}, {"F9", key::f9}, {"F10", key::f10},
-    {"S-F1", key::shift_f1},
+    {"S-F1", key::shift_fn(1)}, {"S-F2", key::shift_fn(2)}, {"S-F3", key::shift_fn(3)}, {"S-F4", key::shift_fn(4)},
+    {"S-F5", key::shift_fn(5)}, {"S-F6", key::shift_fn(6)}, {"S-F7", key::shift_fn(7)}, {"S-F8", key::shift_fn(8)},
+    {"S-F9", key::shift_fn(9)}, {"S-F10", key::shift_fn(10)},
     {"C-Left", key::ctrl_left}, {"C-Right", key::ctrl_right}, {"C-End", key::ctrl_end}, {"C-PgDn", key::ctrl_pgdn},
     {"C-Home", key::ctrl_home}, {"C-PgUp", key::ctrl_pgup},
 };

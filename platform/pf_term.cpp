@@ -29,6 +29,7 @@ struct pf_term_state {
     size_t n_named = 0;
     int16_t held = 0;                     // mouse buttons down
     int errors = 0;                       // reads that failed in a row without a timeout
+    bool showing_notice = false;          // what the terminal shows: the notice that it is too small
     bool showing_graphics = false;        // what the terminal shows: the graphics screen
     uint32_t graphics_drawn = 0;          // the graphics changes when it was last drawn
 };
@@ -68,6 +69,19 @@ constexpr extra_sequence extra_sequences[] = {
 // Key codes handed to fallback sequences: above every code the library gives out itself.
 constexpr int fallback_code_base = KEY_MAX + 0x200;
 
+// Shift-F1 to Shift-F10 in xterm's form, which terminals run inside another (tmux, screen)
+// pass on even when their own entry names no shifted function keys; bound, where the entry
+// leaves them unbound, to the 13th to 22nd function keys that the key table knows.
+constexpr const char* shifted_function_keys[10] = {
+    "\033[1;2P",  "\033[1;2Q",  "\033[1;2R",  "\033[1;2S",  "\033[15;2~",
+    "\033[17;2~", "\033[18;2~", "\033[19;2~", "\033[20;2~", "\033[21;2~",
+};
+
+// How long the rest of an escape sequence may take to arrive, in milliseconds.
+constexpr int sequence_wait_ms = 25;
+// A control sequence longer than this is no key; what follows is read as keys again.
+constexpr int sequence_max = 32;
+
 void resolve_named_keys() {
     pft.n_named = 0;
     for (size_t i = 0; i < pf_terminfo_key_count && pft.n_named < std::size(pft.named); ++i) {
@@ -83,6 +97,48 @@ void resolve_named_keys() {
     }
     for (const extra_sequence& e : extra_sequences)
         if (key_defined(e.seq) == 0) define_key(e.seq, e.curses);
+    for (int i = 0; i < 10; ++i)
+        if (key_defined(shifted_function_keys[i]) == 0) define_key(shifted_function_keys[i], KEY_F(13 + i));
+}
+
+// After an Esc that the library could not match to a key: when more of a sequence follows at
+// once, the whole sequence is read and dropped, so that a key the table does not know never
+// arrives as Esc followed by its bytes (an Esc cancels a mask). True when it was dropped;
+// false for an Esc of its own, which is then delivered. A key the library does know right
+// after the Esc (Esc pressed just before it) is put back and arrives after the Esc.
+bool swallow_sequence() {
+    timeout(0);
+    wint_t c = 0;
+    int r = get_wch(&c);
+    if (r == ERR) return false;
+    if (r == KEY_CODE_YES) {
+        ungetch(int(c));
+        return false;
+    }
+    if (c == 27) {   // Esc twice: the first is a key of its own, the second is looked at again
+        unget_wch(c);
+        return false;
+    }
+    if (c == '[') {
+        // A control sequence: parameter and intermediate bytes, then one final byte.
+        timeout(sequence_wait_ms);
+        for (int n = 0; n < sequence_max; ++n) {
+            if (get_wch(&c) == ERR) return true;
+            if (c >= 0x40 && c <= 0x7E) return true;
+            if (c < 0x20 || c > 0x3F) {   // no part of a sequence: read as a key again
+                unget_wch(c);
+                return true;
+            }
+        }
+        return true;
+    }
+    if (c == 'O') {   // a single shift: one more byte names the key
+        timeout(sequence_wait_ms);
+        (void)get_wch(&c);
+        return true;
+    }
+    // Esc and one character: the Alt form of a key, which means nothing to the programs.
+    return true;
 }
 
 // One terminal cell (1-based) in a foreground and background of the 16 colours.
@@ -128,6 +184,25 @@ void draw_graphics() {
     }
 }
 
+// The screen is 80 x 25 cells; a smaller terminal would cut off its last rows or columns (the
+// confirmation line lives on row 25), so such a terminal shows a notice instead until it grows.
+bool too_small() { return LINES < pf_rows || COLS < pf_cols; }
+
+void draw_size_notice() {
+    erase();
+    char size[64];
+    std::snprintf(size, sizeof size, "This terminal has %d x %d characters.", COLS, LINES);
+    const char* lines[] = {"The screen needs at least 80 x 25 characters.", size, "Please make the terminal larger."};
+    int top = LINES > 3 ? (LINES - 3) / 2 : 0;
+    for (int i = 0; i < 3 && top + i < LINES; ++i) {
+        int len = int(std::strlen(lines[i]));
+        int col = COLS > len ? (COLS - len) / 2 : 0;
+        mvaddnstr(top + i, col, lines[i], COLS);
+    }
+    curs_set(0);
+    refresh();
+}
+
 }  // namespace
 
 bool pf_term_open() {
@@ -171,7 +246,7 @@ void pf_term_suspend() {
 }
 
 void pf_term_message(const char* text) {
-    if (!pft.open || pft.suspended || !text) return;
+    if (!pft.open || pft.suspended || !text || pft.showing_notice) return;
     std::string line;
     for (const char* p = text; *p; ++p)
         if (*p != '\n' && *p != '\r') pf_utf8_append(line, pf_cp437_to_unicode(uint8_t(*p)));
@@ -210,6 +285,16 @@ void pf_term_show() {
         pft.suspended = false;
         std::fputs(mouse_all_on, stdout);
         std::fflush(stdout);
+        pft.all_dirty = true;
+    }
+    if (too_small()) {
+        draw_size_notice();
+        pft.showing_notice = true;
+        return;
+    }
+    if (pft.showing_notice) {   // grown again: the whole screen comes back
+        pft.showing_notice = false;
+        clear();
         pft.all_dirty = true;
     }
     if (pf_gfx.shown != pft.showing_graphics) {
@@ -273,6 +358,7 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev) {
             return true;
         }
         int16_t code = pf_key_from_terminal(int(ch), r == KEY_CODE_YES, pft.named, pft.n_named);
+        if (r == OK && ch == 27 && swallow_sequence()) code = 0;
         if (code == 0) {
             if (timeout_ms == 0) return false;
             continue;

@@ -169,7 +169,7 @@ TEST(ui_drives, current_directory_ends_in_a_backslash_and_free_space) {
     EXPECT_STREQ(buf, "DIR\\SUB\\");
     std::strcpy(buf, "unchanged");
     EXPECT_NE(drive_getcwd(40, buf), 0);
-    int32_t free_bytes = -7;
+    int64_t free_bytes = -7;
     EXPECT_EQ(drive_free_bytes(int16_t(t.drive()), &free_bytes), 0);
     EXPECT_GE(free_bytes, 0);
     free_bytes = -7;

@@ -201,6 +201,17 @@ struct TmuxRun {
     }
 };
 
+// Bytes as the terminal would send them (tmux hands them to the program unchanged).
+std::string hex_of(const std::string& bytes) {
+    std::string h;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        h += b;
+    }
+    return h;
+}
+
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // The keys as tmux sends them, under an entry that names xterm's keys and under one that names
@@ -212,13 +223,20 @@ TEST_P(ScreenE2ETerm, TerminalPresenterInTmux) {
     TmuxRun run(*this);
     ASSERT_TRUE(run.start(GetParam())) << "the program's screen did not appear:\n" << run.screen();
     EXPECT_EQ(run.query("#{alternate_on}"), "1");
-    struct { const char* send; const char* shown; } keys[] = {
+    // The shifted function keys arrive as their codes under both entries (the screen entry
+    // names none of them); sequences that no key table knows (an empty `shown`) are dropped
+    // whole: the key after them is the next thing the program sees.
+    struct { std::string send; const char* shown; } keys[] = {
         {"a", "last: key 97"}, {"C-Left", "last: key 1115"}, {"F1", "last: key 1059"},
+        {"S-F1", "last: key 1084"}, {"S-F2", "last: key 1085"}, {"S-F10", "last: key 1093"},
+        {"-H " + hex_of("\033[1;8Q"), ""}, {"-H " + hex_of("\033[99~"), ""}, {"-H " + hex_of("\033Ox"), ""},
         {"BSpace", "last: key 8"}, {"Home", "last: key 1071"}, {"C-k", "last: key 11"},
     };
     for (const auto& k : keys) {
-        run.tm.run(std::string("send-keys -t pv ") + k.send);
-        ASSERT_TRUE(run.shows(k.shown)) << k.send << "\n" << run.screen();
+        run.tm.run("send-keys -t pv " + k.send);
+        if (*k.shown) {
+            ASSERT_TRUE(run.shows(k.shown)) << k.send << "\n" << run.screen();
+        }
     }
     std::string screen = run.screen();
     EXPECT_NE(screen.find("╔═ tiny ü ═"), std::string::npos) << screen;
@@ -228,23 +246,13 @@ TEST_P(ScreenE2ETerm, TerminalPresenterInTmux) {
     run.expect_restored("0");
     // What the program said on the console while the screen was up is printed once it ended.
     std::string after = run.screen();
-    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 8\nkey 1071\nkey 11\nkey 113\n"), after.size()) << after;
+    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 1084\nkey 1085\nkey 1093\nkey 8\nkey 1071\nkey 11\nkey 113\n"),
+              after.size()) << after;
     EXPECT_NE(read_all(dir / "dump.txt").find("last: key 113"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, ScreenE2ETerm, ::testing::Values("xterm-256color", "screen"),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
-
-// Bytes as the terminal would send them (tmux hands them to the program unchanged).
-std::string hex_of(const std::string& bytes) {
-    std::string h;
-    char b[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(b, sizeof b, "%02x ", c);
-        h += b;
-    }
-    return h;
-}
 
 TEST_F(ScreenE2E, MouseInTheTerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
@@ -278,6 +286,31 @@ TEST_F(ScreenE2E, GraphicsScreenInTheTerminal) {
     run.tm.run("send-keys -t pv w");
     ASSERT_TRUE(run.shows("last: key 119")) << run.screen();
     EXPECT_EQ(run.screen().find("GRAPHICS"), std::string::npos);
+    run.tm.run("send-keys -t pv q");
+    run.expect_restored("0");
+}
+
+TEST_F(ScreenE2E, SmallTerminalShowsANoticeUntilItGrows) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxRun run(*this);
+    ASSERT_TRUE(run.start()) << run.screen();
+    // Too few rows or too few columns: a notice instead of a screen cut short; the program
+    // goes on reading keys meanwhile, and the whole screen comes back when the terminal grows.
+    for (const char* size : {"-x 80 -y 24", "-x 79 -y 25", "-x 40 -y 10"}) {
+        SCOPED_TRACE(size);
+        run.tm.run(std::string("resize-window -t pv ") + size);
+        ASSERT_TRUE(run.shows("at least 80 x 25")) << run.screen();
+        EXPECT_EQ(run.screen().find("tiny"), std::string::npos) << run.screen();
+        run.tm.run("send-keys -t pv a");
+        run.tm.run("resize-window -t pv -x 80 -y 25");
+        ASSERT_TRUE(run.shows("last: key 97")) << run.screen();
+        std::vector<std::string> rows = lines_of(run.screen());
+        ASSERT_GE(rows.size(), 25u);
+        EXPECT_NE(rows[0].find("tiny"), std::string::npos) << rows[0];
+        EXPECT_EQ(run.screen().find("at least"), std::string::npos) << run.screen();
+        run.tm.run("send-keys -t pv b");
+        ASSERT_TRUE(run.shows("last: key 98")) << run.screen();
+    }
     run.tm.run("send-keys -t pv q");
     run.expect_restored("0");
 }

@@ -32,9 +32,10 @@ TEST(DosMatch, PatternsMatchTheDosWay) {
 }
 
 TEST(DosMatch, ValidNames) {
-    for (const char* ok : {"A", "DRAW1.PIC", "abcdefgh.ijk", "A-B_C.$$$", "X.1"})
+    // Names in their DOS spelling: code-page letters (0x81 is u with diaeresis) are letters.
+    for (const char* ok : {"A", "DRAW1.PIC", "abcdefgh.ijk", "A-B_C.$$$", "X.1", "\x81" "BER.PIC"})
         EXPECT_TRUE(dos_valid_83(ok)) << ok;
-    for (const char* bad : {"", "abcdefghi", "A.PICT", "a b.pic", "A.B.C", ".hidden", "A.", "a+b", "ü.pic"})
+    for (const char* bad : {"", "abcdefghi", "A.PICT", "a b.pic", "A.B.C", ".hidden", "A.", "a+b"})
         EXPECT_FALSE(dos_valid_83(bad)) << bad;
 }
 

@@ -210,9 +210,32 @@ TEST_F(DosStream, OpenFailuresGiveDosErrors) {
         EXPECT_EQ(dos_fopen(c.path, c.mode), nullptr);
         EXPECT_EQ(dos_last_error(), c.err);
     }
+    // A FIFO or a terminal is no file, for reading or as an output: refused with error 5, never
+    // blocked on, never taken for a drive that is not ready.
     ASSERT_EQ(mkfifo(t.host_path("PIPE.DXF").c_str(), 0644), 0);
-    EXPECT_EQ(dos_fopen(t.dos("PIPE.DXF").c_str(), "rt"), nullptr);   // never blocks on a FIFO
-    EXPECT_EQ(dos_last_error(), dos_err_access_denied);
+    ASSERT_EQ(symlink("/dev/tty", t.host_path("TTY.DXF").c_str()), 0);
+    for (const char* name : {"PIPE.DXF", "TTY.DXF"})
+        for (const char* mode : {"rt", "wt", "wb", "at", "r+b"}) {
+            SCOPED_TRACE(std::string(name) + " " + mode);
+            EXPECT_EQ(dos_fopen(t.dos(name).c_str(), mode), nullptr);
+            EXPECT_EQ(dos_last_error(), dos_err_access_denied);
+        }
+}
+
+TEST_F(DosStream, FailedWriteIsNeverCountedAsWritten) {
+    // A block larger than the stream's buffer goes straight to the write callback; when the
+    // device takes none of it, fwrite must count nothing written, in binary and in text mode.
+    setenv("PV_PRINTER", "/dev/full", 1);
+    const std::string block(70000, 'x');
+    for (const char* mode : {"wb", "wt"}) {
+        SCOPED_TRACE(mode);
+        dos_file f(dos_fopen("PRN", mode));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(std::fwrite(block.data(), 1, block.size(), f.get()), 0u);
+        EXPECT_TRUE(std::ferror(f.get()));
+        EXPECT_EQ(f.close(), EOF);
+    }
+    unsetenv("PV_PRINTER");
 }
 
 TEST_F(DosStream, DeviceNamesNeverCreateFiles) {

@@ -1,0 +1,43 @@
+// The fuzz targets' work directory, mapped as a drive.
+#include "fuzz/fuzz_dir.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dos_file.h"
+
+fuzz_dir_state fuzz_dir;
+
+void fuzz_dir_init(const char* prefix)
+{
+    setenv("PV_SCREEN", "memory", 1);
+    dos_drives_init();
+    std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
+    if (!mkdtemp(tmpl.data())) std::abort();
+    fuzz_dir.host_dir = tmpl + "/";
+    fuzz_dir.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(fuzz_dir.host_dir, ec);
+    });
+}
+
+void fuzz_dir_write(const std::string& name, std::string_view bytes)
+{
+    std::string path = fuzz_dir.host_dir + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+std::string fuzz_product_dir()
+{
+    std::string d = dos_from_host(PV_PRODUCT_DIR);
+    if (!d.empty() && d.back() != '\\') d += '\\';
+    return d;
+}
