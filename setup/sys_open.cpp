@@ -33,6 +33,7 @@ struct opened {
 
 void sys_open() {
     opened o;
+    drv.tools_module = 1;
     if (ad_open() != 0) sys_fail(o, "\n 'ad_open' : cannot open alpha-driver\n");
     o.ad = true;
     if (gd_open() != 0) sys_fail(o, "\n 'gd_open' : cannot open grafic-driver\n");
