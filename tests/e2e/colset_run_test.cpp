@@ -91,6 +91,20 @@ TEST_F(ColsetE2E, ColourChangedByPointerIsSavedWithThePreviousFileKept) {
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_after);
 }
 
+TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) {
+    // The script gives no pointer event, so the editor's pointer reads end as a lost pointer:
+    // the failure dialog is answered i(gnore), and the keyboard works the editor from there.
+    // The pick on item 0 is cancelled with Esc; the question still comes, and yes saves the
+    // colours as they were.
+    const std::string keys = "Enter i Enter Up Up Up Up Up Up Up Up Up Up Enter Right Down Esc "
+                                              "Down Down Down Down Down Down Down Down Down Down Enter Esc y";
+    ASSERT_EQ(run(keys), 0) << read_all(dir / "err.txt");
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+    std::string kept = cnf_after;
+    kept.replace(kept.find("0x02 0x1e"), 4, "0x17");
+    EXPECT_EQ(read_all(dir / "POMVEL.CNF"), kept);
+}
+
 TEST_F(ColsetE2E, LeavingAtOnceAsksNothingAndWritesNothing) {
     ASSERT_EQ(run("Esc"), 0);
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_before);
