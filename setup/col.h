@@ -79,6 +79,9 @@ void col_read_cell(int16_t row, int16_t col, uint8_t* attribute, uint8_t* charac
 // One pointer step (through the pointer poll) mapped to the grid of col.grid_max; under
 // keyboard emulation one key: the arrows move the cell, Enter and Esc are the two buttons.
 void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons);
+// Under keyboard emulation: a waiting key read; the arrows move (row, column) by one (the caller
+// keeps them in range) and 0 is returned; Enter and Esc are returned; any other key is dropped.
+int16_t col_emulated_key(int16_t* row, int16_t* column);
 void col_draw_mask_samples();
 void col_draw_errhelp_samples();
 // The item list; 99 = leave.

@@ -94,6 +94,21 @@ int16_t col_mark_cell(int16_t background, int16_t foreground, uint8_t on) {
     return attr;
 }
 
+int16_t col_emulated_key(int16_t* row, int16_t* column) {
+    if (dg_key_ready() == 0) return 0;
+    const int16_t k = dg_get_key();
+    switch (k) {
+    case key::up: --*row; break;
+    case key::down: ++*row; break;
+    case key::left: --*column; break;
+    case key::right: ++*column; break;
+    case key::enter:
+    case key::esc: return k;
+    default: break;   // read and dropped
+    }
+    return 0;
+}
+
 void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons) {
     const int16_t col_max = col.grid_max[0], row_max = col.grid_max[1];
     *buttons = 0;
@@ -112,17 +127,9 @@ void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons) {
         }
     }
     // Keyboard emulation: the keys are read here, so none is pushed back to come round again.
-    if (dg_key_ready() != 0) {
-        switch (dg_get_key()) {
-        case key::up: --col.emu_row; break;
-        case key::down: ++col.emu_row; break;
-        case key::left: --col.emu_col; break;
-        case key::right: ++col.emu_col; break;
-        case key::enter: *buttons = col_enter_code(); break;
-        case key::esc: *buttons = col_cancel_code(); break;
-        default: break;
-        }
-    }
+    const int16_t k = col_emulated_key(&col.emu_row, &col.emu_col);
+    if (k == key::enter) *buttons = col_enter_code();
+    if (k == key::esc) *buttons = col_cancel_code();
     col.emu_row = col_clamp(col.emu_row, row_max);
     col.emu_col = col_clamp(col.emu_col, col_max);
     *row = col.emu_row;

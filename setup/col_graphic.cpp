@@ -41,18 +41,9 @@ void gr_leave_text(int16_t highlight) {
 // (Esc: true); the position is the centre of the cell's box, or inside the leave area.
 bool gr_emulated_step(int16_t* x, int16_t* y, bool* enter) {
     const col_gr_layout& g = col.gr;
-    *enter = false;
-    if (dg_key_ready() != 0) {
-        switch (dg_get_key()) {
-        case key::up: --col.gr_emu_row; break;
-        case key::down: ++col.gr_emu_row; break;
-        case key::left: --col.gr_emu_box; break;
-        case key::right: ++col.gr_emu_box; break;
-        case key::enter: *enter = true; break;
-        case key::esc: return true;
-        default: break;
-        }
-    }
+    const int16_t k = col_emulated_key(&col.gr_emu_row, &col.gr_emu_box);
+    if (k == key::esc) return true;
+    *enter = k == key::enter;
     if (col.gr_emu_row < 0) col.gr_emu_row = 0;
     if (col.gr_emu_row > gr_emu_leave_row) col.gr_emu_row = gr_emu_leave_row;
     if (col.gr_emu_box < 1) col.gr_emu_box = 1;

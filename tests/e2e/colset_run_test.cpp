@@ -14,17 +14,9 @@
 #include <thread>
 
 #include "platform/pf_input.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/e2e_support.h"
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // The configuration file the test starts from, in DOS text form, with a comment that names a
 // colour keyword and so goes with the colour lines.
@@ -122,38 +114,6 @@ TEST_F(ColsetE2E, MissingFilesEndWithStatusOne) {
     fs::remove(dir / "PVMESCOL.BIN");
 }
 
-// tmux on a private socket, ended by the test.
-struct tmux_server {
-    std::string sock;
-    explicit tmux_server(const fs::path& dir) : sock((dir / "tmux.sock").string()) {}
-    ~tmux_server() { run("kill-server"); }
-    int run(const std::string& args) const {
-        return std::system(("tmux -u -S " + sock + " -f /dev/null " + args + " >/dev/null 2>&1").c_str());
-    }
-    std::string capture(const fs::path& out) const {
-        std::system(("tmux -u -S " + sock + " -f /dev/null capture-pane -p -t pv >" + out.string() + " 2>/dev/null").c_str());
-        return read_all(out);
-    }
-};
-
-bool wait_for(const std::function<bool()>& ok) {
-    for (int i = 0; i < 200; ++i) {
-        if (ok()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-std::string hex_of(const std::string& bytes) {
-    std::string h;
-    char b[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(b, sizeof b, "%02x ", c);
-        h += b;
-    }
-    return h;
-}
-
 // An xterm mouse report (SGR form): button 0 pressed (M) or let go (m), 32 + 0 a motion with
 // it held, at a cell.
 std::string mouse(int code, std::pair<int, int> cell, bool press) {
@@ -162,7 +122,7 @@ std::string mouse(int code, std::pair<int, int> cell, bool press) {
 }
 
 TEST_F(ColsetE2E, ColourChangedInATerminal) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     tmux_server tm(dir);
     const fs::path cap = dir / "cap.txt";
     std::ofstream(dir / "run.sh") << "cd " << dir.string() << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
