@@ -94,7 +94,7 @@ TEST_F(ColGraphic, FirstFrameMatchesItsGoldenPicture) {
     run_keys("Esc");
     ASSERT_TRUE(written);
     const std::string golden_path = std::string(PV_SOURCE_DIR) + "/tests/setup/golden/col_graphic_640x480.png";
-    if (std::getenv("PV_UPDATE_GOLDEN")) std::filesystem::copy_file(out, golden_path, std::filesystem::copy_options::overwrite_existing);
+    if (const char* u = std::getenv("PV_UPDATE_GOLDEN"); u && *u == '1') std::filesystem::copy_file(out, golden_path, std::filesystem::copy_options::overwrite_existing);
     int w = 0, h = 0, gw = 0, gh = 0;
     std::vector<uint8_t> got, want;
     ASSERT_TRUE(read_png(out, w, h, got));

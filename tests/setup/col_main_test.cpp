@@ -1,5 +1,5 @@
 // colset's main routine in process: a menu mask with the wrong number of fields is reported and
-// the tool ends without a question.
+// the tool ends without a question; a save that fails says so and leaves the file.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,6 +45,21 @@ TEST_F(ColMain, MenuMaskWithAnotherFieldCountIsReportedAndNothingIsAsked) {
     EXPECT_TRUE(was_shown("Wrong number of fields in the mask"));
     EXPECT_FALSE(was_shown("Save the new colours"));
     EXPECT_FALSE(t->exists("POMVEL.old"));
+}
+
+TEST_F(ColMain, SaveThatCannotReadTheFileShowsWhyAndLeavesIt) {
+    // A configuration "file" that cannot be read (here a directory of that name).
+    t->mkdir("POMVEL.CNF");
+    real = drv.slots[drv_dg].call;
+    drv.slots[drv_dg].call = {spy, nullptr};
+    col.changed = 1;
+    script("Enter");
+    col_save();
+    EXPECT_TRUE(was_shown("POMVEL.cnf"));
+    EXPECT_TRUE(was_shown("Read error"));
+    EXPECT_EQ(col.changed, 1);
+    EXPECT_FALSE(t->exists("POMVEL.old"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"MESERROR.BIN", "POMVEL.BIN", "POMVEL.CNF", "PVMESCOL.BIN", "PVMESGEN.BIN", "PVMSKCOL.BIN"}));
 }
 
 }  // namespace
