@@ -2,6 +2,7 @@
 // screen-switch hooks, heap wrappers, printer settings, drive queries and string routines.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Library bytes describing the working screen.
 struct ui_screen_state {
@@ -22,9 +23,8 @@ struct ui_hooks {
     int16_t (*puts_at)(int16_t line, int16_t col, int16_t colour, const char* text) = nullptr;
     int16_t (*puts)(int16_t colour, const char* text) = nullptr;
     int16_t (*eval_expression)(int16_t kind, const char* input, double* result) = nullptr;
-    // The wait for Enter: unset, the confirmation line; the set-up tools wait their own way.
-    int16_t (*wait_enter)() = nullptr;
 };
+extern ui_hooks ui_hook;
 
 // State of the small services.
 struct ui_state {
@@ -37,7 +37,8 @@ struct ui_state {
     // Printer settings: lines per page and a second value that nothing reads.
     int16_t prn_lines = 65;
     int16_t prn_second = 80;
-    ui_hooks hook;
+    // The printer device that printing opens; the converters' settings and mask set it.
+    std::string printer = "PRN";
 };
 extern ui_state ui;
 
@@ -60,7 +61,8 @@ void ui_delay(int16_t n);                         // waits 100 x n
 // Confirmation line on row 25: 1 when Esc was pressed and allowed, else 0. Unless force is
 // set, the confirmation-skip flag makes it return 0 at once.
 int16_t ui_confirm(int16_t allow_esc, int16_t force);
-// The wait for Enter (the hook when set, else ui_confirm (0, 1)); always 0.
+// The wait for Enter; always 0. A replaceable routine: the converters' variant is ui_confirm
+// (0, 1) (swap/), the set-up tools' shows its own prompt and takes the enter button or a key.
 int16_t ui_wait_enter();
 
 // The hooks (each does nothing and returns 0 while unset).

@@ -54,9 +54,6 @@ int16_t dig_failure_dialog();
 // Abort, ignore and retry letters from the characters before the first three '(' of a text
 // (lower-cased); letters without a '(' keep what they were.
 void dig_answer_letters(const std::string& text, char letters[3]);
-// The wait for Enter: "<Enter>" in the top window (or message 210 of the general messages on
-// the graphics text cursor), then the enter button or a key; a button still held is let go first.
-int16_t sys_wait_enter();
 // Polls the pointer until neither button is held (nothing when none was at the last step).
 void sys_wait_buttons_up();
 // Renames a file (never over an existing one): 0, or 1 on any failure.

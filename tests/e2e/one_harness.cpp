@@ -1,6 +1,7 @@
 // The one-file harnesses' shared start-up and protocol.
 #include "tests/e2e/one_harness.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,9 +27,8 @@ bool one_split(const std::string& host, std::string& dir, std::string& name)
     size_t slash = host.rfind('/');
     std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
     name = slash == std::string::npos ? host : host.substr(slash + 1);
-    dir = dos_from_host(hdir);
+    dir = one_dos_dir(hdir);
     if (dir.empty() || name.empty()) return false;
-    if (dir.back() != '\\') dir += '\\';
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return true;
@@ -37,6 +37,12 @@ bool one_split(const std::string& host, std::string& dir, std::string& name)
 std::string one_dos_dir(const std::string& host)
 {
     std::string d = dos_from_host(host);
+    // A directory too deep for a DOS path (a build in a deep checkout) gets a drive of its own,
+    // as the start directory does.
+    if (d.empty() || d.size() - 3 + 1 > static_cast<size_t>(dos_max_dir)) {
+        int drive = dos_map_free_drive(host);
+        d = drive ? std::string(1, char('A' + drive - 1)) + ":\\" : "";
+    }
     if (!d.empty() && d.back() != '\\') d += '\\';
     return d;
 }
@@ -71,6 +77,24 @@ bool one_start(int argc, char** argv, const char* product_dir, const std::string
     dg_init();
     ui_screen.text_mode = 1;
     return true;
+}
+
+void one_list(const std::string& name)
+{
+    cvm.source_name = name;
+    size_t dot = name.find('.');
+    dir_entry& e = cvm.file_list.entry[1];
+    e = dir_entry{};
+    std::snprintf(e.name, sizeof e.name, "%.8s", name.substr(0, dot).c_str());
+    if (dot != std::string::npos) std::snprintf(e.ext, sizeof e.ext, "%.3s", name.substr(dot + 1).c_str());
+    cvm.file_list.count = 1;
+}
+
+void one_fill_from_env(const std::string& dos_dir)
+{
+    const char* fill = std::getenv("PV_TEST_FILL");
+    if (fill && *fill && dos_dir.size() > 1 && dos_dir[1] == ':')
+        dos_fill_drive(std::toupper(static_cast<unsigned char>(dos_dir[0])) - 'A' + 1, std::atoll(fill));
 }
 
 void one_finish()

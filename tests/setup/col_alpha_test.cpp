@@ -1,6 +1,7 @@
 // The text-screen colour editor: the palette cell marker, the pointer grid, the pick and its
 // cancel, the item list, held buttons, keyboard emulation and a failing pointer.
 #include "platform/exits.h"
+#include "platform/pf_sound.h"
 #include "tests/setup/col_fixture.h"
 
 namespace {
@@ -20,6 +21,15 @@ struct ColAlpha : col_test {
         return t;
     }
 };
+
+TEST_F(ColAlpha, SampleWindowsOpenAtOnceWithoutGrowing) {
+    // The set-up tools' window showing: no growing box, so no pause between its steps.
+    pf_sound.log.clear();
+    draw_editor(0);
+    EXPECT_EQ(win.count, 4);
+    for (const auto& e : pf_sound.log) EXPECT_NE(e.kind, pf_sound_event::delay);
+    EXPECT_EQ(pf_alpha_row_text(15).substr(28, 1), "\xC9");   // window 3's corner, drawn
+}
 
 TEST_F(ColAlpha, MarkerFramesACellAndUnmarkingGivesItsSurroundBack) {
     col_draw_palette();

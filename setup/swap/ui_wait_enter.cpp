@@ -1,5 +1,5 @@
 // The set-up tools' wait for Enter: a prompt on the screen that is shown, then the enter button
-// or any key.
+// or any key. Linked by the set-up tools in place of the converters' variant.
 #include <string>
 
 #include "drivers/drv.h"
@@ -15,7 +15,7 @@ constexpr uint16_t sys_general_messages_entry = 12;
 constexpr uint16_t sys_msg_enter_prompt = 210;
 }  // namespace
 
-int16_t sys_wait_enter() {
+int16_t ui_wait_enter() {
     const cnf_colour_store& c = cnf.colours;
     dg_flush();
     if (ui_screen.text_mode != 0) {
@@ -33,9 +33,4 @@ int16_t sys_wait_enter() {
     dg_flush();
     if (ui_screen.text_mode == 0) gt_clear_line(-1, c.cmd[2]);
     return 0;
-}
-
-void sys_wait_buttons_up() {
-    // Polled only while the last step saw a button: a press that is still to come is kept.
-    while (dig.enter != 0 || dig.cancel != 0) dig_poll();
 }
