@@ -21,13 +21,6 @@ class col_test : public setup_test {
 protected:
     void SetUp() override {
         setup_test::SetUp();
-        win = {};
-        dig = {};
-        box = {};
-        msk = {};
-        inp = {};
-        pf_devtab_reset();
-        pf_register_drivers();
         for (const char* f : {"POMVEL.BIN", "PVMESCOL.BIN", "PVMSKCOL.BIN", "MESERROR.BIN", "PVMESGEN.BIN"})
             std::filesystem::copy_file(std::string(PV_PRODUCT_DIR) + "/" + f, t->host_path(f));
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
