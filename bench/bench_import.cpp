@@ -11,9 +11,12 @@
 #include <string>
 
 #include "convert/cvm.h"
+#include "convert/cvw.h"
 #include "data/dxf.h"
-#include "data/elem.h"
-#include "import/imp_read.h"
+#include "drivers/drv.h"
+#include "drivers/ui.h"
+#include "import/imp_run.h"
+#include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
@@ -81,35 +84,12 @@ long bench_peak_kb()
     return u.ru_maxrss;
 }
 
-// One import, as the file loop runs it; seconds taken.
-double bench_import(const std::string& dos_dir, int& status)
+// One import by the import run's own per-file routine; seconds taken.
+double bench_import(int& status)
 {
     auto t0 = std::chrono::steady_clock::now();
     ent_run = {};
-    imp.in = nullptr;
-    imp_reset_file_state();
-    imp.output_base = "BENCH";
-    imp.output_ext = "PIC";
-    status = 0;
-    try {
-        cvm_file_scope scope;
-        dxf.main_file = dxf_open_text(dos_dir.c_str(), "BENCH.DXF", "rt");
-        if (!dxf.main_file || pic_open(dos_dir.c_str(), "BENCH.PIC", "wb") != 0)
-            status = 2;
-        else {
-            dxf_reset_reader();
-            pic_write_version();
-            pic_write_size(1216.0, 1000.0);
-            imp_read_sections();
-            if (pic_write_end() != 0) status = 2;
-        }
-    } catch (const file_abort&) {
-        status = 2;
-    }
-    ent_close_symbol();
-    dxf_close_file();
-    pic_close();
-    ent_block_map_free();
+    status = imp_run_file() == imp_file_done ? 0 : 2;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -126,16 +106,27 @@ int main(int argc, char** argv)
     std::string host(tmpl), dos = dos_from_host(host) + "\\";
     std::filesystem::create_directories(host + "/SYM");
     cvm.symbol_dir = dos + "SYM\\";
+    cvm.source_dir = cvm.target_dir = dos;
+    cvm.current_source = "BENCH.DXF";
+    cvm.current_target = "BENCH.PIC";
     dxf.value_max = dxf_value_max_import;
-    imp_hook.quiet = true;
+    // Headless as a batch run: the memory screen, no key waits.
+    ad_open();
+    dg_open();
+    cvm.alpha_status = ad_init();
+    dg_init();
+    ui_screen.text_mode = 1;
+    ui_screen.batch = 1;
+    cvm_set_protocol_switch(1);
+    cvw_open_status();
 
     int status = 0;
     bench_make_dxf(host + "/BENCH.DXF", 1L << 20);
-    bench_import(dos, status);
+    bench_import(status);
     long peak_small = bench_peak_kb();
 
     long size = bench_make_dxf(host + "/BENCH.DXF", mb << 20);
-    double secs = bench_import(dos, status);
+    double secs = bench_import(status);
     long peak_large = bench_peak_kb();
     long out = static_cast<long>(std::filesystem::file_size(host + "/BENCH.PIC"));
     std::printf("import: %.1f MB of DXF in %.3f s: %.1f MB/s; drawing %.1f MB; status %d\n",

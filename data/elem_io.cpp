@@ -25,7 +25,7 @@ int elem_close_handle(FILE* f)
 
 void elem_call_hook(int16_t letter)
 {
-    if (elem.elem_type_hook) elem.elem_type_hook(letter);
+    if (dat_hook.elem_type_hook) dat_hook.elem_type_hook(letter);
 }
 
 // The version text "5.00" read as a number times 100, truncated toward zero.

@@ -77,12 +77,6 @@ void ent_block_map_free();
 void ent_insert();                           // INSERT handler
 void ent_close_symbol();                     // file loop: closes and drops an unfinished symbol file
 
-// How the import shows its work: quiet (tests, fuzzing, benchmarks) shows nothing and
-// never waits; otherwise the status and progress windows of the run are used.
-struct imp_hooks {
-    bool quiet = false;
-};
-extern imp_hooks imp_hook;
 // One file's sections, from the first group to the end-of-file value, after which the
 // caller writes 'E'. A binary DXF file is refused first (error 4, level 2).
 void imp_read_sections();

@@ -7,6 +7,7 @@
 #include "platform/pf_alpha.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_term.h"
+#include "platform/key_codes.h"
 
 pf_dig_state pf_dig;
 
@@ -61,7 +62,7 @@ int16_t used_up_answer() {
         throw program_exit{3};
     }
     ++pf_dig.esc_answers;
-    return 27;
+    return key::esc;
 }
 
 bool read_file(const char* path, std::string& out) {

@@ -8,6 +8,8 @@
 #include "data/vfont.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
+#include "tests/support/product_drive.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class VfontTest : public ::testing::Test {
 protected:
     temp_drive td{'T'};
     vfont_table table;
-    void SetUp() override { vfont = {}; }
+    void SetUp() override { test_reset_all(); }
     void TearDown() override { vfont = {}; }
     int16_t read(const bytes& content)
     {
@@ -48,7 +50,7 @@ protected:
 
 TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory)
 {
-    std::string prod = dos_from_host(PV_PRODUCT_DIR);
+    std::string prod = test_product_drive();
     ASSERT_FALSE(prod.empty());
     if (prod.back() != '\\') prod += '\\';
     // The program directory has no font: the main directory is tried next.

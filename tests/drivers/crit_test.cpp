@@ -16,6 +16,7 @@
 #include "platform/pf_drivers.h"
 #include "tests/support/temp_drive.h"
 #include "win_fixture.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     pf_recorder ad_rec;
 
     void SetUp() override {
-        pf_drivers_reset();
+        test_reset_all();
         drv = {};
         win = {};
         ui = {};
@@ -169,8 +170,8 @@ TEST_F(crit_test, a_failure_inside_answers_zero_and_restores_the_screen) {
 TEST_F(crit_test, the_screen_hooks_run_only_without_the_text_window_mode) {
     static std::vector<std::string> calls;
     calls.clear();
-    ui.hook.text_screen_on = [] { calls.push_back("on"); return int16_t(0); };
-    ui.hook.text_screen_off = [](int16_t m) { calls.push_back("off " + std::to_string(m)); return int16_t(0); };
+    ui_hook.text_screen_on = [] { calls.push_back("on"); return int16_t(0); };
+    ui_hook.text_screen_off = [](int16_t m) { calls.push_back("off " + std::to_string(m)); return int16_t(0); };
     script("1");
     crit_handler(0, 2, nullptr);
     EXPECT_TRUE(calls.empty());
@@ -196,7 +197,7 @@ TEST_F(crit_test, a_failing_drive_retried_and_then_given_up) {
     EXPECT_TRUE(win_same(win_snapshot(), before));
     // '1' with the drive back (it comes back while the box closes): the open goes on.
     ui_screen.text_mode = 0;
-    ui.hook.text_screen_off = [](int16_t) {
+    ui_hook.text_screen_off = [](int16_t) {
         for (int d = 1; d <= 26; ++d) dos_fail_drive(d, false);
         return int16_t(0);
     };

@@ -1,6 +1,7 @@
 // Driver calls: the graphics reply, linking and forwarding, parameter routing, the auxiliary
 // digitizer, the cursor rules and the packing of arguments.
 #include "drv_fixture.h"
+#include "platform/key_codes.h"
 
 using drv_calls_test = drv_test;
 
@@ -118,7 +119,7 @@ protected:
             switch (c.fn) {
             case 3: c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; return 0;
             case 4: return 42;
-            case 6: return 13;
+            case 6: return key::enter;
             default: return 0;
             }
         };
@@ -143,7 +144,7 @@ TEST_F(drv_forward_test, ForwardingOffHandsOnTheDigitizersReply) {
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(dg_get_key(), 13);
+    EXPECT_EQ(dg_get_key(), key::enter);
     EXPECT_TRUE(forwarded().empty());
 }
 

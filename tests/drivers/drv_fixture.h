@@ -12,6 +12,7 @@
 #include "drivers/drv.h"
 #include "platform/dos_file.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
 
 // A fake driver: answers through a test-supplied function, 0 when there is none.
 struct drv_fake {
@@ -30,6 +31,7 @@ protected:
     std::filesystem::path tmp;
 
     void SetUp() override {
+        test_reset_all();
         pf_devtab_reset();
         drv = {};
         static const char* const names[4] = {"AD", "GD", "DG", "DA"};

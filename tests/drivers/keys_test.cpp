@@ -12,6 +12,7 @@
 #include "platform/pf_drivers.h"
 #include "platform/pf_input.h"
 #include "platform/pf_screen.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int16_t keys_fake_entry(void* self, drv_call& c) {
             f->pushed.pop_back();
             return k;
         }
-        if (f->keys.empty()) return 27;
+        if (f->keys.empty()) return key::esc;
         int16_t k = f->keys.front();
         f->keys.pop_front();
         return k;
@@ -60,6 +61,7 @@ class keys_test : public ::testing::Test {
 protected:
     keys_fake_dg fake;
     void SetUp() override {
+        test_reset_all();
         drv = {};
         dig = {};
         drv.slots[drv_dg].call = {keys_fake_entry, &fake};
@@ -79,7 +81,7 @@ protected:
 class pointer_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        pf_drivers_reset();
+        test_reset_all();
         drv = {};
         dig = {};
         drv.slots[drv_dg].call = {pf_dig_entry, nullptr};

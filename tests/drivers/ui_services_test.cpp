@@ -3,6 +3,7 @@
 #include "win_fixture.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "platform/key_codes.h"
 
 using ui_services_test = win_screen_test;
 
@@ -38,11 +39,11 @@ TEST_F(ui_services_test, sounds_play_their_tones_and_waits) {
 
 TEST_F(ui_services_test, confirmation_answers) {
     struct c { int16_t allow, force, key, skip, result; bool waits; } cases[] = {
-        {1, 0, 27, 0, 1, true},     // Esc offered and pressed
-        {1, 0, 13, 0, 0, true},
-        {0, 1, 27, 0, 0, true},     // Esc not offered: just a key
-        {1, 0, 27, 1, 0, false},    // skipped: no sound, no window, no wait
-        {0, 1, 27, 1, 0, true},     // forced: waits even when skipping
+        {1, 0, key::esc, 0, 1, true},     // Esc offered and pressed
+        {1, 0, key::enter, 0, 0, true},
+        {0, 1, key::esc, 0, 0, true},     // Esc not offered: just a key
+        {1, 0, key::esc, 1, 0, false},    // skipped: no sound, no window, no wait
+        {0, 1, key::esc, 1, 0, true},     // forced: waits even when skipping
     };
     for (const c& k : cases) {
         SCOPED_TRACE(testing::Message() << k.allow << k.force << " key " << k.key << " skip " << k.skip);
@@ -56,7 +57,7 @@ TEST_F(ui_services_test, confirmation_answers) {
         EXPECT_EQ(win.count, 0);
     }
     keys = {};
-    keys.keys = {27};
+    keys.keys = {key::esc};
     ui.confirm_skip = 1;
     EXPECT_EQ(ui_wait_enter(), 0);
     EXPECT_EQ(keys.waits, 1);
@@ -68,7 +69,7 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
     ui.confirm_colour = 0x5E;
     // Look at the screen from inside the wait: the digitizer's key request sees it.
     struct peek { win_fake_keys keys; std::string row; uint8_t attr = 0; } p;
-    p.keys.keys = {13};
+    p.keys.keys = {key::enter};
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
         auto* q = static_cast<peek*>(self);
         if (c.fn == 6) {
@@ -88,7 +89,7 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
 TEST_F(ui_services_test, refused_confirmation_line_writes_nothing_but_still_waits) {
     for (int i = 0; i < 10; ++i) ASSERT_EQ(win_open(int16_t(i == 9 ? 10 : i), "", 7, 0, 7, 0x17, 1, 1, 25, 80), 0);
     const win_screen before = win_snapshot();
-    keys.keys = {27};
+    keys.keys = {key::esc};
     EXPECT_EQ(ui_confirm(1, 1), 1);
     EXPECT_EQ(keys.waits, 1);
     EXPECT_EQ(win.count, 10);              // the window 10 already open stays open

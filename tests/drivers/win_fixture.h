@@ -12,6 +12,8 @@
 #include "drivers/win.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
+#include "platform/key_codes.h"
 
 // Keys the scripted digitizer delivers, in order; a wait with none left answers Esc. Before a
 // wait is answered, `at_wait` (when set) can look at the screen the waiting dialog shows.
@@ -28,7 +30,7 @@ inline int16_t win_fake_dg(void* self, drv_call& c) {
     case 6: {
         ++k->waits;
         if (k->at_wait) k->at_wait();
-        if (k->keys.empty()) return 27;
+        if (k->keys.empty()) return key::esc;
         int16_t code = k->keys.front();
         k->keys.pop_front();
         return code;
@@ -61,6 +63,7 @@ protected:
     win_fake_keys keys;
 
     void SetUp() override {
+        test_reset_all();
         win = {};
         ui = {};
         ui_screen = {};

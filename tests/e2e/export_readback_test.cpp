@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/pic_encoder.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
+        test_reset_all();
         char t[] = "/tmp/pve_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
         dir = t;

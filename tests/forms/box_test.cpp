@@ -72,7 +72,7 @@ TEST_F(box_test, error_box_without_a_window_falls_back_to_the_graphics_line) {
 
 TEST_F(box_test, yes_no_answers_and_the_letters) {
     struct c { const char* answer; int16_t result; } cases[] = {
-        {"j", 1}, {"J", 1}, {"  \tj", 1}, {"n", 0}, {"N", 0}, {"\r", 1}, {"\x1b", 27},
+        {"j", 1}, {"J", 1}, {"  \tj", 1}, {"n", 0}, {"N", 0}, {"\r", 1}, {"\x1b", key::esc},
         {"", -1}, {"   ", -1}, {"x", -1}, {"y", -1}, {"nj", 0},
     };
     for (const c& k : cases) EXPECT_EQ(box_parse_yes_no(k.answer), k.result) << '"' << k.answer << '"';

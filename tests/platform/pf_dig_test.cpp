@@ -11,11 +11,13 @@
 #include "platform/pf_graphics.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_sound.h"
+#include "tests/support/test_reset.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 struct PfDig : ::testing::Test {
-    void SetUp() override { pf_drivers_reset(); }
+    void SetUp() override { test_reset_all(); }
     void script(const char* text) {
         std::string err;
         ASSERT_TRUE(pf_dig_set_script(text, err)) << err;
@@ -115,7 +117,7 @@ TEST_F(PfDig, AWaitForAKeyMovesThePointerOnTheWay) {
 TEST_F(PfDig, UsedUpScriptAnswersEscThenEndsWithStatusThree) {
     script("q");
     EXPECT_EQ(dg(6), 'q');
-    for (int i = 0; i < pf_script_esc_limit; ++i) ASSERT_EQ(dg(6), 27) << i;
+    for (int i = 0; i < pf_script_esc_limit; ++i) ASSERT_EQ(dg(6), key::esc) << i;
     try {
         dg(6);
         FAIL() << "the wait after the last Esc answer must end the program";
@@ -130,7 +132,7 @@ TEST_F(PfDig, UsedUpScriptAnswersPollsOnlyOverAStillScreen) {
     EXPECT_EQ(dg(7), 0);          // first poll
     pf_alpha_put(1, 1, 'b', 7);
     EXPECT_EQ(dg(7), 0);          // the screen moved: the program is working
-    EXPECT_EQ(dg(7), 27);         // a still screen: the program waits for a key
+    EXPECT_EQ(dg(7), key::esc);         // a still screen: the program waits for a key
     EXPECT_EQ(dg(6), 27);
     EXPECT_EQ(pf_dig.esc_answers, 1);
 }
@@ -164,7 +166,7 @@ TEST_F(PfDig, APointerOnlyLoopBeforeAScriptKeyEndsAsALostPointer) {
     int reads = 0;
     while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
     EXPECT_EQ(reads, 1 + pf_pointer_idle_limit);
-    EXPECT_EQ(dg(6), 13);   // the key is still there for a program that asks
+    EXPECT_EQ(dg(6), key::enter);   // the key is still there for a program that asks
     EXPECT_EQ(dg(3), 0);
     EXPECT_EQ(last.out[2], pf_pointer_y(4, 2300));
 }

@@ -41,7 +41,7 @@ struct SysOpen : setup_test {
         pf_devtab_reset();
         log.clear();
         console_log = &log;
-        dos_console_hook = console_to_log;
+        dos_hook.console_line = console_to_log;
         static const char* const names[3] = {"AD", "GD", "DG"};
         for (int i = 0; i < 3; ++i) {
             gates[i].refuse_init = false;
@@ -52,7 +52,7 @@ struct SysOpen : setup_test {
         }
     }
     void TearDown() override {
-        dos_console_hook = nullptr;
+        dos_hook.console_line = nullptr;
         pf_devtab_reset();
         setup_test::TearDown();
     }
@@ -122,7 +122,7 @@ TEST_F(SysOpen, StartsTheDriversAndSetsTheToolsState) {
     EXPECT_EQ(scr.cursor_mode, 2);
     EXPECT_EQ(scr.x_max, 4000);
     EXPECT_EQ(scr.y_max, 1);   // a maximum of 0 never divides a position
-    EXPECT_EQ(ui.hook.puts_at, sys_gt_puts_at);
+    EXPECT_EQ(ui_hook.puts_at, sys_gt_puts_at);
     log.clear();
     sys_close();
     EXPECT_EQ(calls(), (std::vector<std::string>{"DG 1", "GD 1", "AD 1"}));
