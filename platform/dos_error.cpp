@@ -58,3 +58,9 @@ void dos_set_critical_handler(dos_critical_handler h) { dos.critical = h; }
 void dos_fail_drive(int drive, bool fail) {
     if (drive >= 1 && drive <= 26) dos.failing[drive] = fail;
 }
+
+void dos_fill_drive(int drive, int64_t bytes) {
+    if (drive < 1 || drive > 26) return;
+    dos.full_limit[drive] = bytes >= 0;
+    dos.room[drive] = bytes >= 0 ? bytes : 0;
+}

@@ -62,6 +62,10 @@ struct dos_state {
                                                           // host root); empty = unmapped
     std::array<std::string, 27> cwd{};    // current directory per drive: "HOME\ANNA", "" = root
     std::array<bool, 27> failing{};       // drives made to fail on purpose (tests)
+    // Tests: drives made to fill up: bytes that writes to the drive may still add (room[d])
+    // while full_limit[d] is set; past them a write fails as on a full disk.
+    std::array<bool, 27> full_limit{};
+    std::array<int64_t, 27> room{};
     int drive = 3;                        // current drive, 1-based
     int16_t last_error = 0;
     dos_critical_handler critical = nullptr;
@@ -215,3 +219,6 @@ uint16_t dos_time_word(int64_t unix_time);
 void dos_set_critical_handler(dos_critical_handler h);
 // Tests: make every access to a drive fail with critical error 2 (drive not ready) until cleared.
 void dos_fail_drive(int drive, bool fail);
+// Tests: let writes to a drive add at most `bytes` more bytes, then fail as on a full disk
+// (errno ENOSPC, DOS error 5); a negative value takes the limit away.
+void dos_fill_drive(int drive, int64_t bytes);

@@ -29,7 +29,11 @@ struct dos_cookie {
 // Writes all bytes, asking the critical-error handler on a device error. False on failure.
 bool dos_write_all(dos_cookie* c, const char* p, size_t n) {
     while (n > 0) {
-        ssize_t w = ::write(c->fd, p, n);
+        size_t take = n;
+        const bool limited = c->drive >= 1 && c->drive <= 26 && dos.full_limit[c->drive];
+        if (limited && static_cast<int64_t>(take) > dos.room[c->drive]) take = static_cast<size_t>(dos.room[c->drive]);
+        ssize_t w = take > 0 ? ::write(c->fd, p, take) : (errno = ENOSPC, -1);
+        if (w > 0 && limited) dos.room[c->drive] -= w;
         if (w < 0) {
             if (errno == EINTR) continue;
             int e = errno;

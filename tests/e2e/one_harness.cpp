@@ -78,6 +78,17 @@ bool one_start(int argc, char** argv, const char* product_dir, const std::string
     return true;
 }
 
+void one_list(const std::string& name)
+{
+    cvm.source_name = name;
+    size_t dot = name.find('.');
+    dir_entry& e = cvm.file_list.entry[1];
+    e = dir_entry{};
+    std::snprintf(e.name, sizeof e.name, "%.8s", name.substr(0, dot).c_str());
+    if (dot != std::string::npos) std::snprintf(e.ext, sizeof e.ext, "%.3s", name.substr(dot + 1).c_str());
+    cvm.file_list.count = 1;
+}
+
 void one_finish()
 {
     if (cvm.protocol_file) std::fclose(cvm.protocol_file);

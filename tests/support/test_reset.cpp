@@ -35,6 +35,8 @@ void test_reset_all()
 {
     // platform: the drive table is kept; everything else starts again.
     dos.failing = {};
+    dos.full_limit = {};
+    dos.room = {};
     dos.last_error = 0;
     dos.critical = nullptr;
     dos_proc.break_check = true;
