@@ -15,6 +15,7 @@
 #include "drivers/keys.h"
 #include "drivers/ui.h"
 #include "files/dir.h"
+#include "files/fname.h"
 #include "files/path.h"
 #include "forms/box.h"
 #include "forms/cnf.h"
@@ -237,6 +238,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
     cvm_cmd.pick_title_message = program.pick_title_message;
     // The viewer prints the protocol on the printer of the settings.
     ed_lib.printer = [] { return ui.printer.c_str(); };
+    ed_lib.name_prompt = fname_prompt;
     dir.find_buffer = dir_get_dta();
     dg_flush();
 

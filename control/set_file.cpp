@@ -127,7 +127,7 @@ void set_read_rest(FILE* f)
     if (setf_read_value(f, 'B', 0, &protocol, protocol) != 3) cvm_set_protocol_switch(protocol);
 
     const char* font_name = "";
-    if (int16_t e = p.font_prepare(&font_name)) {
+    if (int16_t e = p.font_prepare ? p.font_prepare(&font_name) : 0) {
         dos_fclose(f);
         rep_error(rep_fatal | rep_text_mode, e, font_name);
     }
@@ -148,7 +148,7 @@ void set_read_rest(FILE* f)
             std::string font = b == std::string::npos ? std::string() : rest.substr(b);
             size_t end = font.find_first_of(" \t\r");
             if (end != std::string::npos) font.resize(end);
-            e = number < -32768 || number > 32767 ? 37 : p.font_add(static_cast<int16_t>(number), font.c_str());
+            e = number < 1 || number > 8 || !p.font_add ? 37 : p.font_add(static_cast<int16_t>(number), font.c_str());
         }
         if (e != 0) {
             dos_fclose(f);
@@ -178,7 +178,7 @@ void set_save(const char* name)
     if (e == 0 && std::fprintf(f.get(), "%s\n%s\n", drawing_dir.c_str(), dxf_dir.c_str()) < 0) e = 5;
     if (e == 0 && std::fprintf(f.get(), "%s\n", ui.printer.c_str()) < 0) e = 5;
     if (e == 0 && std::fprintf(f.get(), "%c\n", box_answer_letters[cvm_protocol_switch() ? 1 : 0]) < 0) e = 5;
-    if (e == 0) e = p.font_write(f.get());
+    if (e == 0 && p.font_write) e = p.font_write(f.get());
     if (e == 0 && (std::fflush(f.get()) != 0 || std::ferror(f.get()))) e = 5;
     if (e != 0) {
         f.close();
