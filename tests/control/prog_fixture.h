@@ -65,12 +65,14 @@ protected:
         std::ofstream o(p, std::ios::binary);
         o << bytes;
     }
-    // A copy of the product directory with both programs: a product that can be damaged.
+    // A copy of the product directory with both programs (no protocols): a product that can be
+    // damaged.
     fs::path product_copy() const {
         fs::path prod = work / "PROD";
         fs::create_directories(prod);
         for (auto& e : fs::directory_iterator(PV_PRODUCT_DIR))
-            if (e.is_regular_file()) fs::copy_file(e.path(), prod / e.path().filename());
+            if (e.is_regular_file() && e.path().extension() != ".PRO")
+                fs::copy_file(e.path(), prod / e.path().filename());
         // The settings as shipped, whatever a run of the build's product saved there.
         for (const char* sys : {"PVDXF.SYS", "DXFPV.SYS"})
             fs::copy_file(fs::path(PV_SOURCE_DIR) / "resources" / sys, prod / sys, fs::copy_options::overwrite_existing);

@@ -142,6 +142,20 @@ TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1
     EXPECT_NE(r.out.find("Value too long"), std::string::npos) << r.out;
 }
 
+TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning)
+{
+    const fs::path prod = product_copy();
+    fs::create_directories(prod / "PVDXF.PRO");   // no file can be made under its name
+    const std::string pvdxf = "'" + (prod / "pvdxf").string() + "'";
+    // Ended without a run: the warning counts.
+    prog_result r = sh(pvdxf);
+    EXPECT_EQ(r.status, 1) << r.out;
+    // A run without reports after it: status 0, the DXF written.
+    r = sh(pvdxf + " -B -SSYMBOLS SAMPLE.PIC");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(work / "SAMPLE.DXF"));
+}
+
 TEST_F(programs_test, the_message_file_is_found_beside_the_program_or_in_the_current_directory)
 {
     const fs::path prod = product_copy();
