@@ -2,6 +2,7 @@
 #include "bench/bench_drawing.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "data/elem.h"
 #include "data/elem_fields.h"
@@ -129,4 +130,28 @@ bool bench_write_symbols(const std::string& dos_dir)
          pic_write_end() == 0;
     if (!ok) pic_close();
     return ok;
+}
+
+bool bench_write_symbol_set(const std::string& dos_dir, const char* name, const std::string& sym_dir, long n)
+{
+    char sym[24];
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(sym, sizeof sym, "S%ld.SYB", i % 10000000);
+        if (pic_open(sym_dir.c_str(), sym, "wb") != 0) return false;
+        if (!(pic_write_version() == 0 && pic_write_base(0, 0) == 0 && bench_line(1, 1, 0, 0, 1, 1) &&
+              pic_write_end() == 0)) {
+            pic_close();
+            return false;
+        }
+    }
+    if (pic_open(dos_dir.c_str(), name, "wb") != 0) return false;
+    bool ok = pic_write_version() == 0 && pic_write_size(100, 100) == 0;
+    for (long k = 0; ok && k < 2 * n; ++k) {
+        const long i = k % n;
+        std::snprintf(sym, sizeof sym, k < n ? "S%ld" : "s%ld", i % 10000000);
+        ok = bench_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, sym, 1, 1);
+    }
+    if (ok) return pic_write_end() == 0;
+    pic_close();
+    return false;
 }

@@ -8,17 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/bench_drawing.h"
 #include "convert/cvm.h"
 #include "convert/cvw.h"
-#include "drivers/drv.h"
-#include "drivers/ui.h"
 #include "export/exp_run.h"
 #include "export/sty.h"
-#include "forms/msg.h"
 #include "platform/dos_file.h"
 #include "platform/process.h"
+#include "tests/e2e/one_harness.h"
 
 namespace {
 
@@ -42,32 +41,39 @@ double bench_run(const std::string& host_dir, const char* drawing, const char* o
     return mb / s;
 }
 
+// A drawing that inserts n distinct symbols, each a file of its own in the symbol folder, and
+// each a second time in lower case (one symbol, found in the list); seconds for the export.
+double bench_symbols(const std::string& host_dir, const std::string& dos_dir, long n)
+{
+    std::string sym_host = host_dir + "SYM" + std::to_string(n) + "/";
+    std::filesystem::create_directories(sym_host);
+    if (!bench_write_symbol_set(dos_dir, "SYMS.PIC", dos_dir + "SYM" + std::to_string(n) + "\\", n)) std::exit(3);
+    std::string saved = cvm.symbol_dir;
+    cvm.symbol_dir = dos_dir + "SYM" + std::to_string(n) + "\\";
+    auto t0 = std::chrono::steady_clock::now();
+    cvm.current_source = "SYMS.PIC";
+    cvm.current_target = "SYMS.DXF";
+    exp_run_file();
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cvm.symbol_dir = saved;
+    std::filesystem::remove_all(sym_host);
+    std::printf("%8ld symbols: %6.2f s = %6.1f us per symbol\n", n, secs, secs * 1e6 / static_cast<double>(n));
+    return secs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("PV_SCREEN", "memory", 1);
-    dos_platform_init(argc, argv);
     long large = argc > 1 ? std::atol(argv[1]) : 1000000;
     char tmpl[] = "/tmp/pvb_XXXXXX";
     if (!mkdtemp(tmpl)) return 3;
     std::string host_dir = std::string(tmpl) + "/";
-    std::string dos_dir = dos_from_host(tmpl) + "\\";
-
-    cvm.program_dir = dos_from_host(PV_PRODUCT_DIR) + "\\";
-    cvm.main_dir = cvm.program_dir;
-    cvm.symbol_dir = cvm.source_dir = cvm.target_dir = dos_dir;
-    for (auto& p : msg.prefix) p = cvm.program_dir;
-    msg_load_names("POMVEL", msg.names, msg.names_count);
-    msg_load_all("PVMESDXF", cvm.messages, cvm.message_count);
-    cvm_install_hooks();
-    cvm.logging = 1;
-    cvm_set_protocol_switch(1);
-    ad_open();
-    dg_open();
-    cvm.alpha_status = ad_init();
-    dg_init();
-    ui_screen.text_mode = 1;
+    // Started as a batch run: memory screen, messages, reporters; the symbols lie beside the
+    // drawings.
+    if (!one_start(argc, argv, PV_PRODUCT_DIR, tmpl, "bench_export")) return 3;
+    std::string dos_dir = cvm.symbol_dir;
+    cvm.source_dir = cvm.target_dir = dos_dir;
     const char* font = nullptr;
     sty_load_font(&font);
     cvw_open_status();
@@ -80,6 +86,16 @@ int main(int argc, char** argv)
 
     bench_run(host_dir, "SMALL.PIC", "SMALL.DXF", large / 10);
     bench_run(host_dir, "LARGE.PIC", "LARGE.DXF", large);
+
+    // Symbol look-ups take constant time: the time per symbol stays flat as their number grows.
+    long symbols = argc > 2 ? std::atol(argv[2]) : 40000;
+    double t_quarter = bench_symbols(host_dir, dos_dir, symbols / 4);
+    double t_half = bench_symbols(host_dir, dos_dir, symbols / 2);
+    double t_all = bench_symbols(host_dir, dos_dir, symbols);
+    std::printf("symbols: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
+                t_all / t_half, t_all / t_quarter);
+    cvw_close_status();
+    one_finish();
     std::filesystem::remove_all(host_dir);
     return 0;
 }

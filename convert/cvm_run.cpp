@@ -8,6 +8,55 @@
 #include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
+#include "platform/dos_file.h"
+#include "platform/exits.h"
+
+FILE* cvm_out_open(cvm_out_file& out, const char* mode)
+{
+    FILE* f = dos_open_temp(out.final_path.c_str(), mode, out.temp);
+    if (!f) rep_error(rep_warning, 2, out.final_path.c_str());
+    return f;
+}
+
+void cvm_out_commit(cvm_out_file& out, bool written)
+{
+    if (!written || dos_replace(out.temp.c_str(), out.final_path.c_str()) != 0)
+        rep_error(rep_abandon, 5, out.final_path.c_str());
+    out.temp.clear();
+}
+
+void cvm_out_drop(cvm_out_file& out)
+{
+    if (!out.temp.empty()) dos_delete(out.temp.c_str());
+    out.temp.clear();
+}
+
+void cvm_out_refuse(const cvm_out_file& out, const std::string& path)
+{
+    if (cvm_same_file(path, out.final_path))
+        rep_report(rep_abandon, cvm_message(45).c_str(), out.final_path.c_str());
+}
+
+int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)())
+{
+    cvm_file_scope scope;
+    cvm.file_reported = 0;
+    out = {};
+    out.final_path = cvm.target_dir + cvm.current_target;
+    try {
+        return steps();
+    } catch (const file_abort& a) {
+        end();
+        cvm_result_line(26);
+        return a.value;
+    }
+}
+
+void cvm_result_line(int16_t message)
+{
+    if (cvm.protocol_file)
+        std::fprintf(cvm.protocol_file, "\t%s\n", cvm_message(message).c_str());
+}
 
 int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file)
 {

@@ -26,6 +26,8 @@ constexpr int elem_arc_radius = 36;         // 'K'
 constexpr int elem_ellipse_a = 36;          // 'k': semi-axes and rotation of the axes
 constexpr int elem_ellipse_b = 44;
 constexpr int elem_ellipse_rotation = 52;
+// The line type lies at one place in every kind that has one ('L', 'K', 'k').
+static_assert(elem_line_ltype == elem_arc_ltype);
 
 // 'm', 'M' three points; 'N' two opposite corners.
 constexpr int elem_fill_p0 = 0;

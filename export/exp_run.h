@@ -1,8 +1,7 @@
 // The export run: every drawing of the file list to one DXF file each.
 #pragma once
 #include <cstdint>
-#include <string>
-
+#include "convert/cvm_run.h"
 #include "forms/msk.h"
 
 // What became of one file (exp_run_file, imp_run_file).
@@ -10,13 +9,8 @@ constexpr int16_t exp_file_done = 0;        // converted; the protocol has its r
 constexpr int16_t exp_file_skipped = 1;     // the output or the drawing could not be opened
 // A file abandoned by a report of level 2 or by Esc gives the abandon value, -2 or -3.
 
-// The DXF file being written: under a temporary name beside its real one until it is
-// complete; empty names when none is being written.
-struct exp_out_state {
-    std::string temp;
-    std::string final_path;
-};
-extern exp_out_state exp_out;
+// The DXF file being written.
+extern cvm_out_file exp_out;
 
 // The run over cvm.file_list (the field table's run fields are redrawn for each file; null
 // for none): targets checked, each file converted, the stop question after an abandoned one.

@@ -15,14 +15,12 @@
 #include "export/sty.h"
 #include "fuzz/fuzz_dir.h"
 #include "fuzz/fuzz_headless.h"
-#include "platform/exits.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz_dir_init("pvf");
+    fuzz_start_batch(argc, argv, fuzz_dir.host_dir, "export_fuzz");
     cvm.symbol_dir = cvm.source_dir = cvm.target_dir = fuzz_dir.dos_dir;
-    // The header template and the vector font come from the product directory.
-    cvm.program_dir = cvm.main_dir = fuzz_product_dir();
     cvm.current_source = "D.PIC";
     cvm.current_target = "NUL";
     // The glyph widths are part of what is fuzzed: without the product's font the run would
@@ -31,7 +29,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "export_fuzz: the product font %sT1.DAT does not load\n", fuzz_product_dir().c_str());
         std::abort();
     }
-    fuzz_start_headless();
     return 0;
 }
 
@@ -44,10 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     elem.elem_old_format = false;
     fuzz_next_input();
-    try {
-        exp_run_file();
-    } catch (const program_exit&) {
-        exp_end_file();
-    }
+    fuzz_convert(exp_run_file, exp_end_file);
     return 0;
 }

@@ -1,8 +1,7 @@
 // The import run: every DXF file of the file list to one drawing (and a symbol file per block).
 #pragma once
 #include <cstdint>
-#include <string>
-
+#include "convert/cvm_run.h"
 #include "forms/msk.h"
 
 // What became of one file (imp_run_file).
@@ -10,13 +9,8 @@ constexpr int16_t imp_file_done = 0;        // converted (warnings do not change
 constexpr int16_t imp_file_skipped = 1;     // the DXF file or the drawing could not be opened
 // A file abandoned by a report of level 2 or by Esc gives the abandon value, -2 or -3.
 
-// The drawing being written: under a temporary name beside its real one until its end
-// record is written and the file closed; empty names when none is being written.
-struct imp_out_state {
-    std::string temp;
-    std::string final_path;
-};
-extern imp_out_state imp_out;
+// The drawing being written (committed once its end record is written and the file closed).
+extern cvm_out_file imp_out;
 
 // The run over cvm.file_list (the field table's run fields are redrawn for each file; null
 // for none): targets checked, each file converted, the stop question after an abandoned one.

@@ -4,6 +4,7 @@
 #include "import/imp_read.h"
 
 imp_state imp;
+imp_hooks imp_hook;
 tbl_state tbl;
 ent_state ent;
 ent_run_state ent_run;
@@ -27,3 +28,5 @@ void imp_reset_file_state()
     ent.slots = std::move(slots);
     pl_state = {};
 }
+
+std::string imp_text(const char* value) { return dxf_text_from_dxf(value ? value : "", imp.text_coding); }

@@ -12,6 +12,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_devtab.h"
 #include "tests/forms/res_fixture.h"
 #include "tests/support/product_drive.h"
@@ -19,7 +20,7 @@
 
 inline int16_t cvm_fake_dg(void*, drv_call& c)
 {
-    return c.fn == 6 ? key::enter : 0;   // get key: Enter
+    return c.fn == dg_fn::get_key ? key::enter : 0;   // get key: Enter
 }
 
 class cvm_test : public res_test {

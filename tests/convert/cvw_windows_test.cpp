@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include "platform/drv_functions.h"
 #include "tests/drivers/win_fixture.h"
 #include "convert/cvm.h"
 #include "convert/cvw.h"
@@ -85,7 +86,7 @@ TEST_F(cvw_test, a_key_pauses_with_message_42_and_the_next_key_goes_on) {
     p.keys.keys = {'x', key::esc};                     // the key that pauses, then Esc to go on
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
         auto* q = static_cast<peek*>(self);
-        if (c.fn == 6 && q->keys.waits == 1) {
+        if (c.fn == dg_fn::get_key && q->keys.waits == 1) {
             q->box = pf_alpha_row_text(12);      // the box's row 2
             q->box_open = win_find(win_id_message) >= 0;
         }

@@ -10,6 +10,7 @@
 #include "drivers/pool.h"
 #include "drivers/win.h"
 #include "platform/dos_file.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
 #include "platform/pf_dig.h"
@@ -22,7 +23,7 @@ namespace {
 
 // An alpha driver that fails (throws) on writes, as a driver gone wrong might.
 int16_t crit_throwing_alpha(void*, drv_call& c) {
-    if (c.fn == 0x0D) throw std::runtime_error("alpha write failed");
+    if (c.fn == ad_fn::write_str) throw std::runtime_error("alpha write failed");
     return pf_alpha_entry(nullptr, c);
 }
 
@@ -33,11 +34,6 @@ protected:
 
     void SetUp() override {
         test_reset_all();
-        drv = {};
-        win = {};
-        ui = {};
-        ui_screen = {};
-        crit = {};
         ui_screen.text_mode = 1;
         ad_rec.name = "AD";
         ad_rec.inner = {pf_alpha_entry, nullptr};
@@ -69,17 +65,19 @@ protected:
     std::vector<std::string> box_texts() const {
         std::vector<std::string> out;
         for (const auto& l : log)
-            if (l.in.fn == 0x0D) out.push_back(l.text);
+            if (l.in.fn == ad_fn::write_str) out.push_back(l.text);
         return out;
     }
     // Every drawing call stays within rows 10-14, columns 20-63.
     void expect_inside_the_box() const {
         for (const auto& l : log) {
-            if (l.in.fn != 0x0D && l.in.fn != 0x09 && l.in.fn != 0x0C && l.in.fn != 6 && l.in.fn != 7) continue;
+            if (l.in.fn != ad_fn::write_str && l.in.fn != ad_fn::fill_rect && l.in.fn != ad_fn::frame &&
+                l.in.fn != dg_fn::get_key && l.in.fn != dg_fn::key_ready)
+                continue;
             const int row = l.in.w[0], col = l.in.w[1];
             EXPECT_GE(row, crit_row);
             EXPECT_GE(col, crit_col);
-            if (l.in.fn == 0x0D) {
+            if (l.in.fn == ad_fn::write_str) {
                 EXPECT_LE(row, crit_row + crit_rows - 1);
                 EXPECT_LE(col + int(l.text.size()) - 1, crit_col + crit_cols - 2) << l.text;
             } else {

@@ -11,6 +11,7 @@
 #include <vector>
 #include "drivers/drv.h"
 #include "platform/dos_file.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_devtab.h"
 #include "tests/support/test_reset.h"
 
@@ -70,7 +71,7 @@ protected:
     void install_gd(int level) {
         install_device(drv_gd);
         fake[drv_gd].answer = [level](drv_call& c) -> int16_t {
-            if (c.fn == 0) c.out[0] = static_cast<int16_t>(0xA500 | level);
+            if (c.fn == drv_fn::open) c.out[0] = static_cast<int16_t>(0xA500 | level);
             return 0;
         };
     }

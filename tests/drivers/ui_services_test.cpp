@@ -1,5 +1,6 @@
 // Sounds, the confirmation line, printer settings and the string routines.
 #include <cstring>
+#include "platform/drv_functions.h"
 #include "win_fixture.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
@@ -13,9 +14,9 @@ std::vector<std::string> sounds(const std::vector<pf_rec_line>& log) {
     std::vector<std::string> out;
     for (const auto& l : log) {
         if (l.driver != "GD") continue;
-        if (l.in.fn == 0x25) out.push_back("S" + std::to_string(l.in.w[0]));
-        if (l.in.fn == 0x26) out.push_back("off");
-        if (l.in.fn == 0x27) out.push_back("D" + std::to_string(l.in.w[0]));
+        if (l.in.fn == gd_fn::sound) out.push_back("S" + std::to_string(l.in.w[0]));
+        if (l.in.fn == gd_fn::sound_off) out.push_back("off");
+        if (l.in.fn == gd_fn::delay) out.push_back("D" + std::to_string(l.in.w[0]));
     }
     return out;
 }
@@ -72,7 +73,7 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
     p.keys.keys = {key::enter};
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
         auto* q = static_cast<peek*>(self);
-        if (c.fn == 6) {
+        if (c.fn == dg_fn::get_key) {
             q->row = pf_alpha_row_text(25);
             q->attr = pf_alpha_cell(25, 20).attr;
         }

@@ -2,6 +2,7 @@
 // export run over a list of that one file, then the protocol lines it made on standard output.
 // Exit status: 0 written without reports, 1 written with reports, 2 the file was abandoned,
 // refused or not opened, 3 the arguments or set-up failed.
+// PV_TEST_FILL=BYTES makes the output's drive take only that many more bytes (a full disk).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,7 @@ int one_main(int argc, char** argv)
         std::fprintf(stderr, "pv_export_one: vector font %s not loaded (%d): text widths are 0\n", font, e);
 
     cvm.target_dir = out_dir;
+    one_fill_from_env(out_dir);
     cvm.target_name = out_name;
     one_list(cvm.current_source);
     int16_t failed = exp_run_all(nullptr);

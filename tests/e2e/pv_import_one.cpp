@@ -2,6 +2,7 @@
 // block), headless, by the import run over a list of that one file, then the protocol lines it
 // made on standard output. Exit status: 0 converted without reports, 1 converted with reports,
 // 2 the file was abandoned (or could not be opened), 3 the arguments or set-up failed.
+// PV_TEST_FILL=BYTES makes the output's drive take only that many more bytes (a full disk).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,7 @@ int one_main(int argc, char** argv)
     cvw.source_label = 2;
     cvw.target_label = 3;
     cvm.target_name = cvm.current_target;
+    one_fill_from_env(cvm.target_dir);
     one_list(cvm.current_source);
     int16_t failed = imp_convert_all(nullptr);
     int status = failed != 0 ? 2 : (cvm.file_reported ? 1 : 0);

@@ -72,8 +72,8 @@ static std::string imp_cstr(const std::vector<uint8_t>& p, size_t off)
     return s;
 }
 
-std::string imp_rec::text() const { return imp_cstr(payload, 32); }
-std::string imp_rec::name() const { return imp_cstr(payload, 40); }
+std::string imp_rec::text() const { return imp_cstr(payload, elem_text_offset); }
+std::string imp_rec::name() const { return imp_cstr(payload, elem_insert_name_offset); }
 
 std::vector<imp_rec> imp_result::body() const
 {
@@ -150,6 +150,8 @@ imp_fixture::~imp_fixture()
     g_reports = nullptr;
     dat_hook = {};
     cvm.symbol_dir.clear();
+    cvm.target_dir.clear();
+    cvm.current_target.clear();
 }
 
 imp_result imp_fixture::run(const std::string& dxf_text, const std::string& out_name)
@@ -169,12 +171,18 @@ imp_result imp_fixture::run_file(const std::string& host_path, const std::string
     }
     std::vector<imp_report> reports;
     g_reports = &reports;
-    cvm.source_dir = cvm.target_dir = drive.root();
+    // The drawing's name as the run gives it: out_name may lie in a folder ("SYM\\A.SYB").
+    size_t slash = out_name.rfind('\\');
+    cvm.source_dir = drive.root();
+    cvm.target_dir = drive.root() + (slash == std::string::npos ? "" : out_name.substr(0, slash + 1));
     cvm.current_source = "IN.DXF";
-    cvm.current_target = out_name;
+    cvm.current_target = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
     bool abandoned = imp_run_file() < 0;
     g_reports = nullptr;
-    std::ifstream f(drive.host_path(out_name), std::ios::binary);
+    std::string host_rel = out_name;
+    for (char& c : host_rel)
+        if (c == '\\') c = '/';
+    std::ifstream f(drive.host_path(host_rel), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     imp_result r = imp_decode(bytes);
     r.abandoned = abandoned;

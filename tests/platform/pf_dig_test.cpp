@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "platform/drv_functions.h"
 #include "platform/exits.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
@@ -194,12 +195,12 @@ TEST_F(PfDig, APressOnANewCellArrivesAsAMoveThenThePress) {
 
 TEST_F(PfDig, GraphicsOpenInquiriesAndSettings) {
     drv_call c;
-    c.fn = 0;
+    c.fn = drv_fn::open;
     EXPECT_EQ(pf_gfx_entry(nullptr, c), 0);
     EXPECT_EQ(uint16_t(c.out[0]), 0xA503);
     auto inquire = [](int16_t n) {
         drv_call k;
-        k.fn = 0x1B;
+        k.fn = gd_fn::get_param;
         k.w[0] = n;
         return pf_gfx_entry(nullptr, k);
     };
@@ -209,23 +210,23 @@ TEST_F(PfDig, GraphicsOpenInquiriesAndSettings) {
     EXPECT_EQ(inquire(201), 480);
     EXPECT_EQ(inquire(233), 0);
     drv_call s;
-    s.fn = 0x1E;
+    s.fn = gd_fn::set_param;
     s.w[0] = 222;
     s.w[1] = 5;
     pf_gfx_entry(nullptr, s);
     EXPECT_EQ(inquire(222), 5);
     drv_call b;
-    b.fn = 0x1A;
+    b.fn = gd_fn::param_block;
     b.w[0] = 301;
     pf_gfx_entry(nullptr, b);
     EXPECT_EQ(b.out_ptr, pf_gfx.block301);
     drv_call t;
-    t.fn = 0x2C;
+    t.fn = gd_fn::set_text_cursor;
     t.w[0] = -1;
     t.w[1] = 7;
     pf_gfx_entry(nullptr, t);
     t = {};
-    t.fn = 0x2B;
+    t.fn = gd_fn::get_text_cursor;
     pf_gfx_entry(nullptr, t);
     EXPECT_EQ(t.out[0], -1);
     EXPECT_EQ(t.out[1], 7);

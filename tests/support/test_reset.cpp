@@ -22,6 +22,7 @@
 #include "forms/msg.h"
 #include "forms/msk.h"
 #include "import/fnt_list.h"
+#include "import/imp_read.h"
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/pf_devtab.h"
@@ -76,6 +77,7 @@ void test_reset_all()
     dxfw = {};
     // import
     imp = {};
+    imp_hook = {};
     tbl = {};
     ent = {};
     ent_run = {};

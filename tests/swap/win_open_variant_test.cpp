@@ -2,6 +2,7 @@
 // it (and the program links without the converters' variant), so the window is drawn at once.
 #include <gtest/gtest.h>
 
+#include "platform/drv_functions.h"
 #include "tests/drivers/win_fixture.h"
 #include "tests/support/test_reset.h"
 #include "tests/swap/swap_variant.h"
@@ -21,7 +22,7 @@ TEST_F(swap_test, window_opening_goes_through_the_programs_own_variant) {
     EXPECT_EQ(swap_variant.shown, 1);
     // The converters' variant would grow this window in 19 steps with a pause each.
     int delays = 0;
-    for (const auto& l : log) delays += l.driver == "GD" && l.in.fn == 0x27;
+    for (const auto& l : log) delays += l.driver == "GD" && l.in.fn == gd_fn::delay;
     EXPECT_EQ(delays, 0);
     EXPECT_EQ(row_text(3, 11 + (40 - 5) / 2, 5), "Hello");
     win_close(1);
