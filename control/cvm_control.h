@@ -5,8 +5,6 @@
 //   cvm_main (program, argc, argv)      start-up and command loop; never returns
 //   cvm_find_dirs (argv0)               start directory and program directory
 //   cvm_open_drivers ()                 drivers opened, configured and initialised
-//   cvm_define_fields (table)           the 17 fields of the settings mask
-//   cvm_fields_load / cvm_fields_store  the mask's texts from / into the converter state
 //   cvm_run_command ()                  command 2019: a run over the file list
 //   set_open_read (name) -> FILE*       settings file: version line and main directory
 //   set_read_rest (f)                   the rest of the settings file, then closed
@@ -18,10 +16,10 @@
 #include <string>
 
 #include "control/cvm_program.h"
+#include "convert/cvm_fields.h"
 #include "forms/msk.h"
 
-// The settings mask: fields 0 to 16; its last index must be 16.
-constexpr int16_t cvm_field_count = 17;
+// The settings mask's last field index (fields 0 to 16).
 constexpr int16_t cvm_field_last = 16;
 // The mask's buttons.
 constexpr int16_t cvm_cmd_end = 2000;
@@ -29,36 +27,14 @@ constexpr int16_t cvm_cmd_protocol = 2002;
 constexpr int16_t cvm_cmd_save = 2005;
 constexpr int16_t cvm_cmd_run = 2019;
 
-// Longest texts the settings hold (the stored texts of the converter state, without their
-// terminator): the main and symbol directories, the source and target directories and
-// names, the printer.
-constexpr int16_t cvm_long_dir_max = 79;
+// Longest texts the settings file gives its values (the fields' texts hold them whole): the
+// directories, the printer.
 constexpr int16_t cvm_dir_max = 65;
-constexpr int16_t cvm_name_max = 65;
 constexpr int16_t cvm_printer_max = 9;
-
-// The texts the mask's fields edit; the converter state keeps its own copies, which
-// cvm_fields_load and cvm_fields_store keep in step with these.
-struct cvm_field_texts {
-    char version[5] = {};
-    char source_name[cvm_name_max + 1] = {};
-    char target_name[cvm_name_max + 1] = {};
-    int16_t count = 0;
-    char source_dir[cvm_long_dir_max + 1] = {};
-    char target_dir[cvm_long_dir_max + 1] = {};
-    char symbol_dir[cvm_long_dir_max + 1] = {};
-    int16_t file_number = 0;
-    char current_source[cvm_name_max + 1] = {};
-    char current_target[cvm_name_max + 1] = {};
-    uint8_t protocol = 0;
-    char printer[cvm_printer_max + 1] = {};
-    char main_dir[cvm_long_dir_max + 1] = {};
-};
 
 struct cvm_control_state {
     const cvm_program* prog = nullptr;
     msk_field fields[cvm_field_count] = {};
-    cvm_field_texts texts;
     int16_t last = 0;           // the mask's last field index
     int16_t current = 1;        // the mask's current field
 };
@@ -72,9 +48,6 @@ std::string cvm_protocol_path();
 [[noreturn]] void cvm_main(const cvm_program& program, int argc, char** argv);
 void cvm_find_dirs(const char* argv0);
 void cvm_open_drivers();
-void cvm_define_fields(msk_field* table);
-void cvm_fields_load();
-void cvm_fields_store();
 void cvm_run_command();
 
 FILE* set_open_read(const char* name);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "control/cvm_control.h"
-#include "control/cvm_pending.h"
 #include "convert/cvm.h"
 #include "convert/cvm_args.h"
+#include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
 #include "drivers/crit.h"
@@ -35,14 +35,6 @@ const cvm_program cvm_default_program = {
     "PVDXF.SYS", "PVDXF.PRO", "PVDXF.EXE", 2, "PIC", "DXF", 32, 29, 3, 2, true,
     nullptr, nullptr, nullptr, nullptr,
 };
-
-// Copies a text into a field buffer of size n (the texts are never longer than their
-// fields: the settings reader, the command line and the checks refuse longer ones).
-template <size_t N>
-void cvm_put(char (&buf)[N], const std::string& s)
-{
-    std::snprintf(buf, N, "%s", s.c_str());
-}
 
 // Loads the program message file: from the current directory, else from the program's own
 // directory, so that the converters start from any directory.
@@ -140,59 +132,6 @@ void cvm_open_drivers()
     ui_screen.text_mode = 1;
 }
 
-void cvm_fields_load()
-{
-    cvm_field_texts& t = cvm_ctl.texts;
-    cvm_put(t.version, ver_text);
-    cvm_put(t.source_name, cvm.source_name);
-    cvm_put(t.target_name, cvm.target_name);
-    t.count = cvm.file_list.count;
-    cvm_put(t.source_dir, cvm.source_dir);
-    cvm_put(t.target_dir, cvm.target_dir);
-    cvm_put(t.symbol_dir, cvm.symbol_dir);
-    t.file_number = cvm.file_number;
-    cvm_put(t.current_source, cvm.current_source);
-    cvm_put(t.current_target, cvm.current_target);
-    t.protocol = static_cast<uint8_t>(cvm_protocol_switch());
-    cvm_put(t.printer, ui.printer);
-    cvm_put(t.main_dir, cvm.main_dir);
-}
-
-void cvm_fields_store()
-{
-    const cvm_field_texts& t = cvm_ctl.texts;
-    cvm.source_name = t.source_name;
-    cvm.target_name = t.target_name;
-    cvm.source_dir = t.source_dir;
-    cvm.target_dir = t.target_dir;
-    cvm.symbol_dir = t.symbol_dir;
-    cvm_set_protocol_switch(t.protocol);
-    ui.printer = t.printer;
-    cvm.main_dir = t.main_dir;
-}
-
-void cvm_define_fields(msk_field* f)
-{
-    cvm_field_texts& t = cvm_ctl.texts;
-    msk_def_field(f, 0, 'o', 4, "%s", 'S', msk_text(t.version, 4));
-    msk_def_field(f, 1, 'a', 14, "%s", 'S', msk_text(t.source_name, 14));
-    msk_def_field(f, 2, 'a', 14, "%s", 'S', msk_text(t.target_name, 14));
-    msk_def_field(f, 3, 'o', 2, "%2i", 'i', msk_int(&t.count, 0, 99));
-    msk_def_field(f, 4, 'a', 48, "%s", 'S', msk_text(t.source_dir, 64));
-    msk_def_field(f, 5, 'a', 48, "%s", 'S', msk_text(t.target_dir, 64));
-    msk_def_field(f, 6, 'a', 48, "%s", 'S', msk_text(t.symbol_dir, 64));
-    msk_def_field(f, 7, 'o', 2, "%2i", 'i', msk_int(&t.file_number, 0, 99));
-    msk_def_field(f, 8, 'o', 14, "%s", 'S', msk_text(t.current_source, 14));
-    msk_def_field(f, 9, 'o', 14, "%s", 'S', msk_text(t.current_target, 14));
-    msk_def_field(f, 10, 'a', 1, "%1c", 'B', msk_flag(&t.protocol));
-    msk_def_field(f, 11, 'a', 8, "%s", 'S', msk_text(t.printer, 8));
-    msk_def_field(f, 12, 'a', 45, "%s", 'S', msk_text(t.main_dir, 64));
-    msk_def_field(f, 13, '*', 22, "", cvm_cmd_save);
-    msk_def_field(f, 14, '*', 22, "", cvm_cmd_protocol);
-    msk_def_field(f, 15, '*', 12, "", cvm_cmd_run);
-    msk_def_field(f, 16, '*', 12, "", cvm_cmd_end);
-}
-
 void cvm_run_command()
 {
     const cvm_program& p = cvm_prog();
@@ -207,7 +146,7 @@ void cvm_run_command()
     }
     cvm.logging = 1;
     ent_run.unknown_count = 0;
-    if (p.run) p.run();
+    if (p.run) p.run(cvm_ctl.fields);
     if (cvm.batch) {
         msk_close(0);
         cvm_exit();
@@ -216,7 +155,6 @@ void cvm_run_command()
     cvm.file_number = 0;
     cvm.current_source.clear();
     cvm.current_target.clear();
-    cvm_fields_load();
     cvw_show_current(cvm_ctl.fields);
     ui_click();
     int16_t end_message = 17;
@@ -236,6 +174,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
     cvm_cmd.target_ext = program.target_ext;
     cvm_cmd.no_file_message = program.no_file_message;
     cvm_cmd.pick_title_message = program.pick_title_message;
+    cvm_cmd.protocol_file = program.protocol_file;
     // The viewer prints the protocol on the printer of the settings.
     ed_lib.printer = [] { return ui.printer.c_str(); };
     ed_lib.name_prompt = fname_prompt;
@@ -278,7 +217,6 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
         cvm_exit();
     }
     if (cvm_ctl.last != cvm_field_last) rep_error(rep_fatal, 41, "PVMSKDXF");
-    cvm_fields_load();
     cvm_define_fields(cvm_ctl.fields);
     cvm_check_dir_field(cvm_ctl.fields, cvm.symbol_dir, 6);
     cvm_check_dir_field(cvm_ctl.fields, cvm.source_dir, 4);
@@ -286,7 +224,6 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
 
     for (;;) {
         dig.cancel = 0;
-        cvm_fields_load();
         cvw_show_fields(cvm_ctl.fields, cvm_ctl.last);
         int16_t command = cvm.batch ? cvm_cmd_run : msk_run(cvm_ctl.fields, cvm_ctl.last, &cvm_ctl.current);
         switch (command) {
@@ -309,7 +246,6 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
             break;
         default:
             ui_click();
-            cvm_fields_store();
             cvm_check_field(cvm_ctl.fields, &cvm_ctl.current);
             break;
         }

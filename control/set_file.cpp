@@ -54,7 +54,7 @@ bool set_main_dir_ok()
     return dos_access(msg_resource_path(cvm.main_dir, "pomvel").c_str(), 0) == 0;
 }
 
-// One word typed at the console, at most cvm_long_dir_max characters; false when the input
+// One word typed at the console, at most cvm_dir_max characters; false when the input
 // has ended. A longer word is refused whole and asked for again.
 bool set_console_word(std::string& word)
 {
@@ -72,7 +72,7 @@ bool set_console_word(std::string& word)
         }
         size_t e = line.find_first_of(" \t\r", b);
         word = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
-        if (word.size() <= static_cast<size_t>(cvm_long_dir_max)) return true;
+        if (word.size() <= static_cast<size_t>(cvm_dir_max)) return true;
         rep_report(rep_warning | rep_text_mode, word.substr(0, 40).c_str(), cvm_message(46).c_str());
         if (c == EOF) return false;
         std::string again = "\n" + cvm_message(43) + " ";
@@ -96,7 +96,7 @@ FILE* set_open_read(const char* name)
         rep_report(rep_fatal | rep_text_mode, path.c_str(), cvm_message(40).c_str());
     }
 
-    set_read_text(f, path, 2, cvm.main_dir, cvm.program_dir, cvm_long_dir_max);
+    set_read_text(f, path, 2, cvm.main_dir, cvm.program_dir, cvm_dir_max);
     while (!set_main_dir_ok()) {
         std::string prompt = "\n" + cvm_message(43) + " ";
         dos_console_write(prompt.c_str());
@@ -119,7 +119,7 @@ void set_read_rest(FILE* f)
     std::string& drawing_dir = p.drawing_is_source ? cvm.source_dir : cvm.target_dir;
     std::string& dxf_dir = p.drawing_is_source ? cvm.target_dir : cvm.source_dir;
 
-    set_read_text(f, path, 3, cvm.symbol_dir, path_lib.start_dir, cvm_long_dir_max);
+    set_read_text(f, path, 3, cvm.symbol_dir, path_lib.start_dir, cvm_dir_max);
     set_read_text(f, path, 4, drawing_dir, path_lib.start_dir, cvm_dir_max);
     set_read_text(f, path, 5, dxf_dir, path_lib.start_dir, cvm_dir_max);
     set_read_text(f, path, 6, ui.printer, ui.printer, cvm_printer_max);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "control/cvm_control.h"
-#include "control/cvm_pending.h"
 #include "import/fnt_list.h"
 #include "import/imp_run.h"
 #include "platform/exits.h"
@@ -14,11 +13,6 @@ struct dxfpv_state {
     std::string font_name;   // what the font step names in a report
 };
 dxfpv_state dxfpv_st;
-
-void dxfpv_run()
-{
-    cvm_run_files(imp_run_file);
-}
 
 int16_t dxfpv_font_prepare(const char** name_out)
 {
@@ -34,7 +28,7 @@ int16_t dxfpv_font_add(int16_t number, const char* name)
 
 const cvm_program dxfpv = {
     "DXFPV.SYS", "DXFPV.PRO", "DXFPV.EXE", 0, "DXF", "PIC", 18, 23, 2, 3, false,
-    dxfpv_run, dxfpv_font_prepare, dxfpv_font_add, fnt_list_write,
+    imp_convert_all, dxfpv_font_prepare, dxfpv_font_add, fnt_list_write,
 };
 
 }  // namespace

@@ -1,17 +1,11 @@
 // PVDXF: drawings and their symbols to DXF files.
 #include "control/cvm_control.h"
-#include "control/cvm_pending.h"
 #include "export/exp_run.h"
 #include "export/sty.h"
 #include "platform/exits.h"
 #include "platform/process.h"
 
 namespace {
-
-void pvdxf_run()
-{
-    cvm_run_files(exp_run_file);
-}
 
 int16_t pvdxf_font_add(int16_t number, const char* name)
 {
@@ -21,7 +15,7 @@ int16_t pvdxf_font_add(int16_t number, const char* name)
 
 const cvm_program pvdxf = {
     "PVDXF.SYS", "PVDXF.PRO", "PVDXF.EXE", 2, "PIC", "DXF", 32, 29, 3, 2, true,
-    pvdxf_run, sty_load_font, pvdxf_font_add, sty_write,
+    exp_run_all, sty_load_font, pvdxf_font_add, sty_write,
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ protected:
     fs::path work;   // /tmp/pvXXXXXX: a name the DOS view shows as it is (upper-cased)
 
     void SetUp() override {
+        // The shells start from a directory that exists, whatever an earlier test removed.
+        ASSERT_EQ(chdir("/tmp"), 0);
         char buf[] = "/tmp/pvXXXXXX";
         ASSERT_NE(mkdtemp(buf), nullptr);
         work = buf;
