@@ -64,3 +64,7 @@ void dos_fill_drive(int drive, int64_t bytes) {
     dos.full_limit[drive] = bytes >= 0;
     dos.room[drive] = bytes >= 0 ? bytes : 0;
 }
+
+void dos_fix_free_bytes(int drive, int64_t bytes) {
+    if (drive >= 1 && drive <= 26) dos.free_fixed[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
+}

@@ -66,6 +66,7 @@ struct dos_state {
     // while full_limit[d] is set; past them a write fails as on a full disk.
     std::array<bool, 27> full_limit{};
     std::array<int64_t, 27> room{};
+    std::array<int64_t, 27> free_fixed{}; // tests: free bytes a drive reports, plus 1; 0 = real
     int drive = 3;                        // current drive, 1-based
     int16_t last_error = 0;
     dos_critical_handler critical = nullptr;
@@ -222,3 +223,5 @@ void dos_fail_drive(int drive, bool fail);
 // Tests: let writes to a drive add at most `bytes` more bytes, then fail as on a full disk
 // (errno ENOSPC, DOS error 5); a negative value takes the limit away.
 void dos_fill_drive(int drive, int64_t bytes);
+// Tests: make a drive report this many free bytes (a full or a huge disk) until given -1.
+void dos_fix_free_bytes(int drive, int64_t bytes);
