@@ -247,6 +247,8 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
         default:
             ui_click();
             cvm_check_field(cvm_ctl.fields, &cvm_ctl.current);
+            // The main directory is where the resources are looked for after the program's own.
+            msg.prefix[msg_prefix_b] = cvm.main_dir;
             break;
         }
     }
