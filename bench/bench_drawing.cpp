@@ -132,25 +132,31 @@ bool bench_write_symbols(const std::string& dos_dir)
     return ok;
 }
 
-bool bench_write_symbol_set(const std::string& dos_dir, const char* name, const std::string& sym_dir, long n)
+bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir, const char* name,
+                                long n)
 {
-    char sym[24];
+    char symbol[24];
     for (long i = 0; i < n; ++i) {
-        std::snprintf(sym, sizeof sym, "S%ld.SYB", i % 10000000);
-        if (pic_open(sym_dir.c_str(), sym, "wb") != 0) return false;
-        if (!(pic_write_version() == 0 && pic_write_base(0, 0) == 0 && bench_line(1, 1, 0, 0, 1, 1) &&
-              pic_write_end() == 0)) {
+        std::snprintf(symbol, sizeof symbol, "S%ld", i % 10000000);
+        std::string file = std::string(symbol) + ".SYB";
+        if (pic_open(sym_dir.c_str(), file.c_str(), "wb") != 0) return false;
+        if (pic_write_version() != 0 || pic_write_base(0, 0) != 0) {
+            pic_close();
+            return false;
+        }
+        bench_record('O', 1, 1).put_point(elem_point_at, 1, 1);
+        if (!bench_put(true) || pic_write_end() != 0) {
             pic_close();
             return false;
         }
     }
     if (pic_open(dos_dir.c_str(), name, "wb") != 0) return false;
     bool ok = pic_write_version() == 0 && pic_write_size(100, 100) == 0;
-    for (long k = 0; ok && k < 2 * n; ++k) {
-        const long i = k % n;
-        std::snprintf(sym, sizeof sym, k < n ? "S%ld" : "s%ld", i % 10000000);
-        ok = bench_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, sym, 1, 1);
-    }
+    for (const char* form : {"S%ld", "s%ld"})
+        for (long i = 0; ok && i < n; ++i) {
+            std::snprintf(symbol, sizeof symbol, form, i % 10000000);
+            ok = bench_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, symbol, 1, 1);
+        }
     if (ok) return pic_write_end() == 0;
     pic_close();
     return false;

@@ -8,6 +8,7 @@
 bool bench_write_drawing(const std::string& dos_dir, const char* name, long n);
 // The symbols SA (a line and an insertion of SB) and SB (a circle) in dos_dir.
 bool bench_write_symbols(const std::string& dos_dir);
-// n symbols S0, S1, ... (a line each) in sym_dir, and the drawing dir + name that inserts
-// each of them twice, the second time in lower case (one symbol, found in the list).
-bool bench_write_symbol_set(const std::string& dos_dir, const char* name, const std::string& sym_dir, long n);
+// n symbol files S0.SYB ... (one point each) in sym_dir, and the drawing dir + name that
+// inserts each of them twice, as S<i> and as s<i>.
+bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir, const char* name,
+                                long n);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "bench/bench_drawing.h"
 #include "convert/cvm.h"
@@ -47,12 +46,12 @@ double bench_symbols(const std::string& host_dir, const std::string& dos_dir, lo
 {
     std::string sym_host = host_dir + "SYM" + std::to_string(n) + "/";
     std::filesystem::create_directories(sym_host);
-    if (!bench_write_symbol_set(dos_dir, "SYMS.PIC", dos_dir + "SYM" + std::to_string(n) + "\\", n)) std::exit(3);
     std::string saved = cvm.symbol_dir;
     cvm.symbol_dir = dos_dir + "SYM" + std::to_string(n) + "\\";
-    auto t0 = std::chrono::steady_clock::now();
+    if (!bench_write_symbol_drawing(dos_dir, cvm.symbol_dir, "SYMS.PIC", n)) std::exit(3);
     cvm.current_source = "SYMS.PIC";
     cvm.current_target = "SYMS.DXF";
+    auto t0 = std::chrono::steady_clock::now();
     exp_run_file();
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cvm.symbol_dir = saved;

@@ -178,6 +178,7 @@ int main(int argc, char** argv)
     }
     std::printf("blocks: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
                 times[2] / times[1], times[2] / times[0]);
+
     cvw_close_status();
     one_finish();
     std::filesystem::remove_all(host);

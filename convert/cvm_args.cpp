@@ -11,6 +11,7 @@
 #include "convert/rep.h"
 #include "data/fmt_checked.h"
 #include "drivers/drv.h"
+#include "files/fsel.h"
 #include "files/path.h"
 #include "forms/box.h"
 #include "forms/msg.h"
@@ -111,11 +112,10 @@ int16_t cvm_check_source(int16_t level, std::string& name_out)
     } else if (!src.empty() && src[0] == '$') {
         cvm.source_name = "$" + cvm_message(31).substr(0, 10);
         const std::string pattern = std::string("*.") + cvm_cmd.source_ext;
-        int16_t r = 7;
         list.count = 0;
-        if (cvm_cmd.pick)
-            r = cvm_cmd.pick("PVMSKDXF", 1, cvm_message(cvm_cmd.pick_title_message).c_str(), pattern.c_str(),
-                             cvm.source_dir, &list.entry[1], list.count, "", 0, 0);
+        const cvm_pick_fn pick = cvm_cmd.pick ? cvm_cmd.pick : fpick_run;
+        const int16_t r = pick("PVMSKDXF", 1, cvm_message(cvm_cmd.pick_title_message).c_str(), pattern.c_str(),
+                               cvm.source_dir, &list.entry[1], list.count, "", 0, 0);
         if (r != 0) {
             cvm.source_name.clear();
             list.count = 0;

@@ -9,9 +9,9 @@
 // Longest directory text that the directory fields (source, target, symbol) hold.
 constexpr size_t cvm_dir_field_max = 64;
 
-// The multi-file pick dialog as the source check opens it: the mask file and number, the
-// title, the pattern, the directory (which the dialog may change), the entries and their
-// count, the extension, long view and sort order; 0 when files were chosen.
+// The multi-file pick dialog as the source check opens it (fpick_run's arguments): the mask
+// file and number, the title, the pattern, the directory (which the dialog may change), the
+// entries and their count, the extension, long view and sort order; 0 when files were chosen.
 using cvm_pick_fn = int16_t (*)(const char* mask_file, int16_t mask, const char* title,
                                 const char* pattern, std::string& directory, dir_entry* entries,
                                 int16_t& count, const char* ext, int16_t long_view,
@@ -25,8 +25,7 @@ struct cvm_cmd_state {
     int16_t no_file_message = 32;      // nothing matches the source
     int16_t pick_title_message = 29;   // title of the pick dialog
     const char* protocol_file = "PVDXF.PRO";   // in the program directory
-    // Null: '$' chooses nothing (the source is emptied as after a cancelled dialog).
-    cvm_pick_fn pick = nullptr;
+    cvm_pick_fn pick = nullptr;        // null: fpick_run
 };
 extern cvm_cmd_state cvm_cmd;
 

@@ -6,8 +6,8 @@
 
 #include "convert/cvw.h"
 #include "data/dat_hooks.h"
-#include "data/dxf_text.h"
 #include "data/elem_fields.h"
+#include "data/dxf_text.h"
 #include "export/dxfw.h"
 #include "export/exp_env.h"
 #include "export/scan.h"

@@ -29,7 +29,9 @@ void fuzz_dir_write(const std::string& name, std::string_view bytes)
 {
     std::string path = fuzz_dir.host_dir + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    // An empty input may come without any storage: nothing is handed to fwrite then.
+    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
+        std::fclose(f) != 0) {
         std::perror(path.c_str());
         std::abort();
     }

@@ -205,7 +205,7 @@ void ent_flush()
     // records are written once.
     int16_t why = 0;
     if (total > ent_flush_limit) why = 70;
-    else if (array && imp.array_records + total > imp_hook.file_array_limit) why = 77;
+    else if (array && imp.array_records + total > ent_run.file_array_limit) why = 77;
     if (why != 0) {
         dat_rep_report(0, fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
                                       static_cast<int>(rows)).c_str(),

@@ -4,7 +4,6 @@
 #include "import/imp_read.h"
 
 imp_state imp;
-imp_hooks imp_hook;
 tbl_state tbl;
 ent_state ent;
 ent_run_state ent_run;

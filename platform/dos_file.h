@@ -62,10 +62,7 @@ struct dos_state {
                                                           // host root); empty = unmapped
     std::array<std::string, 27> cwd{};    // current directory per drive: "HOME\ANNA", "" = root
     std::array<bool, 27> failing{};       // drives made to fail on purpose (tests)
-    // Tests: drives made to fill up: bytes that writes to the drive may still add (room[d])
-    // while full_limit[d] is set; past them a write fails as on a full disk.
-    std::array<bool, 27> full_limit{};
-    std::array<int64_t, 27> room{};
+    std::array<int64_t, 27> write_room{}; // tests: bytes writes may still add, plus 1; 0 = no limit
     std::array<int64_t, 27> free_fixed{}; // tests: free bytes a drive reports, plus 1; 0 = real
     int drive = 3;                        // current drive, 1-based
     int16_t last_error = 0;

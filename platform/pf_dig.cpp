@@ -277,7 +277,7 @@ int16_t pf_dig_key_ready() {
     if (const pf_input_event* ev = script_head()) return ev->kind == pf_input_event::key ? ev->code : int16_t(0);
     // A used-up script: a program polling in a loop over a still screen is waiting for a key,
     // and gets Esc; a program that polls while it works (its screen moves) gets nothing.
-    return idle ? int16_t(27) : int16_t(0);
+    return idle ? key::esc : int16_t(0);
 }
 
 void pf_dig_flush() {

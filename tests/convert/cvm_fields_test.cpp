@@ -146,6 +146,17 @@ TEST_F(cvm_fields_test, source_and_target_names)
     EXPECT_EQ(cvm.source_name, "");
 }
 
+TEST_F(cvm_fields_test, dollar_opens_the_pick_dialog)
+{
+    // In the dialog: mark all, then Esc, which confirms like OK.
+    check(1, "$ Enter Enter Esc");
+    EXPECT_EQ(cvm.file_list.count, 2);
+    EXPECT_EQ(cvm.source_name, "$SELECTION");
+    EXPECT_EQ(cvm.target_name, "*.DXF");
+    EXPECT_STREQ(cvm.file_list.entry[1].name, "A");
+    EXPECT_STREQ(cvm.file_list.entry[2].name, "B");
+}
+
 TEST_F(cvm_fields_test, printer_is_a_device_and_a_file_is_never_opened)
 {
     // An existing file is refused with program message 22 and left as it was; LPT1 is taken.

@@ -54,8 +54,7 @@ TEST_F(exp_run_test, esc_in_the_second_file_then_enter_or_esc)
         SCOPED_TRACE(answer);
         drive.write("OUT/B.DXF", "OLD");
         std::filesystem::remove(drive.host_path("OUT/C.DXF"));
-        std::fclose(cvm.protocol_file);
-        cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
+        new_protocol();
         cvm.run_state = cvm_run_ok;
         keys = {};
         keys.esc_file = 2;
@@ -126,8 +125,7 @@ TEST_F(exp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
     keys.answers = {key::enter};
     for (int64_t room : {int64_t(0), int64_t(100), int64_t(3000)}) {
         SCOPED_TRACE(room);
-        std::fclose(cvm.protocol_file);
-        cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
+        new_protocol();
         keys.answers = {key::enter, key::enter};
         cvm.run_state = cvm_run_ok;
         dos_fill_drive(drive.drive(), room);

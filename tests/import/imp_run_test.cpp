@@ -41,10 +41,6 @@ protected:
         imp_result r = imp_decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return r.ended && r.body().size() == 6;
     }
-    void new_protocol() {
-        std::fclose(cvm.protocol_file);
-        cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
-    }
 };
 
 TEST_F(imp_run_test, three_files_and_their_protocol)

@@ -75,6 +75,14 @@ protected:
         std::free(proto_buf);
         drv = {};
     }
+    // Starts the protocol again, empty.
+    void new_protocol() {
+        std::fclose(cvm.protocol_file);
+        std::free(proto_buf);
+        proto_buf = nullptr;
+        proto_len = 0;
+        cvm.protocol_file = open_memstream(&proto_buf, &proto_len);
+    }
     std::string protocol() {
         std::fflush(cvm.protocol_file);
         return std::string(proto_buf, proto_len);

@@ -15,6 +15,8 @@
 #include "export/dxfw.h"
 #include "export/scan.h"
 #include "export/sty.h"
+#include "files/dir.h"
+#include "files/fname.h"
 #include "files/path.h"
 #include "forms/box.h"
 #include "forms/cnf.h"
@@ -22,7 +24,6 @@
 #include "forms/msg.h"
 #include "forms/msk.h"
 #include "import/fnt_list.h"
-#include "import/imp_read.h"
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/pf_devtab.h"
@@ -31,13 +32,14 @@
 #include "setup/col.h"
 #include "setup/fk.h"
 #include "setup/sys.h"
+#include "viewer/ed.h"
 
 void test_reset_all()
 {
     // platform: the drive table is kept; everything else starts again.
     dos.failing = {};
-    dos.full_limit = {};
-    dos.room = {};
+    dos.write_room = {};
+    dos.free_fixed = {};
     dos.last_error = 0;
     dos.critical = nullptr;
     dos_proc.break_check = true;
@@ -67,6 +69,11 @@ void test_reset_all()
     box = {};
     // files
     path_lib = {};
+    dir = {};
+    fname = {};
+    // viewer
+    ed_lib = {};
+    ed_hook = {};
     // convert
     cvm = {};
     cvw = {};
@@ -77,7 +84,6 @@ void test_reset_all()
     dxfw = {};
     // import
     imp = {};
-    imp_hook = {};
     tbl = {};
     ent = {};
     ent_run = {};

@@ -3,7 +3,7 @@
 #pragma once
 
 // Resets the modules in layer order, bottom first: platform, data, drivers, forms, files,
-// convert, export, import. The drive table stays as it is (temporary drives own their
+// viewer, convert, export, import, setup. The drive table stays as it is (temporary drives own their
 // mappings and give them back themselves); the device and interrupt tables hold the
 // in-process drivers again, as after start-up. Open files are not closed: the fixture that
 // opened them closes them.
