@@ -182,7 +182,7 @@ std::pair<int, int> glyph_heights(const vfont_glyph& g)
 
 TEST_F(VfontTest, ProductFontComposesTheAccentedLetters)
 {
-    std::string prod = dos_from_host(PV_PRODUCT_DIR) + "\\";
+    std::string prod = test_product_drive();
     ASSERT_EQ(vfont_load("T1.DAT", table, prod.c_str(), prod.c_str()), 0);
     const struct { unsigned char code; char base; bool below; } letters[] = {
         {0x80, 'C', true}, {0x81, 'u', false}, {0x82, 'e', false}, {0x84, 'a', false}, {0x86, 'a', false},

@@ -1,6 +1,7 @@
 // The error box, the answer parser and letters, the popup box and the information window.
 #include <string>
 #include "box_fixture.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 
 box_hook_log box_hooks;
@@ -129,7 +130,7 @@ TEST_F(box_test, information_window_waits) {
     auto delays = [&] {
         std::vector<int> out;
         for (const auto& l : log)
-            if (l.driver == "GD" && l.in.fn == 0x27) out.push_back(l.in.w[0]);
+            if (l.driver == "GD" && l.in.fn == gd_fn::delay) out.push_back(l.in.w[0]);
         return out;
     };
     std::vector<std::string> shown;
