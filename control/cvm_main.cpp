@@ -175,9 +175,8 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
     cvm_cmd.no_file_message = program.no_file_message;
     cvm_cmd.pick_title_message = program.pick_title_message;
     cvm_cmd.protocol_file = program.protocol_file;
-    // The viewer prints the protocol on the printer of the settings.
-    ed_lib.printer = [] { return ui.printer.c_str(); };
-    ed_lib.name_prompt = fname_prompt;
+    // The viewer asks for file names through the file-name check.
+    ed_hook.name_prompt = fname_prompt;
     dir.find_buffer = dir_get_dta();
     dg_flush();
 
