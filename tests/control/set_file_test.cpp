@@ -170,3 +170,16 @@ TEST_F(set_file_test, a_failed_save_leaves_the_old_file)
     for (auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"PVDXF.SYS"});
 }
+
+TEST_F(set_file_test, the_protocol_switch_reads_its_answer_letters_in_either_case)
+{
+    for (const char* letter : {"Y", "y", "N", "n"}) {
+        SCOPED_TRACE(letter);
+        const bool yes = letter[0] == 'Y' || letter[0] == 'y';
+        cvm_set_protocol_switch(yes ? 0 : 1);
+        write("PVDXF.SYS", sys("P:\\\n\n\n\n\n" + std::string(letter) + "\n"));
+        std::string out;
+        EXPECT_EQ(load(out), -1) << out;
+        EXPECT_EQ(cvm_protocol_switch(), yes ? 1 : 0);
+    }
+}
