@@ -50,28 +50,7 @@ TEST_F(exp_run_test, three_files_and_their_protocol)
 
 TEST_F(exp_run_test, esc_in_the_second_file_then_enter_or_esc)
 {
-    for (int16_t answer : {key::enter, key::esc}) {
-        SCOPED_TRACE(answer);
-        drive.write("OUT/B.DXF", "OLD");
-        std::filesystem::remove(drive.host_path("OUT/C.DXF"));
-        new_protocol();
-        cvm.run_state = cvm_run_ok;
-        keys = {};
-        keys.esc_file = 2;
-        keys.answers = {answer};
-        const bool go_on = answer == key::enter;
-        EXPECT_EQ(exp_run_all(nullptr), go_on ? 1 : 2);
-        std::string expected = head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
-        if (go_on) expected += head("C") + "\tFinished without errors\n";
-        EXPECT_EQ(protocol(), expected);
-        // The abandoned file's earlier DXF file is as it was.
-        EXPECT_EQ(drive.read("OUT/B.DXF"), "OLD");
-        EXPECT_EQ(drive.exists("OUT/C.DXF"), go_on);
-        EXPECT_TRUE(temporaries().empty());
-        // Stopped without a report: -3, exit status 0.
-        EXPECT_EQ(cvm.run_state, go_on ? cvm_run_ok : cvm_run_stopped);
-        EXPECT_EQ(cvm_exit_status(), 0);
-    }
+    esc_in_the_second_file(exp_run_all, "DXF", [this](const std::string& n) { return head(n); });
 }
 
 TEST_F(exp_run_test, missing_symbol_file_abandons_that_drawing)

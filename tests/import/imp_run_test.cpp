@@ -54,25 +54,7 @@ TEST_F(imp_run_test, three_files_and_their_protocol)
 
 TEST_F(imp_run_test, esc_in_the_second_file_then_enter_or_esc)
 {
-    for (int16_t answer : {key::enter, key::esc}) {
-        SCOPED_TRACE(answer);
-        drive.write("OUT/B.PIC", "OLD");
-        std::filesystem::remove(drive.host_path("OUT/C.PIC"));
-        new_protocol();
-        cvm.run_state = cvm_run_ok;
-        keys = {};
-        keys.esc_file = 2;
-        keys.answers = {answer};
-        const bool go_on = answer == key::enter;
-        EXPECT_EQ(imp_convert_all(nullptr), go_on ? 1 : 2);
-        std::string expected = head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
-        if (go_on) expected += head("C") + "\tFinished without errors\n";
-        EXPECT_EQ(protocol(), expected);
-        EXPECT_EQ(drive.read("OUT/B.PIC"), "OLD");
-        EXPECT_EQ(drive.exists("OUT/C.PIC"), go_on);
-        EXPECT_TRUE(temporaries().empty());
-        EXPECT_EQ(cvm.run_state, go_on ? cvm_run_ok : cvm_run_stopped);
-    }
+    esc_in_the_second_file(imp_convert_all, "PIC", [this](const std::string& n) { return head(n); });
 }
 
 TEST_F(imp_run_test, dxf_without_eof_leaves_the_earlier_drawing)

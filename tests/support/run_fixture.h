@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "convert/cvm.h"
 #include "drivers/drv.h"
 #include "forms/msg.h"
+#include "forms/msk.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/support/product_drive.h"
 #include "tests/support/temp_drive.h"
@@ -30,8 +33,8 @@ inline int16_t run_fake_dg(void* self, drv_call& c)
 {
     auto* k = static_cast<run_keys*>(self);
     const bool esc = k->esc_file != 0 && cvm.file_number == k->esc_file && !k->esc_sent;
-    if (c.fn == 7) return esc ? int16_t(key::esc) : int16_t(0);
-    if (c.fn != 6) return 0;
+    if (c.fn == dg_fn::key_ready) return esc ? int16_t(key::esc) : int16_t(0);
+    if (c.fn != dg_fn::get_key) return 0;
     if (esc) {
         k->esc_sent = true;
         return key::esc;
@@ -103,6 +106,33 @@ protected:
                        const std::string& target) {
         return "\n" + std::string(75, '-') + "\n\n" + source_label + "  " + source + "\n" + target_label + "  " +
                target + "\n\n";
+    }
+    // A run over A, B and C (written to OUT\ with the extension ext) with Esc pressed while B
+    // is converted, then Enter (the run goes on) or Esc (it stops) at the stop question: the
+    // protocol, B's earlier output as it was, C converted only after Enter, the run state.
+    void esc_in_the_second_file(int16_t (*run)(msk_field*), const std::string& ext,
+                                const std::function<std::string(const std::string&)>& head) {
+        for (int16_t answer : {key::enter, key::esc}) {
+            SCOPED_TRACE(answer);
+            drive.write("OUT/B." + ext, "OLD");
+            std::filesystem::remove(drive.host_path("OUT/C." + ext));
+            new_protocol();
+            cvm.run_state = cvm_run_ok;
+            keys = {};
+            keys.esc_file = 2;
+            keys.answers = {answer};
+            const bool go_on = answer == key::enter;
+            EXPECT_EQ(run(nullptr), go_on ? 1 : 2);
+            std::string expected = head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
+            if (go_on) expected += head("C") + "\tFinished without errors\n";
+            EXPECT_EQ(protocol(), expected);
+            EXPECT_EQ(drive.read("OUT/B." + ext), "OLD");
+            EXPECT_EQ(drive.exists("OUT/C." + ext), go_on);
+            EXPECT_TRUE(temporaries().empty());
+            // Stopped without a report: -3, and the exit status 0.
+            EXPECT_EQ(cvm.run_state, go_on ? cvm_run_ok : cvm_run_stopped);
+            EXPECT_EQ(cvm_exit_status(), 0);
+        }
     }
     // Files of a directory of the drive whose names end in the temporary extensions.
     std::vector<std::string> temporaries(const std::string& rel = "OUT") {
