@@ -25,6 +25,7 @@
 #include "platform/exits.h"
 #include "platform/process.h"
 #include "tests/e2e/one_harness.h"
+#include "tests/support/dxf_sample.h"
 
 namespace {
 
@@ -38,18 +39,8 @@ long bench_make_dxf(const std::string& path, long target, const char* eol)
     auto g = [&](int code, const char* v) { std::snprintf(line, sizeof line, "%3d", code); put(line); put(v); };
     auto gd = [&](int code, double v) { std::snprintf(line, sizeof line, "%3d", code); put(line); std::snprintf(line, sizeof line, "%.6f", v); put(line); };
     auto gi = [&](int code, int v) { std::snprintf(line, sizeof line, "%3d", code); put(line); std::snprintf(line, sizeof line, "%6d", v); put(line); };
-    g(0, "SECTION"); g(2, "HEADER");
-    g(9, "$LIMMIN"); gd(10, 0); gd(20, 0); g(9, "$LIMMAX"); gd(10, 1000); gd(20, 800);
-    g(9, "$FILLMODE"); gi(70, 1); g(0, "ENDSEC");
-    g(0, "SECTION"); g(2, "TABLES");
-    g(0, "TABLE"); g(2, "LTYPE"); gi(70, 2);
-    g(0, "LTYPE"); g(2, "DASHED"); gi(70, 0); g(3, "__ __ __"); g(0, "LTYPE"); g(2, "CONTINUOUS"); g(3, "Solid line");
-    g(0, "ENDTAB"); g(0, "TABLE"); g(2, "LAYER"); gi(70, 40);
+    dxf_sample_head([&](const std::string& text) { put(text.c_str()); }, 40);
     char name[32];
-    for (int i = 0; i < 40; ++i) {
-        std::snprintf(name, sizeof name, "%d", i);
-        g(0, "LAYER"); g(2, name); gi(70, 0); gi(62, i % 8 + 1); g(6, i % 2 ? "DASHED" : "CONTINUOUS");
-    }
     g(0, "ENDTAB"); g(0, "ENDSEC");
     g(0, "SECTION"); g(2, "BLOCKS");
     for (const char* b : {"DOOR", "WINDOW", "*U1"}) {

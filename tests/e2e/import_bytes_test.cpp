@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dxf_sample.h"
 #include "tests/support/pic_encoder.h"
 
 namespace {
@@ -70,18 +71,8 @@ std::string gen_dxf(long n)
     auto g = [&](int code, const char* v) { std::snprintf(buf, sizeof buf, "%3d\n", code); s += buf; s += v; s += '\n'; };
     auto gd = [&](int code, double v) { std::snprintf(buf, sizeof buf, "%3d\n%.6f\n", code, v); s += buf; };
     auto gi = [&](int code, int v) { std::snprintf(buf, sizeof buf, "%3d\n%6d\n", code, v); s += buf; };
-    g(0, "SECTION"); g(2, "HEADER");
-    g(9, "$LIMMIN"); gd(10, 0); gd(20, 0); g(9, "$LIMMAX"); gd(10, 1000); gd(20, 800);
-    g(9, "$FILLMODE"); gi(70, 1); g(0, "ENDSEC");
-    g(0, "SECTION"); g(2, "TABLES");
-    g(0, "TABLE"); g(2, "LTYPE"); gi(70, 2);
-    g(0, "LTYPE"); g(2, "DASHED"); gi(70, 0); g(3, "__ __ __"); g(0, "LTYPE"); g(2, "CONTINUOUS"); g(3, "Solid line");
-    g(0, "ENDTAB"); g(0, "TABLE"); g(2, "LAYER"); gi(70, 12);
+    dxf_sample_head([&](const std::string& line) { s += line; s += '\n'; }, 12);
     char name[32];
-    for (int i = 0; i < 12; ++i) {
-        std::snprintf(name, sizeof name, "%d", i);
-        g(0, "LAYER"); g(2, name); gi(70, 0); gi(62, i % 8 + 1); g(6, i % 2 ? "DASHED" : "CONTINUOUS");
-    }
     g(0, "LAYER"); g(2, "WALLS"); gi(70, 0); gi(62, -3); g(6, "CONTINUOUS");
     g(0, "ENDTAB"); g(0, "ENDSEC");
     g(0, "SECTION"); g(2, "BLOCKS");
