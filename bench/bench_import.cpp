@@ -25,7 +25,7 @@
 #include "platform/exits.h"
 #include "platform/process.h"
 #include "tests/e2e/one_harness.h"
-#include "tests/support/dxf_sample.h"
+#include "tests/e2e/dxf_sample_fixture.h"
 
 namespace {
 

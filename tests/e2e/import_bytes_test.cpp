@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/dxf_sample.h"
+#include "tests/e2e/dxf_sample_fixture.h"
 #include "tests/support/pic_encoder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The head of the generated DXF texts of the tests and benchmarks.
-#include "tests/support/dxf_sample.h"
+#include "tests/e2e/dxf_sample_fixture.h"
 
 #include <cstdio>
 
