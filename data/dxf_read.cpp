@@ -190,7 +190,8 @@ bool dxf_next_line_slow(dxf_line& line, size_t keep)
 // End of the input inside a group: the current file is abandoned by the level-2 report.
 int16_t dxf_unexpected_end(dxf_group& g)
 {
-    std::string line = std::to_string(static_cast<long>(dxf.line_count));
+    // The bare number would say nothing to whoever reads the report: it names the line.
+    std::string line = "File ends inside a group, line " + std::to_string(static_cast<long>(dxf.line_count));
     dat_rep_error(2, 4, line.c_str());
     // A reporter that returns after all gets an end-of-file group, so no caller loops on.
     g.code = 0;

@@ -215,7 +215,7 @@ TEST_F(DxfTest, EndOfFileInsideAGroupAbandonsTheFile)
         ASSERT_EQ(g_reps.size(), 1u);
         EXPECT_EQ(g_reps[0].level, 2);
         EXPECT_EQ(g_reps[0].number, 4);
-        EXPECT_EQ(g_reps[0].text1, c.line);
+        EXPECT_EQ(g_reps[0].text1, std::string("File ends inside a group, line ") + c.line);
         dxf_close_file();
     }
     // A reporter that returns after all gets an end-of-file group, so no reading loop runs on.
