@@ -38,7 +38,7 @@ long ref_read_line(FILE* in, char* dst, int keep)
 
 int16_t ref_unexpected_end(dxf_group& g, int32_t line_count)
 {
-    std::string line = std::to_string(static_cast<long>(line_count));
+    std::string line = "File ends inside a group, line " + std::to_string(static_cast<long>(line_count));
     dat_rep_error(2, 4, line.c_str());
     g.code = 0;
     std::strcpy(g.value, "EOF");
