@@ -79,6 +79,7 @@ int16_t ent_layer_index(const char* name, size_t n)
         tbl.layer_of.clear();
         for (int16_t k = 1; k <= tbl.layer_count; ++k) tbl.layer_of.emplace(tbl.layers[k].name, k);
         tbl.layer_of_ready = true;
+        tbl.last_layer = 0;
     }
     auto it = tbl.layer_of.find(std::string_view(name, n));
     return it == tbl.layer_of.end() ? 1 : it->second;
@@ -86,9 +87,14 @@ int16_t ent_layer_index(const char* name, size_t n)
 
 int16_t ent_layer_find(const char* name, size_t n)
 {
+    if (tbl.layer_of_ready && tbl.last_layer != 0 && tbl.last_layer_name.size() == n &&
+        std::memcmp(tbl.last_layer_name.data(), name, n) == 0)
+        return tbl.last_layer;
     int16_t k = ent_layer_index(name, n);
     if (k <= tbl.layer_count && tbl.layers[k].frozen && ent_layer_is(tbl.layers[k], name, n))
-        return -2;
+        k = -2;
+    tbl.last_layer_name.assign(name, n);
+    tbl.last_layer = k;
     return k;
 }
 

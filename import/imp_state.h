@@ -59,6 +59,10 @@ struct tbl_state {
     // The first entry of each layer name, made when first needed after the table changed.
     std::unordered_map<std::string, int16_t, tbl_name_hash, std::equal_to<>> layer_of;
     bool layer_of_ready = false;
+    // The last name looked up and its answer (index, or -2 for frozen): entities come in runs
+    // on one layer. Valid only while layer_of is, and made afresh with it.
+    std::string last_layer_name;
+    int16_t last_layer = 0;                  // 0: none looked up since layer_of was made
 };
 extern tbl_state tbl;
 
