@@ -30,7 +30,9 @@ constexpr ent_table_entry ent_entity_table[] = {
 // comparison after a switch on the length and the first letter.
 const ent_table_entry* ent_find_entity(const char* name)
 {
-    size_t n = strnlen(name, 9);
+    // The names are short: a loop here costs less than the library call.
+    size_t n = 0;
+    while (n < 9 && name[n] != '\0') ++n;
     int i = -1;
     switch (n) {
     case 3: i = 4; break;                                        // ARC
