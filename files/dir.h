@@ -51,6 +51,9 @@ struct dir_state {
     dos_find process_dta;   // the transfer area the process starts with
     dos_find own_buffer;    // the library's own buffer, taken when none was handed over
     dos_find* current_dta = nullptr;   // the transfer area now; null: the process's own
+    // The message file of the overflow notice by its base name; empty: the name table's
+    // error-message file (the set-up tools name it directly).
+    std::string notice_file;
 };
 extern dir_state dir;
 

@@ -24,6 +24,10 @@ struct fname_state {
     uint8_t cwd_first = 0;
     std::vector<fname_dir_row> dir_table;   // set by the program at start
     fname_selector_fn selector = nullptr;   // null: fsel_run
+    // 1: a typed directory that cannot be entered opens the selector there. 0 (the set-up
+    // tools): only an empty or wildcard name opens it; a missing directory then shows through
+    // the existence test, and mode 'w' refuses it, since the save would fail there later.
+    uint8_t dir_test = 1;
 };
 extern fname_state fname;
 

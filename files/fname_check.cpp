@@ -122,7 +122,7 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
         path_split(text.c_str(), drive, dir, base, extension);
     }
 
-    const bool dir_ok = fname_dir_enterable(drive + dir);
+    const bool dir_ok = fname.dir_test == 0 || fname_dir_enterable(drive + dir);
     if (!dir_ok || base.empty() || fname_has_wildcard(base) || fname_has_wildcard(extension)) {
         const std::string pattern_ext = extension.empty() ? "*" : extension;
         const std::string pattern = (base.empty() ? "*" : base) + "." + pattern_ext;
@@ -162,6 +162,10 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
         name = path;
         return fname_ok;
     case 'w':
+        if (!exists && fname.dir_test == 0 && !fname_dir_enterable(drive + dir)) {
+            err_report(17, path.c_str());
+            return fname_retry;
+        }
         if (exists && fname_ask_overwrite(path.c_str()) == 0)
             return fname_refused;
         name = path;
