@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "convert/cvm.h"
 #include "data/dxf.h"
@@ -106,6 +107,37 @@ double bench_run(const std::string& host_dir, const std::string& dos_dir, const 
     return mb / s;
 }
 
+// A drawing that inserts n distinct symbols, each a file of its own in the symbol folder, and
+// each a second time in lower case (one symbol, found in the list); seconds for the export.
+double bench_symbols(const std::string& host_dir, const std::string& dos_dir, long n)
+{
+    std::string sym_host = host_dir + "SYM" + std::to_string(n) + "/";
+    std::filesystem::create_directories(sym_host);
+    std::vector<penc_bytes> recs;
+    char name[24];
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "S%ld", i % 10000000);
+        penc_write_file(sym_host + name + ".SYB", penc_symbol(0, 0, {penc_point(1, 1, on(1, 1))}));
+        recs.push_back(penc_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, 1, 1,
+                                   name, on(1, 1)));
+    }
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "s%ld", i % 10000000);
+        recs.push_back(penc_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, 1, 1,
+                                   name, on(1, 1)));
+    }
+    penc_write_file(host_dir + "SYMS.PIC", penc_drawing(100, 100, recs));
+    std::string saved = cvm.symbol_dir;
+    cvm.symbol_dir = dos_dir + "SYM" + std::to_string(n) + "\\";
+    auto t0 = std::chrono::steady_clock::now();
+    bench_export_one(dos_dir, "SYMS.PIC", "SYMS.DXF");
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cvm.symbol_dir = saved;
+    std::filesystem::remove_all(sym_host);
+    std::printf("%8ld symbols: %6.2f s = %6.1f us per symbol\n", n, secs, secs * 1e6 / static_cast<double>(n));
+    return secs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -144,6 +176,14 @@ int main(int argc, char** argv)
 
     bench_run(host_dir, dos_dir, "SMALL.PIC", "SMALL.DXF", large / 10);
     bench_run(host_dir, dos_dir, "LARGE.PIC", "LARGE.DXF", large);
+
+    // Symbol look-ups take constant time: the time per symbol stays flat as their number grows.
+    long symbols = argc > 2 ? std::atol(argv[2]) : 40000;
+    double t_quarter = bench_symbols(host_dir, dos_dir, symbols / 4);
+    double t_half = bench_symbols(host_dir, dos_dir, symbols / 2);
+    double t_all = bench_symbols(host_dir, dos_dir, symbols);
+    std::printf("symbols: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
+                t_all / t_half, t_all / t_quarter);
     std::filesystem::remove_all(host_dir);
     return 0;
 }

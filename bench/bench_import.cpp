@@ -74,11 +74,47 @@ long bench_make_dxf(const std::string& path, long target)
     return size;
 }
 
+// A DXF file of n blocks, each of one line, and one INSERT of each. The names collide on their
+// first eight characters ("BLOCK123" for BLOCK1230 to BLOCK1239), as long names of other
+// programs do, so the lettered and numbered file names are made too.
+void bench_make_blocks_dxf(const std::string& path, long n)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) std::exit(3);
+    auto g = [&](int code, const char* v) { std::fprintf(f, "%3d\n%s\n", code, v); };
+    auto gd = [&](int code, double v) { std::fprintf(f, "%3d\n%.6f\n", code, v); };
+    char name[32];
+    g(0, "SECTION"); g(2, "BLOCKS");
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "BLOCK%ld", i);
+        g(0, "BLOCK"); g(8, "0"); g(2, name); g(70, "0"); gd(10, 0); gd(20, 0);
+        g(0, "LINE"); g(8, "0"); gd(10, 0); gd(20, 0); gd(11, 1); gd(21, static_cast<double>(i));
+        g(0, "ENDBLK"); g(8, "0");
+    }
+    g(0, "ENDSEC");
+    g(0, "SECTION"); g(2, "ENTITIES");
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "BLOCK%ld", i);
+        g(0, "INSERT"); g(8, "0"); g(2, name); gd(10, static_cast<double>(i % 100)); gd(20, static_cast<double>(i / 100));
+    }
+    g(0, "ENDSEC"); g(0, "EOF");
+    std::fclose(f);
+}
+
 long bench_peak_kb()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Processor seconds so far in the program itself and in the system (file and directory calls).
+void bench_cpu(double& user, double& sys)
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    user = static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) / 1e6;
+    sys = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
 }
 
 // One import, as the file loop runs it; seconds taken.
@@ -142,6 +178,25 @@ int main(int argc, char** argv)
                 size / 1048576.0, secs, size / 1048576.0 / secs, out / 1048576.0, status);
     std::printf("peak memory: %ld KB after a 1 MB file, %ld KB after the %.0f MB file\n",
                 peak_small, peak_large, size / 1048576.0);
+
+    // Blocks into a fresh symbol folder each time: the time per block stays flat as their
+    // number grows (the file names, the block map and the symbol files written).
+    long blocks = argc > 2 ? std::atol(argv[2]) : 20000;
+    double times[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        long n = blocks >> (2 - k);
+        std::filesystem::remove_all(host + "/SYM");
+        std::filesystem::create_directories(host + "/SYM");
+        bench_make_blocks_dxf(host + "/BENCH.DXF", n);
+        double u0, s0, u1, s1;
+        bench_cpu(u0, s0);
+        times[k] = bench_import(dos, status);
+        bench_cpu(u1, s1);
+        std::printf("%8ld blocks: %7.2f s = %7.1f us per block (program %.2f s, system %.2f s); status %d\n",
+                    n, times[k], times[k] * 1e6 / static_cast<double>(n), u1 - u0, s1 - s0, status);
+    }
+    std::printf("blocks: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
+                times[2] / times[1], times[2] / times[0]);
     std::filesystem::remove_all(host);
     return status;
 }

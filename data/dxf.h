@@ -55,7 +55,8 @@ void dxf_write_double(double value, int16_t code, FILE* out);
 void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* out);
 
 // Number conversions used by the reader and writer (also for callers that parse lines):
-// atoi-like (leading blanks, a sign; no number gives 0) saturated to int16, and atof-like.
+// atoi-like (leading blanks, a sign; no number gives 0) saturated to int16, and atof-like
+// (a NaN or an infinity, "nan", "1e999", counts as no number and gives 0).
 int16_t dxf_parse_int16(const char* s);
 double dxf_parse_double(const char* s);
 // Formats v exactly as "%.6lf" would in the C locale into buf; returns the length.

@@ -1,6 +1,7 @@
 // Number conversions of DXF value lines: locale-free parsing and "%.6lf"-exact formatting.
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,7 @@ int16_t dxf_parse_int16(const char* s)
     return static_cast<int16_t>(v);
 }
 
-double dxf_parse_double(const char* s)
+static double dxf_parse_number(const char* s)
 {
     if (!s) return 0.0;
     const char* p = s;
@@ -64,6 +65,13 @@ double dxf_parse_double(const char* s)
     if (r.ec == std::errc::result_out_of_range) return dxf_parse_c_locale(s);
     if (r.ec != std::errc()) return 0.0;
     return neg ? -v : v;
+}
+
+double dxf_parse_double(const char* s)
+{
+    double v = dxf_parse_number(s);
+    // "1e999", "inf" and "nan" are no numbers a drawing can hold: they count as none.
+    return std::isfinite(v) ? v : 0.0;
 }
 
 int dxf_format_double(double v, char* buf)

@@ -133,3 +133,6 @@ int16_t pic_write_end();
 int16_t pic_elem_size(int16_t letter);
 // Length byte that elem_write stores for the buffer's record (-1 for no stored kind).
 int elem_stored_length(const elem_record& r);
+// False when one of the record's numbers (the doubles of its kind) is NaN or infinite: a
+// damaged record, which no output may carry.
+bool elem_finite(const elem_record& r);

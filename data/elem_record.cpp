@@ -2,6 +2,7 @@
 #include "data/elem.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -134,4 +135,30 @@ int elem_stored_length(const elem_record& r)
     case 'E': return 0;
     default: return -1;
     }
+}
+
+bool elem_finite(const elem_record& r)
+{
+    // Number of doubles from +0 of each kind (text records: point and size; 'k' up to its
+    // rotation at +52; 'K' its radius at +36 after the two int16 fields).
+    int count = 0;
+    switch (r.type()) {
+    case 'Q': case 'X': case 'O': count = 2; break;
+    case 'L': case 'N': count = 4; break;
+    case 'C': case 'D': case 'd': count = 3; break;
+    case 'A': count = 5; break;
+    case 'm': case 'M': count = 6; break;
+    case 'K':
+        return std::isfinite(r.get_double(0)) && std::isfinite(r.get_double(8)) &&
+               std::isfinite(r.get_double(16)) && std::isfinite(r.get_double(24)) &&
+               std::isfinite(r.get_double(36));
+    case 'k':
+        for (int off : {0, 8, 16, 24, 36, 44, 52})
+            if (!std::isfinite(r.get_double(off))) return false;
+        return true;
+    default: break;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(r.get_double(8 * i))) return false;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "convert/cvw.h"
 #include "data/dat_hooks.h"
+#include "data/dxf_text.h"
 #include "export/dxfw.h"
 #include "export/exp_env.h"
 #include "export/scan.h"
@@ -68,7 +69,8 @@ std::string dxfw_clean_text(const std::string& text)
 
 void dxfw_string(const std::string& text, int16_t code)
 {
-    std::string s = dxfw_clean_text(text);
+    // Readers take an R12 file's bytes in the code page that the header declares.
+    std::string s = dxf_text_to_dxf(dxfw_clean_text(text));
     FILE* out = dxfw_out();
     if (s.size() <= static_cast<size_t>(dxf.value_max)) dxf_write_string(s.c_str(), code, out);
     else if (out) std::fprintf(out, "%3d\n%s\n", code, s.c_str());
@@ -86,7 +88,10 @@ void dxfw_entity_head(const char* name, int layer)
     // Layers outside 1 to 128 have no table entry: such records always state their own
     // colour and line type.
     const scan_layer* entry = (layer >= 0 && layer < scan_layer_count) ? &scan.layers[layer] : nullptr;
-    if (!entry || r.colour() != entry->colour) dxf_write_int(r.colour(), 62, out);
+    // A colour that DXF does not know (outside 0 to 256) is left out: readers drop an entity
+    // that carries one, while without it the entity takes its layer's colour.
+    bool known = r.colour() >= 0 && r.colour() <= 256;
+    if (known && (!entry || r.colour() != entry->colour)) dxf_write_int(r.colour(), 62, out);
     char kind = r.type();
     if (kind == 'L' || kind == 'K' || kind == 'k') {
         const char* lt = scan_ltype_name(r.get_int16(32));
@@ -138,6 +143,18 @@ void dxfw_blocks()
             if (kind == 'E') break;
             dxfw_handler h = dxfw_find_handler(kind);
             if (!h || (kind == 'X' && !head_open)) continue;
+            if (!elem_finite(elem.rec)) {
+                dat_rep_error(0, 13, file.c_str());
+                continue;
+            }
+            int32_t inserted = kind == 'A' ? scan_symbol_find(elem.rec.insert_name()) : -1;
+            if (inserted >= 0 && scan_closes_cycle(static_cast<int32_t>(i), inserted)) {
+                // The block would contain itself: readers refuse it or recurse without end.
+                std::string msg = exp_msg(76);
+                std::string name = scan.scan_symbol_list[static_cast<size_t>(inserted)].name();
+                dat_rep_report(0, msg.c_str(), name.c_str());
+                continue;
+            }
             head_open = false;
             dxfw_block_layer(elem.rec, insert);
             cvw_progress_tick(2);
@@ -169,6 +186,10 @@ void dxfw_entities()
             if (kind == 'X') continue;
             dxfw_handler h = dxfw_find_handler(kind);
             if (!h) continue;
+            if (!elem_finite(elem.rec)) {
+                dat_rep_error(0, 13, path.c_str());
+                continue;
+            }
             cvw_progress_tick(2);
             h();
         }

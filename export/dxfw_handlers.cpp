@@ -46,7 +46,11 @@ void dxfw_insert()
 {
     const elem_record& r = rec();
     dxfw_entity_head("INSERT", rec_layer_number());
-    dxfw_string(r.insert_name(), 2);
+    // Names that differ only in case are one symbol file and one block: the block's name.
+    std::string name = r.insert_name();
+    int32_t k = scan_symbol_find(name);
+    if (k >= 0) name = scan.scan_symbol_list[static_cast<size_t>(k)].name();
+    dxfw_string(name, 2);
     point(r.get_x(0), r.get_y(0), 10);
     real(r.get_double(32), 41);
     real(r.get_double(24), 42);

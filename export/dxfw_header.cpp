@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "data/dat_hooks.h"
+#include "data/dxf_text.h"
 #include "export/dxfw.h"
 #include "export/exp_env.h"
 #include "platform/dos_file.h"
@@ -33,6 +34,22 @@ dxfw_header_var dxfw_var(const char* name, dxf_group a, dxf_group b)
     v.count = 2;
     v.groups[1] = b;
     return v;
+}
+
+// The code page of the texts, whatever the template says: the writer converts every text to
+// it. With a template, the template's own value groups of the variable are dropped.
+void dxfw_code_page(FILE* tmpl)
+{
+    FILE* out = dxfw_out();
+    dxf_write_string("$DWGCODEPAGE", 9, out);
+    dxf_write_string(dxf_export_code_page, 3, out);
+    if (!tmpl) return;
+    dxf_group g;
+    for (;;) {
+        dxf_read_group(g, tmpl);
+        if (g.code == 9 || g.code == 0) break;
+    }
+    urcgval(g);
 }
 
 }  // namespace
@@ -98,14 +115,21 @@ int16_t dxfw_header()
     dxf_reset_reader();
     FILE* out = dxfw_out();
     dxf_group g;
+    bool code_page_done = false;
     for (;;) {
         int16_t r = dxf_read_group(g, tmpl.get());
         if (r == dxf_res_endsec) break;
+        if (g.code == 9 && !code_page_done && std::strcmp(g.value, "$DWGCODEPAGE") == 0) {
+            dxfw_code_page(tmpl.get());
+            code_page_done = true;
+            continue;
+        }
         int16_t index = -1;
         if (remaining > 0 && g.code == 9) index = dxfw_header_var_index(g.value);
         if (index >= 0) dxfw_header_var_write(tmpl.get(), g, index, &remaining);
         else dxf_write_group(g, out);
     }
+    if (!code_page_done) dxfw_code_page(nullptr);
     tmpl.close();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "drivers/win.h"
 #include "export/dxfw.h"
 #include "export/exp_env.h"
+#include "platform/dos_file.h"
 
 scan_state scan;
 
@@ -70,20 +71,92 @@ const char* scan_ltype_name(int16_t type)
     return scan_ltype_names[type];
 }
 
+namespace {
+
+std::string scan_upper(const std::string& s)
+{
+    std::string u = s;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
+}
+
+void scan_clear_symbols()
+{
+    scan.scan_symbol_list.clear();
+    scan.scan_symbol_list.shrink_to_fit();
+    scan.symbol_index = {};
+    scan.symbol_uses = {};
+    scan.current_symbol = -1;
+}
+
+}  // namespace
+
 void scan_reset()
 {
     for (auto& l : scan.layers) l = scan_layer{};
-    scan.scan_symbol_list.clear();
-    scan.scan_symbol_list.shrink_to_fit();
+    scan_clear_symbols();
     scan.symbol_count = 0;
     scan.pass = 0;
 }
 
 std::string scan_symbol_file(const std::string& name)
 {
-    // A symbol name comes from the drawing: it must name a file inside the symbol directory.
+    // A symbol name comes from the drawing: it must name a file inside the symbol directory,
+    // and a device name would read from a device instead.
     if (name.find_first_of("\\/:") != std::string::npos) return {};
-    return name + ".SYB";
+    std::string file = name + ".SYB";
+    if (dos_is_device(file.c_str())) return {};
+    return file;
+}
+
+int32_t scan_symbol_find(const std::string& name)
+{
+    auto it = scan.symbol_index.find(scan_upper(name));
+    return it == scan.symbol_index.end() ? -1 : it->second;
+}
+
+void scan_find_cycles()
+{
+    size_t n = scan.scan_symbol_list.size();
+    scan.symbol_uses.resize(n);
+    for (auto& s : scan.scan_symbol_list) s.cycle_closing.clear();
+    // 0 not yet walked, 1 on the walk's path, 2 done.
+    std::vector<uint8_t> state(n, 0);
+    struct frame { int32_t node; size_t next; };
+    std::vector<frame> path;
+    for (size_t root = 0; root < n; ++root) {
+        if (state[root] != 0) continue;
+        state[root] = 1;
+        path.push_back({static_cast<int32_t>(root), 0});
+        while (!path.empty()) {
+            frame& f = path.back();
+            const std::vector<int32_t>& uses = scan.symbol_uses[static_cast<size_t>(f.node)];
+            if (f.next >= uses.size()) {
+                state[static_cast<size_t>(f.node)] = 2;
+                path.pop_back();
+                continue;
+            }
+            int32_t w = uses[f.next++];
+            if (state[static_cast<size_t>(w)] == 1) {
+                scan.scan_symbol_list[static_cast<size_t>(f.node)].cycle_closing.push_back(w);
+            } else if (state[static_cast<size_t>(w)] == 0) {
+                state[static_cast<size_t>(w)] = 1;
+                path.push_back({w, 0});
+            }
+        }
+    }
+    for (auto& s : scan.scan_symbol_list) {
+        std::sort(s.cycle_closing.begin(), s.cycle_closing.end());
+        s.cycle_closing.erase(std::unique(s.cycle_closing.begin(), s.cycle_closing.end()), s.cycle_closing.end());
+    }
+}
+
+bool scan_closes_cycle(int32_t owner, int32_t inserted)
+{
+    if (owner < 0 || static_cast<size_t>(owner) >= scan.scan_symbol_list.size()) return false;
+    const auto& c = scan.scan_symbol_list[static_cast<size_t>(owner)].cycle_closing;
+    return std::binary_search(c.begin(), c.end(), inserted);
 }
 
 void scan_show_symbol(const char* name, int32_t number)
@@ -101,18 +174,29 @@ void scan_symbol_ref()
 {
     const elem_record& r = elem.rec;
     std::string n = r.insert_name();
-    for (const auto& s : scan.scan_symbol_list)
-        if (s.name() == n) return;
+    int32_t index = scan_symbol_find(n);
+    bool is_new = index < 0;
     try {
-        scan_symbol s;
-        int size = pic_elem_size('A');
-        std::copy(r.bytes, r.bytes + size, s.record.bytes);
-        scan.scan_symbol_list.push_back(s);
+        if (is_new) {
+            scan_symbol s;
+            int size = pic_elem_size('A');
+            std::copy(r.bytes, r.bytes + size, s.record.bytes);
+            index = static_cast<int32_t>(scan.scan_symbol_list.size());
+            scan.scan_symbol_list.push_back(s);
+            scan.symbol_index.emplace(scan_upper(n), index);
+        }
+        if (scan.pass == 1 && scan.current_symbol >= 0) {
+            if (scan.symbol_uses.size() <= static_cast<size_t>(scan.current_symbol))
+                scan.symbol_uses.resize(static_cast<size_t>(scan.current_symbol) + 1);
+            auto& uses = scan.symbol_uses[static_cast<size_t>(scan.current_symbol)];
+            if (uses.empty() || uses.back() != index) uses.push_back(index);
+        }
     } catch (const std::bad_alloc&) {
         std::string msg = exp_msg(28);
         dat_rep_error(2, 1, msg.c_str());
         return;
     }
+    if (!is_new) return;
     ++scan.symbol_count;
     scan_show_symbol(n.c_str(), scan.symbol_count);
 }
@@ -141,6 +225,12 @@ void scan_file(const char* dir, const char* name)
         }
         const elem_record& r = elem.rec;
         char kind = r.type();
+        if (!elem_finite(r)) {
+            // A damaged record is left out of the DXF file: it neither votes nor sets the
+            // header's size, which would be written as "nan".
+            dat_rep_error(0, 13, path.c_str());
+            continue;
+        }
         // The end record is one of the records read: it votes like any other.
         if (drawing) scan_record_votes(*votes, r);
         if (kind == 'E') break;
@@ -157,7 +247,7 @@ int16_t scan_all()
 {
     cvm_show_scan_status();
     scan.symbol_count = 0;
-    scan.scan_symbol_list.clear();
+    scan_clear_symbols();
     scan.pass = 0;
     scan_file(exp_source_dir(), exp_current_source());
     scan.pass = 1;
@@ -170,8 +260,11 @@ int16_t scan_all()
             dat_rep_error(2, 17, file.c_str());
             return 1;   // not reached: a level-2 report abandons the file
         }
+        scan.current_symbol = static_cast<int32_t>(i);
         scan_file(exp_symbol_dir(), file.c_str());
         pic_close();
     }
+    scan.current_symbol = -1;
+    scan_find_cycles();
     return 1;
 }

@@ -14,14 +14,15 @@ namespace {
 
 constexpr size_t ent_stem_max = 8;
 
-// Characters that DOS allows in a file name besides letters and digits.
+// Characters that DOS allows in a file name: letters and digits, the code page's letters
+// and signs (80h and above), and a few signs.
 bool ent_dos_char(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
            std::strchr("_-$#&@!%(){}^~'`", c) != nullptr;
 }
 
-// Upper case, characters DOS does not allow (dots, slashes, blanks, '*', code-page letters)
+// Upper case, characters DOS does not allow (dots, slashes, blanks, '*', control codes)
 // become '_', cut to max.
 std::string ent_dos_safe(const std::string& s, size_t max)
 {
@@ -36,14 +37,18 @@ std::string ent_dos_safe(const std::string& s, size_t max)
     return out;
 }
 
-bool ent_is_device_stem(const std::string& stem)
+// A symbol file of a device name would write to the device instead of a file.
+bool ent_is_device_stem(const std::string& stem) { return dos_is_device((stem + ".SYB").c_str()); }
+
+// True when the symbol file of the stem is the drawing this run writes (a symbol target in the
+// symbol directory): a block must never replace it.
+bool ent_is_target(const std::string& stem)
 {
-    static const char* const devices[] = {"CON", "AUX", "NUL", "PRN", "LPT1", "LPT2",
-                                          "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    for (const char* d : devices)
-        if (stem == d)
-            return true;
-    return false;
+    if (cvm.current_target.empty()) return false;
+    std::string sym, target;
+    if (dos_full_path((cvm.symbol_dir + stem + ".SYB").c_str(), sym) != 0) return false;
+    if (dos_full_path((cvm.target_dir + cvm.current_target).c_str(), target) != 0) return false;
+    return sym == target;
 }
 
 bool ent_anonymous(const std::string& block) { return block.empty() || block[0] == '*'; }
@@ -71,6 +76,10 @@ std::string ent_upper(const std::string& s)
 // of an earlier drawing of the run has it.
 bool ent_try_candidate(std::string& out, const std::string& block, const std::string& cand)
 {
+    // Every candidate, the lettered and numbered forms too ("CO" + 'N', "COM" + 1), must
+    // name a file, and not the drawing being written.
+    if (ent_is_device_stem(cand) || ent_is_target(cand))
+        return false;
     auto owner = ent_run.symbol_owner.find(ent_upper(cand));
     if (owner != ent_run.symbol_owner.end() && owner->second != block)
         return false;
@@ -136,7 +145,9 @@ std::string ent_symbol_stem(const std::string& block)
         if (ent_run.anon_count < INT32_MAX)
             ++ent_run.anon_count;
     } else {
-        stem = ent_dos_safe(block, ent_stem_max);
+        // The name's characters in the drawings' code page: "TÜR" of a UTF-8 file is the
+        // symbol file TÜR.SYB, as the export of that symbol writes its block name.
+        stem = ent_dos_safe(imp_text(block.c_str()), ent_stem_max);
     }
     // A device name would send the symbol to a device instead of a file.
     if (ent_is_device_stem(stem))
@@ -179,22 +190,23 @@ void ent_open_symbol_file(std::string& name)
     ent_symbol_name(base, name);
     std::string file = base + ".SYB";
     const std::string& dir = cvm.symbol_dir;
-    // Written under a temporary name and renamed at ENDBLK, so that a block abandoned halfway
-    // leaves the earlier symbol of that name as it was.
+    std::string final_path = dir + file;
+    // Written under a temporary name beside it (its own stem, so no longer than the final
+    // name) and put in its place at ENDBLK, so that a block abandoned halfway leaves the
+    // earlier symbol of that name as it was. Created exclusively, never through a link.
     std::string temp;
-    for (;;) {
-        char t[16];
-        std::snprintf(t, sizeof t, "PV%06X.$$$", static_cast<unsigned>(ent_run.temp_count++ & 0xFFFFFF));
-        temp = t;
-        if (dos_access((dir + temp).c_str(), 0) != 0)
-            break;
+    FILE* f = dos_open_temp(final_path.c_str(), "wb", temp);
+    elem.elem_old_format = false;
+    elem.pic_read_handle = f;
+    if (!f) {
+        dat_rep_error(0, 2, final_path.c_str());
+        dat_rep_error(2, 2, final_path.c_str());
     }
-    if (pic_open(dir.c_str(), temp.c_str(), "wb") != 0)
-        dat_rep_error(2, 2, (dir + file).c_str());
+    elem.pic_write_handle = f;
     ent.symbol_open = true;
-    ent.symbol_file = elem.pic_write_handle;
-    ent.symbol_temp = dir + temp;
-    ent.symbol_final = dir + file;
+    ent.symbol_file = f;
+    ent.symbol_temp = temp;
+    ent.symbol_final = final_path;
     name = file;
 }
 
@@ -210,7 +222,8 @@ void ent_close_symbol()
         dos_fclose(ent.symbol_file);
     }
     ent.symbol_file = nullptr;
-    dos_delete(ent.symbol_temp.c_str());
+    if (!ent.symbol_temp.empty())
+        dos_delete(ent.symbol_temp.c_str());
     elem.pic_write_handle = ent.saved_write_handle;
     ent.saved_write_handle = nullptr;
 }
@@ -220,9 +233,8 @@ static void ent_commit_symbol()
 {
     ent.symbol_open = false;
     ent.symbol_file = nullptr;
-    if (dos_access(ent.symbol_final.c_str(), 0) == 0)
-        dos_delete(ent.symbol_final.c_str());
-    if (dos_rename(ent.symbol_temp.c_str(), ent.symbol_final.c_str()) != 0) {
+    // One step: a failing commit leaves the earlier symbol file as it was.
+    if (dos_replace(ent.symbol_temp.c_str(), ent.symbol_final.c_str()) != 0) {
         dos_delete(ent.symbol_temp.c_str());
         elem.pic_write_handle = ent.saved_write_handle;
         dat_rep_error(2, 5, ent.symbol_final.c_str());

@@ -195,12 +195,20 @@ void ent_flush()
     int32_t n = ent.slot_index;
     int32_t cols = ent.array.columns < 1 ? 1 : ent.array.columns;
     int32_t rows = ent.array.rows < 1 ? 1 : ent.array.rows;
-    if (static_cast<int64_t>(cols) * rows * n > ent_flush_limit) {
-        // An array of this size would write gigabytes: its records are written once.
+    int64_t total = static_cast<int64_t>(cols) * rows * n;
+    bool array = static_cast<int64_t>(cols) * rows > 1;
+    // An array of this size would write gigabytes, and so would many arrays of one file: the
+    // records are written once.
+    int16_t why = 0;
+    if (total > ent_flush_limit) why = 70;
+    else if (array && imp.array_records + total > imp_hook.file_array_limit) why = 77;
+    if (why != 0) {
         dat_rep_report(0, fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
                                       static_cast<int>(rows)).c_str(),
-                       dat_prog_msg(70).c_str());
+                       dat_prog_msg(why).c_str());
         cols = rows = 1;
+    } else if (array) {
+        imp.array_records += total;
     }
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < cols; ++c)

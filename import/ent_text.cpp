@@ -74,7 +74,7 @@ void ent_text()
     for (int16_t code; (code = ent_next_group()) != 0;) {
         const dxf_group& g = ent.group;
         switch (code) {
-        case 1: text = g.value; has_text = true; break;
+        case 1: text = imp_text(g.value); has_text = true; break;
         case 7: flags = static_cast<uint16_t>((flags & ~0x0007u) | (fnt_list_find(g.value) & 7)); break;
         case 10: px = g.real; break;
         case 20: py = g.real; break;

@@ -46,6 +46,18 @@ static void hdr_rewrite_size(double width, double height)
         std::fseek(elem.pic_write_handle, 0, SEEK_END);
 }
 
+// The string value of the variable's next group of the given code (a code-0 group is pushed
+// back and leaves the text as it was).
+static void hdr_next_text(int16_t code, std::string& out)
+{
+    dxf_group g;
+    dxf_read_group(g, imp_input());
+    if (g.code == 0)
+        urcgval(g);
+    else if (g.code == code)
+        out = g.value;
+}
+
 int16_t hdr_read_header()
 {
     dxf_group g;
@@ -65,6 +77,12 @@ int16_t hdr_read_header()
             double x = 0.0, y = 0.0;
             if (hdr_next_real(x) && hdr_next_real(y))
                 hdr_rewrite_size(x - imp.origin_x, y - imp.origin_y);
+        } else if (std::strcmp(g.value, "$ACADVER") == 0) {
+            hdr_next_text(1, imp.acadver);
+            imp.text_coding = dxf_text_coding_of(imp.acadver, imp.code_page);
+        } else if (std::strcmp(g.value, "$DWGCODEPAGE") == 0) {
+            hdr_next_text(3, imp.code_page);
+            imp.text_coding = dxf_text_coding_of(imp.acadver, imp.code_page);
         } else if (std::strcmp(g.value, "$FILLMODE") == 0) {
             dxf_read_group(g, imp_input());
             if (g.code == 0)

@@ -39,6 +39,7 @@ void ent_begin_record(char type);            // current slot: a fresh record of 
 int16_t ent_layer_ltype(int16_t layer);      // line type of a layer entry (0 when none)
 constexpr int32_t ent_flush_limit = 1000000; // most records one flush may write
 constexpr int32_t ent_collect_limit = 100000; // most records one REPEAT group may collect
+constexpr int64_t ent_file_array_limit = 10000000; // most array records of one file
 constexpr double ent_whole_tolerance = 1e-6; // how near a whole number a product counts as it
 
 // Points, lines, circles, arcs, solids, traces, faces.
@@ -81,6 +82,9 @@ void ent_close_symbol();                     // file loop: closes and drops an u
 // never waits; otherwise the status and progress windows of the run are used.
 struct imp_hooks {
     bool quiet = false;
+    // Most records that arrays (INSERT rows and columns, REPEAT) may write in one file; past
+    // it each further array is written once. Tests lower it to reach it quickly.
+    int64_t file_array_limit = ent_file_array_limit;
 };
 extern imp_hooks imp_hook;
 // One file's sections, from the first group to the end-of-file value, after which the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/dxf.h"
+#include "data/dxf_text.h"
 #include "data/elem.h"
 
 // Header values and the drawing being written.
@@ -16,8 +17,14 @@ struct imp_state {
     std::string output_base;                 // imp_output_base: base name of the drawing (8 at most)
     std::string output_ext;                  // imp_output_ext: its extension (3 at most)
     FILE* in = nullptr;                      // the DXF input (dxf.main_file unless a test sets it)
+    // How the file's string values are coded: from $ACADVER and $DWGCODEPAGE.
+    std::string acadver, code_page;
+    dxf_text_coding text_coding = dxf_text_coding::ansi_1252;
+    int64_t array_records = 0;               // records that arrays and REPEAT wrote in this file
 };
 extern imp_state imp;
+// A string value of the file in code page 437, the drawings' own.
+std::string imp_text(const char* value);
 
 // Line and layer tables. Names are kept whole; they are cut only for display.
 struct tbl_ltype {
@@ -28,7 +35,7 @@ struct tbl_layer {
     std::string name;
     int16_t colour = 0;                      // DXF colour number as read
     int16_t line_type = 0;
-    bool frozen = false;                     // flag 1 of group 70, or colour -1
+    bool frozen = false;                     // flag 1 of group 70
 };
 constexpr int tbl_ltype_slots = 16;          // the last one is never named: fifteen are kept
 constexpr int tbl_layer_slots = 128;         // entries 1 to 127; entry 0 is never filled
@@ -86,7 +93,6 @@ extern ent_state ent;
 struct ent_run_state {
     int32_t unknown_count = 0;               // ent_unknown_count: entities of unknown names
     int32_t anon_count = 0;                  // anonymous symbol names made in this run
-    int32_t temp_count = 0;                  // temporary symbol files made in this run
     // Which block each symbol name of this run was given to (upper case): a later drawing's
     // different block never takes it, so it cannot replace an earlier drawing's symbol.
     std::unordered_map<std::string, std::string> symbol_owner;

@@ -121,9 +121,9 @@ void tbl_read_layer()
             int16_t t = ent_ltype_find(g.value);
             e.line_type = t < 0 ? 0 : t;
         } else if (g.code == 62) {
+            // A negative colour is a layer switched off (-1: colour 1 switched off), whose
+            // entities are kept; only the flag freezes a layer.
             e.colour = g.integer;
-            if (g.integer == -1)
-                e.frozen = true;           // the colour of a switched-off layer 1 marks it frozen
         } else if (g.code == 70 && (g.integer & 1)) {
             e.frozen = true;
         }

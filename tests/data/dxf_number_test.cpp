@@ -59,13 +59,21 @@ TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
     EXPECT_EQ(mismatches, 0);
 }
 
+// What the C library reads, where a NaN or an infinity counts as no number: no drawing may
+// hold one.
+double c_library_number(const char* t)
+{
+    double v = std::strtod(t, nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
 TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts)
 {
     const char* texts[] = {"0", "1.5", "  -2.5e3", "+.5", "\t7", "1e-5", "-0", "12abc", "abc", "",
                            " + 1", "--1", "+-1", "1,5", ".", "-.", "1e", "1e+", "5.", "0x1A", "inf",
-                           "-infinity", "1e400", "-1e400", "1e-400", "00012.5000", " 3 4"};
+                           "-infinity", "1e400", "-1e400", "1e-400", "00012.5000", " 3 4", "nan", "-NaN", "1e999"};
     for (const char* t : texts) {
-        double want = std::strtod(t, nullptr);
+        double want = c_library_number(t);
         EXPECT_EQ(dxf_parse_double(t), want) << '"' << t << '"';
         long li = std::strtol(t, nullptr, 10);
         int16_t wi = static_cast<int16_t>(li > 32767 ? 32767 : (li < -32768 ? -32768 : li));
@@ -81,7 +89,7 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts)
         if (std::isnan(v)) continue;
         char buf[64];
         std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "  %.6e", v);
-        EXPECT_EQ(dxf_parse_double(buf), std::strtod(buf, nullptr)) << buf;
+        EXPECT_EQ(dxf_parse_double(buf), c_library_number(buf)) << buf;
     }
 }
 

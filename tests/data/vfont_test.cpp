@@ -1,7 +1,9 @@
 // Vector font: loading the product's T1.DAT, the file's failure codes, and text measurement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 
 #include "data/elem.h"
@@ -159,3 +161,52 @@ TEST_F(VfontTest, Measuring)
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest and largest y of a glyph's points.
+std::pair<int, int> glyph_heights(const vfont_glyph& g)
+{
+    int lo = 255, hi = 0;
+    for (int i = 0; i < g.points(); ++i) {
+        int y = g.bytes[static_cast<size_t>(5 + 3 * i)];
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return {lo, hi};
+}
+
+}  // namespace
+
+TEST_F(VfontTest, ProductFontComposesTheAccentedLetters)
+{
+    std::string prod = dos_from_host(PV_PRODUCT_DIR) + "\\";
+    ASSERT_EQ(vfont_load("T1.DAT", table, prod.c_str(), prod.c_str()), 0);
+    const struct { unsigned char code; char base; bool below; } letters[] = {
+        {0x80, 'C', true}, {0x81, 'u', false}, {0x82, 'e', false}, {0x84, 'a', false}, {0x86, 'a', false},
+        {0x8B, 'i', false}, {0x8E, 'A', false}, {0x90, 'E', false}, {0x94, 'o', false}, {0x99, 'O', false},
+        {0x9A, 'U', false}, {0xA1, 'i', false}, {0xA4, 'n', false}, {0xA5, 'N', false},
+    };
+    for (const auto& l : letters) {
+        SCOPED_TRACE(l.code);
+        const vfont_glyph* g = table.glyph(l.code);
+        const vfont_glyph* b = table.glyph(static_cast<unsigned char>(l.base));
+        ASSERT_TRUE(g && b);
+        // At least as wide as the letter, centred on it, and the accent above (or below) it.
+        EXPECT_GE(g->width(), b->width());
+        EXPECT_LE(g->min_x(), b->min_x());
+        EXPECT_GE(g->max_x(), b->max_x());
+        EXPECT_GT(g->points(), b->points() - (l.base == 'i' ? 6 : 0));
+        auto gh = glyph_heights(*g), bh = glyph_heights(*b);
+        if (l.below) {
+            EXPECT_LT(gh.first, bh.first);
+        } else if (l.base != 'i') {
+            EXPECT_GT(gh.second, bh.second);
+        }
+    }
+    // A right-aligned text of such letters is placed by its width: at least its letters'.
+    int16_t n = 0;
+    double accented = vfont_measure("\x8e\x99\x9a", 1.0, 100, 0, 0, 1, &n);
+    EXPECT_EQ(n, 3);
+    EXPECT_GE(accented, vfont_measure("AOU", 1.0, 100, 0, 0, 1, &n));
+}

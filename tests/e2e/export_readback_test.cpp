@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -299,4 +301,54 @@ TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile)
                                 "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st3, 2) << proto3;
     EXPECT_GT(std::filesystem::file_size(dxf), 0u);
+}
+
+TEST_F(ExportReadback, TextsSymbolsAndDamagedRecordsAsOtherProgramsReadThem)
+{
+    if (rb_run("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").first != 0)
+        GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) is missing";
+    penc_text_fields left{1, 2, 1.6, 100, 0, 0, 0x0100};
+    penc_text_fields right{50, 2, 1.6, 100, 0, 0, 0x4100};
+    ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(100, 100, {
+        penc_text('D', left, "\x8e\x99\x81\xf8\xf1 \xc4\xe0", on(1)),
+        penc_text('D', right, "\x8e\x99\x9a", on(1)),
+        penc_point(NAN, 1, on(1)),
+        penc_point(3, 4, on(2, -1)),
+        penc_insert(0, 0, 0, 1, 1, "S1", on(1)),
+        penc_insert(5, 5, 0, 1, 1, "s1", on(1)),
+    })));
+    // S1 and S2 insert each other.
+    ASSERT_TRUE(penc_write_file(dir + "/sym/S1.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2")})));
+    ASSERT_TRUE(penc_write_file(dir + "/sym/S2.SYB",
+                                penc_symbol(0, 0, {penc_point(1, 1), penc_insert(0, 0, 0, 1, 1, "S1")})));
+    std::string dxf = dir + "/OUT.DXF";
+    auto [st, proto] = rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
+    EXPECT_EQ(st, 1) << proto;   // the damaged point and the cycle are reported
+    rb_result ez = rb_read("ezdxf", dxf);
+    ASSERT_EQ(ez.status, 0) << ez.raw;
+    EXPECT_EQ(ez.audit_errors, 0) << ez.raw;   // no block refers to itself
+    std::vector<rb_entity> ms, s2;
+    for (const auto& e : ez.entities) {
+        if (e.space == "*MODEL") ms.push_back(e);
+        if (e.space == "S2") s2.push_back(e);
+    }
+    ASSERT_EQ(ms.size(), 5u) << ez.raw;
+    EXPECT_EQ(ms[0].text, "\xc3\x84\xc3\x96\xc3\xbc\xc2\xb0\xc2\xb1 \xe2\x94\x80\xce\xb1") << ez.raw;
+    EXPECT_EQ(ms[1].text, "\xc3\x84\xc3\x96\xc3\x9c");
+    // The right-aligned text starts by its letters' width left of its point.
+    ASSERT_EQ(ms[1].v.size(), 6u);
+    EXPECT_LT(ms[1].v[0], 49.0);
+    EXPECT_EQ(ms[2].type, "POINT");          // the damaged one is left out
+    EXPECT_EQ(ms[3].text + ms[4].text, "S1S1");
+    EXPECT_EQ(ez.blocks.size(), 2u) << ez.raw;
+    ASSERT_EQ(s2.size(), 1u) << ez.raw;      // S2's INSERT of S1 closed the cycle
+    EXPECT_EQ(s2[0].type, "POINT");
+    EXPECT_EQ(proto.find("nan"), std::string::npos);
+    std::string text;
+    {
+        std::ifstream f(dxf, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_NE(text.find("$DWGCODEPAGE\r\n  3\r\nANSI_1252\r\n"), std::string::npos);
 }

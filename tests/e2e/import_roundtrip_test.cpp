@@ -277,3 +277,24 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     EXPECT_EQ(sym[3].type, 'O');
     EXPECT_NEAR(sym[3].d(0), 2, tol);
 }
+
+// Texts of every byte of the code page go out in Windows-1252 and escapes and come back as
+// they were (line ends and the end-of-file byte, which no DXF value can hold, and the text
+// codes '%' and '_' aside).
+TEST_F(ImportOne, EveryTextByteComesBack)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r' && b != 0x1a && b != '%' && b != '_') all += static_cast<char>(b);
+    all += "\\U+0041";   // a text that reads like an escape
+    std::vector<std::string> texts;
+    for (size_t at = 0; at < all.size(); at += 60) texts.push_back(all.substr(at, 60));
+    std::vector<penc_bytes> recs;
+    for (const auto& t : texts) recs.push_back(penc_text('D', {1, 2, 4.0, 75, 25, 0, 0x0100}, t, on(1, 9)));
+    std::string log;
+    auto back = round_trip(penc_drawing(100, 80, recs), log);
+    std::vector<std::string> got;
+    for (const auto& r : back)
+        if (r.type == 'D') got.push_back(r.str(32));
+    EXPECT_EQ(got, texts) << log;
+}

@@ -126,6 +126,19 @@ TEST_F(EntityTest, RecordInGroupsOut)
         {"the end-of-file byte inside a name becomes a blank", penc_insert(1, 2, 0, 1, 1, "S\x1a"),
          exp_expect({"0:INSERT", "8:0", "2:S ", "10:1.000000", "20:2.000000", "41:1.000000",
                      "42:1.000000", "50:0.000000"})},
+        {"colour -1 is no DXF colour: the layer's", penc_point(1, 2, on(2, -1)),
+         exp_expect({"0:POINT", "8:1", "10:1.000000", "20:2.000000"})},
+        {"colour 300 likewise", penc_point(1, 2, on(2, 300)),
+         exp_expect({"0:POINT", "8:1", "10:1.000000", "20:2.000000"})},
+        {"colour 256 (by layer) is one", penc_point(1, 2, on(2, 256)),
+         exp_expect({"0:POINT", "8:1", "62:256", "10:1.000000", "20:2.000000"})},
+        {"code page letters and signs in Windows-1252, the others escaped",
+         text('D', "\x8e\x99\x81\xf8\xf1 \xc4\xe0"),
+         exp_expect({"0:TEXT", "8:0", "10:1.000000", "20:2.000000", "40:1.000000",
+                     "1:\xc4\xd6\xfc\xb0\xb1 \\U+2500\\U+03B1", "50:90.000000"})},
+        {"a symbol name is converted too", penc_insert(1, 2, 0, 1, 1, "\x8eX"),
+         exp_expect({"0:INSERT", "8:0", "2:\xc4X", "10:1.000000", "20:2.000000", "41:1.000000",
+                     "42:1.000000", "50:0.000000"})},
         {"kinds without output", penc_extent(5, 5), {}},
         {"a base point outside a block head writes nothing", penc_base(5, 5), {}},
     };
@@ -294,4 +307,114 @@ TEST_F(EntityTest, DamagedFilesAreReportedAndTheDxfStaysReadable)
     EXPECT_EQ(exp_group_text(groups()),
               exp_group_text(exp_expect({"2:ENTITIES", "0:POINT", "8:0", "10:1.000000", "20:1.000000"})));
     EXPECT_EQ(reports_of(4), 1);
+}
+
+TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    penc_text_fields t{1, 2, nan, 100, 0, 0, 0};
+    const struct {
+        const char* what;
+        penc_bytes record;
+    } cases[] = {
+        {"point", penc_point(nan, 1)},
+        {"line end", penc_line(0, 0, inf, 1, 0, 0)},
+        {"circle radius", penc_arc(0, 0, nan, 0, 360)},
+        {"arc angle", penc_arc(0, 0, 1, -inf, 90)},
+        {"ellipse rotation", penc_ellipse(0, 0, 2, 1, inf, 0, 90, 0, 0)},
+        {"text size", penc_text('D', t, "T")},
+        {"insert scale", penc_insert(0, 0, 0, inf, 1, "S1")},
+        {"solid corner", penc_fill('m', 0, 0, 1, nan, 0, 1)},
+        {"rectangle corner", penc_rect(0, 0, -inf, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exp_test.reports.clear();
+        write("D.PIC", penc_drawing(1, 1, {c.record, penc_point(5, 6)}));
+        open("D.PIC");
+        dxfw_entities();
+        EXPECT_EQ(exp_group_text(groups()),
+                  exp_group_text(exp_expect({"2:ENTITIES", "0:POINT", "8:0", "10:5.000000", "20:6.000000"})));
+        ASSERT_EQ(exp_test.reports.size(), 1u);
+        EXPECT_EQ(exp_test.reports[0].level, 0);
+        EXPECT_EQ(exp_test.reports[0].number, 13);
+        EXPECT_EQ(exp_test.reports[0].text, dos_dir + "D.PIC");
+    }
+
+    // In a block as in the drawing; and a damaged size never reaches the header.
+    write("S1.SYB", penc_symbol(0, 0, {penc_point(inf, 0), penc_point(1, 1)}));
+    write("D.PIC", penc_drawing(nan, 10, {penc_insert(0, 0, 0, 1, 1, "S1")}));
+    exp_test.reports.clear();
+    open("D.PIC");
+    ASSERT_EQ(scan_all(), 1);
+    EXPECT_EQ(reports_of(13), 2);   // the drawing's size and the symbol's point
+    write_text("PVDXF.HDR", "  9\n$EXTMAX\n 10\n1\n  9\n$VIEWSIZE\n 40\n1\n  0\nENDSEC\n");
+    groups();
+    ASSERT_EQ(dxfw_header(), 0);
+    std::string header = exp_group_text(groups());
+    EXPECT_EQ(header.find("nan"), std::string::npos) << header;
+    EXPECT_NE(header.find("9:$EXTMAX\n10:0.000000\n20:0.000000\n"), std::string::npos) << header;
+    open("D.PIC");
+    dxfw_blocks();
+    std::string blocks = exp_group_text(groups());
+    EXPECT_EQ(blocks.find("inf"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find("10:1.000000\n20:1.000000\n0:ENDBLK"), std::string::npos) << blocks;
+    EXPECT_EQ(reports_of(13), 3);
+}
+
+TEST_F(EntityTest, SymbolNamesDifferingInCaseAreOneBlock)
+{
+    write("S1.SYB", penc_symbol(0, 0, {penc_point(1, 1)}));
+    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(1, 1, 0, 1, 1, "s1")}));
+    open("D.PIC");
+    ASSERT_EQ(scan_all(), 1);
+    EXPECT_EQ(scan.scan_symbol_list.size(), 1u);
+    EXPECT_EQ(scan.symbol_count, 1);
+    groups();
+    open("D.PIC");
+    dxfw_blocks();
+    std::string blocks = exp_group_text(groups());
+    size_t n = 0;
+    for (size_t p = 0; (p = blocks.find("0:BLOCK\n", p)) != std::string::npos; ++p) ++n;
+    EXPECT_EQ(n, 1u) << blocks;
+    dxfw_entities();
+    std::string ents = exp_group_text(groups());
+    EXPECT_EQ(ents.find("2:s1"), std::string::npos) << ents;   // every INSERT names the one block
+    EXPECT_NE(ents.find("2:S1\n10:1.000000"), std::string::npos) << ents;
+}
+
+TEST_F(EntityTest, AnInsertThatClosesASymbolCycleIsLeftOut)
+{
+    // S1 -> S2 -> S1 through another symbol, S3 -> S3 directly, S4 -> S2 (no cycle of its own).
+    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S3"),
+                                         penc_insert(0, 0, 0, 1, 1, "S4")}));
+    write("S1.SYB", penc_symbol(0, 0, {penc_insert(1, 0, 0, 1, 1, "S2")}));
+    write("S2.SYB", penc_symbol(0, 0, {penc_point(1, 1), penc_insert(2, 0, 0, 1, 1, "s1")}));
+    write("S3.SYB", penc_symbol(0, 0, {penc_insert(3, 0, 0, 1, 1, "S3"), penc_point(3, 3)}));
+    write("S4.SYB", penc_symbol(0, 0, {penc_insert(4, 0, 0, 1, 1, "S2")}));
+    open("D.PIC");
+    ASSERT_EQ(scan_all(), 1);
+    groups();
+    open("D.PIC");
+    dxfw_blocks();
+    std::string out = exp_group_text(groups());
+    // The entity names of each block: only S1's INSERT of S2 and S4's INSERT of S2 stay.
+    auto block = [&](const std::string& name) {
+        size_t at = out.find("0:BLOCK\n8:0\n2:" + name + "\n");
+        std::string names;
+        if (at == std::string::npos) return std::string("none");
+        size_t end = out.find("0:ENDBLK", at) + 1;
+        for (size_t p = out.find("\n0:", at + 1); p < end; p = out.find("\n0:", p + 1))
+            names += out.substr(p + 3, out.find('\n', p + 1) - p - 3) + " ";
+        return names;
+    };
+    EXPECT_EQ(block("S1"), "INSERT ENDBLK ") << out;
+    EXPECT_EQ(block("S2"), "POINT ENDBLK ") << out;
+    EXPECT_EQ(block("S3"), "POINT ENDBLK ") << out;
+    EXPECT_EQ(block("S4"), "INSERT ENDBLK ") << out;
+    ASSERT_EQ(exp_test.reports.size(), 2u);
+    EXPECT_EQ(exp_test.reports[0].level, 0);
+    // In block order (S1, S3, S4, S2), naming the symbol that would contain itself.
+    EXPECT_EQ(exp_test.reports[0].text, "message 76|S3");
+    EXPECT_EQ(exp_test.reports[1].text, "message 76|S1");
 }

@@ -26,22 +26,26 @@ TEST_F(ExportTest, HeaderTemplateWithVariablesReplaced)
                "0.0", "  9", "$FILLMODE", " 70", "1", "  0", "ENDSEC"}),
          true,
          exp_expect({"0:SECTION", "2:HEADER", "9:$EXTMAX", "10:40.000000", "20:30.000000",
-                     "9:$FILLMODE", "70:1"})},
+                     "9:$FILLMODE", "70:1", "9:$DWGCODEPAGE", "3:ANSI_1252"})},
         {"a variable named twice is replaced once",
          tmpl({"  9", "$LIMMAX", " 10", "5", " 20", "5", "  9", "$LIMMAX", " 10", "7", "  0", "ENDSEC"}),
          true,
-         exp_expect({"9:$LIMMAX", "10:40.000000", "20:30.000000", "9:$LIMMAX", "10:7.000000"})},
+         exp_expect({"9:$LIMMAX", "10:40.000000", "20:30.000000", "9:$LIMMAX", "10:7.000000", "9:$DWGCODEPAGE", "3:ANSI_1252"})},
         {"a drawing without 'Q' gets the stored values",
          tmpl({"  9", "$EXTMAX", " 10", "1", "  9", "$LIMMAX", "  9", "$VIEWCTR", "  9", "$VIEWSIZE",
                " 40", "3", "  0", "ENDSEC"}),
          false,
          exp_expect({"9:$EXTMAX", "10:0.000000", "20:0.000000", "9:$LIMMAX", "10:12.000000",
                      "20:9.000000", "9:$VIEWCTR", "10:7.118652", "20:5.498943", "9:$VIEWSIZE",
-                     "40:10.997886"})},
+                     "40:10.997886", "9:$DWGCODEPAGE", "3:ANSI_1252"})},
         {"a variable name is found inside the value, and only code 0 ends the section",
          tmpl({"  2", "ENDSEC", "  9", "X$VIEWSIZE", " 40", "1", "  0", "ENDSEC"}),
          true,
-         exp_expect({"2:ENDSEC", "9:X$VIEWSIZE", "40:30.000000"})},
+         exp_expect({"2:ENDSEC", "9:X$VIEWSIZE", "40:30.000000", "9:$DWGCODEPAGE", "3:ANSI_1252"})},
+        {"the texts' code page replaces the template's, in its place",
+         tmpl({"  9", "$DWGCODEPAGE", "  3", "dos437", "  9", "$FILLMODE", " 70", "1", "  0", "ENDSEC"}),
+         false,
+         exp_expect({"9:$DWGCODEPAGE", "3:ANSI_1252", "9:$FILLMODE", "70:1"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +80,7 @@ TEST_F(ExportTest, TheProductTemplateIsAnR12Header)
     std::string out = exp_group_text(groups());
     EXPECT_EQ(out.rfind("0:SECTION\n2:HEADER\n", 0), 0u);
     EXPECT_NE(out.find("9:$ACADVER\n1:AC1009\n"), std::string::npos);
+    EXPECT_NE(out.find("9:$DWGCODEPAGE\n3:ANSI_1252\n"), std::string::npos);
     EXPECT_NE(out.find("9:$EXTMAX\n10:1216.000000\n20:1000.000000\n9:"), std::string::npos);
     EXPECT_NE(out.find("9:$LIMMAX\n10:1216.000000\n20:1000.000000\n9:"), std::string::npos);
     EXPECT_NE(out.find("9:$VIEWCTR\n10:608.000000\n20:500.000000\n9:"), std::string::npos);

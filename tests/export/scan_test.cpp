@@ -146,6 +146,10 @@ TEST_F(ExportTest, MissingOrUnsafeSymbolAbandonsTheFile)
         {"..\\D", 0},      // never opened: it would leave the symbol directory
         {"C:X", 0},
         {"A/B", 0},
+        {"NUL", 0},        // devices are never symbol files, in any case
+        {"con", 0},
+        {"COM1", 0},
+        {"LPT3", 0},
     };
     write("X.PIC", penc_drawing(1, 1, {}));
     for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include <unistd.h>
+
 #include "convert/cvm.h"
 #include "imp_fixture.h"
 #include "import/imp_read.h"
@@ -131,7 +133,7 @@ TEST(ImpBlocks, BlocksBecomeSymbolFiles)
     EXPECT_EQ(b[2].name(), "LATER");
     // No temporary file is left behind.
     EXPECT_FALSE(fx.symbol_exists("PV000000.$$$"));
-    EXPECT_FALSE(fx.symbol_exists("PV000001.$$$"));
+    EXPECT_FALSE(fx.symbol_exists("B.$$$"));
 }
 
 TEST(ImpBlocks, InsertArraysAndScales)
@@ -171,7 +173,7 @@ TEST(ImpBlocks, AbandonedBlockLeavesTheEarlierFile)
     ASSERT_TRUE(s.ended);
     ASSERT_EQ(s.recs.size(), 3u);
     EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);
-    EXPECT_FALSE(fx.symbol_exists("PV000001.$$$"));
+    EXPECT_FALSE(fx.symbol_exists("B.$$$"));
     EXPECT_EQ(elem.pic_write_handle, nullptr);
 }
 
@@ -233,4 +235,110 @@ TEST(ImpBlocks, ALaterDrawingKeepsOffEarlierSymbols)
     EXPECT_DOUBLE_EQ(fx.symbol("DOOR.SYB").recs[2].x(), 5);
     EXPECT_DOUBLE_EQ(fx.symbol("PLAN000.SYB").recs[2].x(), 3);
     EXPECT_DOUBLE_EQ(fx.symbol("PLAN001.SYB").recs[2].x(), 6);
+}
+
+TEST(ImpBlocks, NoCandidateNamesADevice)
+{
+    // The first candidate and its lettered and numbered forms are taken by other blocks up to
+    // the form that would be a device.
+    struct Case {
+        const char* block;
+        std::vector<std::string> taken;
+        const char* want;
+    };
+    auto letters = [](const std::string& stem, char last) {
+        std::vector<std::string> v{stem};
+        for (char c = 'A'; c <= last; ++c) v.push_back(stem + c);
+        return v;
+    };
+    const Case cases[] = {
+        {"co", letters("CO", 'M'), "COO"},        // the 15th: CON
+        {"au", letters("AU", 'W'), "AUY"},        // AUX
+        {"com", letters("COM", 'Z'), "COM5"},     // the numbered forms COM1 to COM4
+        {"lpt", letters("LPT", 'Z'), "LPT4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        imp_fixture fx;
+        imp_reset_file_state();
+        imp.output_base = "PLAN";
+        ent_block_map_add(nullptr, nullptr);
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            ent_block_map_add(("OTHER" + std::to_string(i)).c_str(), c.taken[i].c_str());
+        std::string out;
+        ent_symbol_name(out, c.block);
+        EXPECT_EQ(out, c.want);
+    }
+}
+
+TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten)
+{
+    imp_fixture fx;
+    // The target is a symbol in the symbol folder, and a block maps to its name.
+    auto r = fx.run(blocks(block("PLAN", pt(1, 1))) + imp_entities(insert("PLAN", 0, 0) + pt(7, 7)),
+                    "SYM\\PLAN.SYB");
+    ASSERT_TRUE(r.ended);
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].name(), "PLANA");
+    EXPECT_DOUBLE_EQ(b[1].x(), 7);
+    EXPECT_DOUBLE_EQ(fx.symbol("PLANA.SYB").recs[2].x(), 1);
+    // A drawing elsewhere keeps the name free for its block.
+    auto r2 = fx.run(blocks(block("PLAN", pt(2, 2))) + imp_entities(insert("PLAN", 0, 0)), "PLAN.SYB");
+    ASSERT_EQ(r2.body().size(), 1u);
+    EXPECT_EQ(r2.body()[0].name(), "PLAN");
+}
+
+TEST(ImpBlocks, TheTemporarySymbolFileIsNoLongerThanItsFinalName)
+{
+    imp_fixture fx;
+    // A symbol folder spelled so long that a name of six characters just fits behind it: the
+    // temporary file is the final stem with its own extension, so it fits wherever that does.
+    std::string dir = fx.drive.root();
+    for (int i = 0; i < 9; ++i) dir += "SYM\\..\\";
+    cvm.symbol_dir = dir + "SYM\\";
+    ASSERT_LE(cvm.symbol_dir.size() + 6, 79u);
+    ASSERT_GT(cvm.symbol_dir.size() + 12, 79u);
+    auto r = fx.run(blocks(block("AB", pt(1, 1))) + imp_entities(insert("AB", 0, 0)));
+    ASSERT_TRUE(r.ended);
+    EXPECT_FALSE(r.abandoned);
+    EXPECT_TRUE(r.reports.empty());
+    ASSERT_TRUE(fx.symbol("AB.SYB").ended);
+    EXPECT_FALSE(fx.symbol_exists("AB.$$$"));
+}
+
+TEST(ImpBlocks, APlantedLinkNeverLeadsOutOfTheSymbolFolder)
+{
+    imp_fixture fx;
+    fx.drive.mkdir("OUTSIDE");
+    // Dangling links where a temporary symbol file could be made.
+    for (const char* name : {"B.$$$", "PV000000.$$$", "PV000001.$$$"})
+        ASSERT_EQ(symlink(fx.drive.host_path("OUTSIDE/HIT").c_str(), fx.drive.host_path(std::string("SYM/") + name).c_str()), 0);
+    auto r = fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
+    ASSERT_TRUE(r.ended);
+    EXPECT_FALSE(fx.drive.exists("OUTSIDE/HIT"));
+    auto s = fx.symbol("B.SYB");
+    ASSERT_TRUE(s.ended);
+    EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);
+}
+
+TEST(ImpBlocks, BlockNamesAreDecodedBeforeTheyBecomeFileNames)
+{
+    // "TÜR" in UTF-8 and in Windows-1252: the code page's letter, one character of the file
+    // name (on the host the file's name is spelt in UTF-8); a character the code page lacks
+    // gives '?', which no file name holds.
+    const struct { std::string head, block, file, host; } cases[] = {
+        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xc3\x9cR", "T\x9aR", "T\xc3\x9cR"},
+        {"", "T\xdcR", "T\x9aR", "T\xc3\x9cR"},
+        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xe2\x82\xacR", "T_R", "T_R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        imp_fixture fx;
+        auto r = fx.run(c.head + blocks(block(c.block, pt(1, 1))) + imp_entities(insert(c.block, 0, 0)));
+        ASSERT_TRUE(r.ended);
+        ASSERT_EQ(r.body().size(), 1u);
+        EXPECT_EQ(r.body()[0].name(), c.file);
+        EXPECT_TRUE(fx.symbol(c.host + ".SYB").ended);
+    }
 }

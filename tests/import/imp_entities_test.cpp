@@ -306,3 +306,42 @@ TEST(ImpEntities, BinaryDxfIsRefusedAtOnce)
     EXPECT_TRUE(imp_is_binary_dxf("X Binary DXF\r\n"));
     EXPECT_FALSE(imp_is_binary_dxf("999"));
 }
+
+TEST(ImpEntities, NonFiniteNumbersCountAsNone)
+{
+    const char* texts[] = {"1e999", "-1e999", "nan", "inf", "-infinity"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        imp_fixture fx;
+        auto r = fx.run(imp_entities(G(0, "LINE") + G(8, "0") + G(10, t) + G(20, 2.0) + G(11, 3.0) + G(21, t) +
+                                     G(0, "CIRCLE") + G(8, "0") + G(10, 1.0) + G(20, 1.0) + G(40, t) +
+                                     G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 1.0) + G(20, 1.0) + G(41, t)));
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 3u);
+        EXPECT_EQ(b[0].x(0), 0.0);
+        EXPECT_EQ(b[0].y(0), 2.0);
+        EXPECT_EQ(b[0].y(16), 0.0);
+        EXPECT_EQ(b[1].d(36), 0.0);
+        EXPECT_EQ(b[2].d(32), 0.0);
+    }
+}
+
+TEST(ImpEntities, ArrayRecordsAreBoundedPerFile)
+{
+    EXPECT_EQ(ent_file_array_limit, 10000000);
+    imp_fixture fx;
+    imp_hook.file_array_limit = 1000;   // the same rule, reached with small arrays
+    std::string body;
+    for (int i = 0; i < 20; ++i)
+        body += G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(70, "10") +
+                G(71, "10") + G(44, 1.0) + G(45, 1.0);
+    body += pt("0", 1, 1);
+    auto r = fx.run(imp_entities(body));
+    ASSERT_TRUE(r.ended);
+    // Ten arrays fill the bound; each of the ten after it is written once, with a warning.
+    EXPECT_EQ(r.body().size(), 10u * 100 + 10 + 1);
+    int warnings = 0;
+    for (const auto& rep : r.reports)
+        if (rep.level == 0 && rep.text2 == "M77") ++warnings;
+    EXPECT_EQ(warnings, 10);
+}

@@ -133,6 +133,7 @@ imp_fixture::imp_fixture()
     drive.mkdir("SYM");
     ent_run = {};
     fnt = {};
+    imp_hook = {};
     imp_hook.quiet = true;
     dat_hook.rep_error = test_error;
     dat_hook.rep_report = test_report;
@@ -146,6 +147,8 @@ imp_fixture::~imp_fixture()
     g_reports = nullptr;
     dat_hook = {};
     cvm.symbol_dir.clear();
+    cvm.target_dir.clear();
+    cvm.current_target.clear();
 }
 
 imp_result imp_fixture::run(const std::string& dxf_text, const std::string& out_name)
@@ -160,9 +163,14 @@ imp_result imp_fixture::run_file(const std::string& host_path, const std::string
     g_reports = &reports;
     imp.in = nullptr;
     imp_reset_file_state();
-    size_t dot = out_name.find('.');
-    imp.output_base = out_name.substr(0, dot);
-    imp.output_ext = dot == std::string::npos ? "" : out_name.substr(dot + 1);
+    // The drawing's name as the run gives it: out_name may lie in a folder ("SYM\\A.SYB").
+    size_t slash = out_name.rfind('\\');
+    std::string base_name = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
+    cvm.target_dir = drive.root() + (slash == std::string::npos ? "" : out_name.substr(0, slash + 1));
+    cvm.current_target = base_name;
+    size_t dot = base_name.find('.');
+    imp.output_base = base_name.substr(0, dot);
+    imp.output_ext = dot == std::string::npos ? "" : base_name.substr(dot + 1);
     std::string dos_in = dos_from_host(host_path);
     size_t cut = dos_in.rfind('\\');
     std::string dir = dos_in.substr(0, cut + 1), name = dos_in.substr(cut + 1);
@@ -184,7 +192,10 @@ imp_result imp_fixture::run_file(const std::string& host_path, const std::string
     dxf_close_file();
     ent_block_map_free();
     g_reports = nullptr;
-    std::ifstream f(drive.host_path(out_name), std::ios::binary);
+    std::string host_rel = out_name;
+    for (char& c : host_rel)
+        if (c == '\\') c = '/';
+    std::ifstream f(drive.host_path(host_rel), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     imp_result r = imp_decode(bytes);
     r.abandoned = abandoned;

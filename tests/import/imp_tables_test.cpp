@@ -149,17 +149,20 @@ TEST(ImpTables, LayersColoursFrozenAndLineTypes)
     EXPECT_EQ(tbl.layers[3].colour, 7);      // frozen is its own flag, the colour stays
     EXPECT_TRUE(tbl.layers[3].frozen);
     EXPECT_FALSE(tbl.layers[4].frozen);
-    EXPECT_TRUE(tbl.layers[5].frozen);
+    EXPECT_FALSE(tbl.layers[5].frozen);      // colour -1 is colour 1 switched off, not frozen
+    EXPECT_TRUE(tbl.layers[6].frozen);
     auto b = r.body();
-    ASSERT_EQ(b.size(), 4u);
+    ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0].layer, 2);
     EXPECT_EQ(b[0].colour, 1);
     EXPECT_EQ(b[0].i16(32), 3);              // the layer's line type
     EXPECT_EQ(b[1].layer, 4);
     EXPECT_EQ(b[1].colour, -3);              // switched off, passed on
-    EXPECT_EQ(b[2].layer, 1);                // unknown name: layer 1 with its colour
-    EXPECT_EQ(b[2].colour, 7);
-    EXPECT_EQ(b[3].colour, 256);             // colour after the layer stays
+    EXPECT_EQ(b[2].layer, 5);
+    EXPECT_EQ(b[2].colour, -1);              // likewise
+    EXPECT_EQ(b[3].layer, 1);                // unknown name: layer 1 with its colour
+    EXPECT_EQ(b[3].colour, 7);
+    EXPECT_EQ(b[4].colour, 256);             // colour after the layer stays
 }
 
 TEST(ImpTables, ManyLayersEndInTheLastEntry)
@@ -210,4 +213,26 @@ TEST(ImpTables, TableWithoutEndtabEndsWithItsSection)
     ASSERT_TRUE(r.ended);
     ASSERT_EQ(r.body().size(), 1u);
     EXPECT_EQ(r.body()[0].colour, 4);
+}
+
+TEST(ImpTables, ASwitchedOffRedLayerKeepsItsEntities)
+{
+    // As a drawing program writes it: the fasteners' layer has colour 1 switched off (62 -1),
+    // the notes' layer is frozen by its flag.
+    imp_fixture fx;
+    auto r = fx.run_file(std::string(PV_SOURCE_DIR) + "/tests/import/fixtures/switched_off_red_layer.dxf");
+    ASSERT_TRUE(r.ended);
+    EXPECT_TRUE(r.reports.empty());
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 4u);
+    const char kinds[] = {'K', 'L', 'D', 'L'};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b[i].type, kinds[i]);
+        EXPECT_EQ(b[i].layer, 2);
+        EXPECT_EQ(b[i].colour, -1);          // passed on as other switched-off colours are
+    }
+    EXPECT_EQ(b[2].text(), "M8");
+    EXPECT_EQ(b[3].layer, 1);
+    EXPECT_EQ(b[3].colour, 7);
 }

@@ -204,3 +204,33 @@ TEST(ImpPoly, SeqendAfterInsertAttributesWritesNothing)
     EXPECT_EQ(b[0].chain, 7);
     EXPECT_EQ(b[1].type, 'A');
 }
+
+TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage)
+{
+    auto header = [](const std::string& ver, const std::string& cp) {
+        std::string h;
+        if (!ver.empty()) h += G(9, "$ACADVER") + G(1, ver);
+        if (!cp.empty()) h += G(9, "$DWGCODEPAGE") + G(3, cp);
+        return imp_section("HEADER", h);
+    };
+    const struct {
+        const char* what;
+        std::string head, value, want;
+    } cases[] = {
+        {"no header: Windows-1252", "", "15\xb0 \xc4", "15\xf8 \x8e"},
+        {"R12 of ANSI_1252", header("AC1009", "ANSI_1252"), "\xc4\xd6\xfc\xb0\xb1", "\x8e\x99\x81\xf8\xf1"},
+        {"escapes of what Windows-1252 lacks", header("AC1009", "ANSI_1252"), "\\U+2500\\U+03B1", "\xc4\xe0"},
+        {"AC1021 and later: UTF-8", header("AC1021", "ANSI_1252"), "15\xc2\xb0", "15\xf8"},
+        {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
+        {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},
+        {"control codes after decoding", header("AC1021", ""), "\xc2\xb0%%d", "\xf8_G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto r = fx.run(imp_entities(text(G(1, c.value)), c.head));
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].text(), c.want);
+    }
+}
