@@ -297,3 +297,38 @@ TEST_F(fname_test, without_a_selector_hook_the_dialog_is_the_selector)
 }
 
 } // namespace
+
+namespace {
+
+// Without the directory test (the set-up tools): a typed directory that does not exist opens
+// no selector; it shows through the existence test, and mode 'w' refuses it at once, since
+// the save would fail there.
+TEST_F(fname_test, without_the_directory_test)
+{
+    fname.dir_test = 0;
+    struct c { char mode; const char* typed; int16_t result; const char* shown; const char* name; int selector; };
+    const c cases[] = {
+        {'r', "NOSUCH\\X", 1, "File not found", "NOSUCH\\X", 0},
+        {'w', "NOSUCH\\X", 1, "Directory or file not found", "NOSUCH\\X", 0},
+        {'e', "NOSUCH\\X", 0, nullptr, "NOSUCH\\X.KBD", 0},
+        {'o', "NOSUCH\\X", 0, nullptr, "NOSUCH\\X.KBD", 0},
+        {'w', "NEW", 0, nullptr, "T:\\NEW.KBD", 0},
+        {'r', "NOSUCH\\*.KBD", 0, nullptr, "T:\\SUB\\IN.PIC", 1},
+    };
+    for (const c& k : cases) {
+        SetUp();
+        log.clear();
+        fname.dir_test = 0;
+        std::string name = k.typed;
+        EXPECT_EQ(fname_check("", k.mode, name, "KBD"), k.result) << k.mode << k.typed;
+        if (k.shown) {
+            EXPECT_EQ(shown(k.shown), 1) << k.mode << k.typed;
+            EXPECT_EQ(shown("NOSUCH\\X.KBD"), 1) << k.mode << k.typed;
+        }
+        EXPECT_EQ(name, k.name) << k.mode << k.typed;
+        EXPECT_EQ(sel.calls, k.selector) << k.mode << k.typed;
+        TearDown();
+    }
+}
+
+} // namespace
