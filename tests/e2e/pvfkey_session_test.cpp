@@ -131,6 +131,21 @@ TEST_F(PvfkeySession, TheScreenWithAFileFromTheCommandLine) {
     EXPECT_EQ(rows[22], "║     Load file          Save file          Quit               Leave           ║");
 }
 
+TEST_F(PvfkeySession, InstalledWithItsFiles) {
+    const fs::path prefix = dir / "prefix";
+    ASSERT_EQ(std::system(("cmake --install " PV_BINARY_DIR " --prefix " + prefix.string() + " >/dev/null").c_str()), 0);
+    for (const char* f : {"pvfkey", "POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
+                          "PVMESCRT.BIN"})
+        EXPECT_TRUE(fs::exists(prefix / f)) << f;
+    // The installed program finds its files beside itself.
+    std::ofstream(dir / "keys.txt") << "Enter fkey Enter Esc Enter X Enter\n";
+    const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
+                            " " + (prefix / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(file("X.KBD"), kbd({{1, "fkey"}}));
+    fs::remove_all(prefix);
+}
+
 // tmux on a private socket, ended with the test.
 struct tmux_server {
     std::string sock;
