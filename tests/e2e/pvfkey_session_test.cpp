@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/setup/fk_kbd_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,19 +26,6 @@ std::string read_all(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-std::string kbd(std::initializer_list<std::pair<int, const char*>> names) {
-    std::string out;
-    for (int k = 1; k <= 40; ++k) {
-        const char* n = "";
-        for (const auto& p : names)
-            if (p.first == k) n = p.second;
-        char line[32];
-        std::snprintf(line, sizeof line, "%2d %-10s\r\n", k, n);
-        out += line;
-    }
-    return out;
 }
 
 struct PvfkeySession : ::testing::Test {
@@ -75,7 +64,7 @@ TEST_F(PvfkeySession, LoadEditSaveQuit) {
     const int status = run(to_load + "IN Enter Home Down Enter lpr Enter Home Down Down Down Down Down Down Down Down Down"
                                      " Down Enter Undo Enter" + to_save + "OUT Enter" + to_quit + "Enter");
     EXPECT_EQ(status, 0) << read_all(dir / "err.txt");
-    EXPECT_EQ(file("OUT.KBD"), kbd({{1, "PRINT"}, {2, "lpr"}, {11, "Undo"}, {12, "COPY"}}));
+    EXPECT_EQ(file("OUT.KBD"), fk_kbd_text({{1, "PRINT"}, {2, "lpr"}, {11, "Undo"}, {12, "COPY"}}));
     EXPECT_EQ(file("OUT.KBD").size(), 600u);
     EXPECT_EQ(file("IN.KBD"), " 1 print\r\n 2 help\r\n12 copy\r\n");
     // The program ended with its mask closed: nothing of it is left on the screen.
@@ -103,19 +92,19 @@ TEST_F(PvfkeySession, LeaveAndQuitQuestions) {
     for (const row& r : rows) {
         fs::remove(dir / "X.KBD");
         EXPECT_EQ(run(r.keys), 0) << r.what << read_all(dir / "err.txt");
-        EXPECT_EQ(file("X.KBD"), r.saved ? kbd({{1, r.saved}}) : "(none)") << r.what;
+        EXPECT_EQ(file("X.KBD"), r.saved ? fk_kbd_text({{1, r.saved}}) : "(none)") << r.what;
     }
 }
 
 TEST_F(PvfkeySession, SavingToAReadOnlyFileShowsAnErrorAndStays) {
-    const std::string old = kbd({{5, "OLD"}});
+    const std::string old = fk_kbd_text({{5, "OLD"}});
     put("RO.KBD", old);
     chmod((dir / "RO.KBD").c_str(), 0444);
     // The name, yes to overwriting, Enter on the error box (its text is seen in the terminal
     // session below); back in the mask with the edit, which then goes elsewhere.
     EXPECT_EQ(run("Enter abc Enter" + to_save + "RO Enter Enter Enter" + to_save + "X Enter Esc n Enter"), 0);
     EXPECT_EQ(file("RO.KBD"), old);
-    EXPECT_EQ(file("X.KBD"), kbd({{1, "abc"}}));
+    EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "abc"}}));
 }
 
 TEST_F(PvfkeySession, TheScreenWithAFileFromTheCommandLine) {
@@ -142,7 +131,7 @@ TEST_F(PvfkeySession, InstalledWithItsFiles) {
     const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
                             " " + (prefix / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(file("X.KBD"), kbd({{1, "fkey"}}));
+    EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "fkey"}}));
     fs::remove_all(prefix);
 }
 
@@ -165,7 +154,7 @@ bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 TEST_F(PvfkeySession, InATerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     put("IN.KBD", " 1 print\r\n 2 help\r\n");
-    const std::string old = kbd({{5, "OLD"}});
+    const std::string old = fk_kbd_text({{5, "OLD"}});
     put("RO.KBD", old);
     chmod((dir / "RO.KBD").c_str(), 0444);
     tmux_server tm(dir);
@@ -228,7 +217,7 @@ TEST_F(PvfkeySession, InATerminal) {
     keys("Enter");
     ASSERT_TRUE(shows("finished")) << tm.capture(cap);
     EXPECT_EQ(read_all(dir / "status.txt"), "0\n");
-    EXPECT_EQ(read_all(dir / "OUT.KBD"), kbd({{1, "PRINT"}, {2, "lpr"}}));
+    EXPECT_EQ(read_all(dir / "OUT.KBD"), fk_kbd_text({{1, "PRINT"}, {2, "lpr"}}));
 }
 
 }  // namespace

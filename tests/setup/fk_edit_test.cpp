@@ -1,92 +1,37 @@
 // The function-key editing mask driven by key scripts: load, edit, save and quit; the
 // questions of leave and quit with every answer; failed saves and unreadable files shown
 // while the mask stays with its edits; the command-line file.
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
-#include "drivers/crit.h"
-#include "drivers/keys.h"
-#include "drivers/win.h"
-#include "files/dir.h"
-#include "files/fname.h"
-#include "files/path.h"
-#include "forms/box.h"
-#include "forms/inp.h"
-#include "forms/msk.h"
-#include "platform/exits.h"
-#include "platform/pf_alpha.h"
-#include "platform/pf_dig.h"
-#include "platform/process.h"
-#include "tests/setup/setup_fixture.h"
+#include "tests/setup/fk_run_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The screen at every wait for a key, as text rows.
-std::vector<std::string> screens;
-int16_t screen_spy(void*, drv_call& c) {
-    if (c.fn == 6) {
-        std::string s;
-        for (int r = 1; r <= 25; ++r) s += pf_alpha_row_text(r) + "\n";
-        screens.push_back(s);
-    }
-    return pf_dig_entry(nullptr, c);
-}
-
-struct FkEdit : setup_test {
+struct FkEdit : fk_run_test {
+    std::vector<std::string> screens;
     void SetUp() override {
-        setup_test::SetUp();
-        pf_devtab_reset();
-        pf_register_drivers();
-        pf_dev_register("DG_C_LIB", drv_entry{screen_spy, nullptr});
+        fk_run_test::SetUp();
         screens.clear();
-        win = {};
-        inp = {};
-        dig = {};
-        box = {};
-        crit = {};
-        path_lib = {};
-        fname = {};
-        dir = {};
-        msk = {};
-        msg = {};
-        fs::create_directories(fs::path(t->host()) / "PROD");
-        for (const char* f : {"POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
-                              "PVMESCRT.BIN", "PVMSKSEL.BIN", "POMVEL.CNF"})
-            fs::copy_file(fs::path(PV_PRODUCT_DIR) / f, fs::path(t->host()) / "PROD" / f);
-        t->mkdir("WORK");
-        ASSERT_EQ(dos_chdir("T:\\WORK"), 0);
+        at_wait = [this] {
+            std::string s;
+            for (int r = 1; r <= 25; ++r) s += pf_alpha_row_text(r) + "\n";
+            screens.push_back(s);
+        };
     }
     void TearDown() override {
         if (HasFailure() && std::getenv("FK_SHOW"))
             for (const std::string& s : screens) std::printf("%s", s.c_str());
-        dos_set_critical_handler(nullptr);
-        setup_test::TearDown();
-    }
-    int run(const std::string& keys, std::vector<std::string> args = {}) {
-        std::string error;
-        EXPECT_TRUE(pf_dig_set_script(keys, error)) << error;
-        args.insert(args.begin(), "T:\\PROD\\PVFKEY");
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        try {
-            return fk_main(int(argv.size()), argv.data());
-        } catch (const program_exit& e) {
-            return 1000 + e.status;
-        }
+        fk_run_test::TearDown();
     }
     // How many of the screens at the waits show the text.
-    static int shown(const std::string& text) {
+    int shown(const std::string& text) const {
         int n = 0;
         for (const std::string& s : screens) n += s.find(text) != std::string::npos;
         return n;
     }
-    // The screens where a question is newly asked (it was not on the screen at the wait before).
-    static int asked(const std::string& text) {
+    // How often the text newly appeared (it was not on the screen at the wait before).
+    int asked(const std::string& text) const {
         int n = 0;
         bool before = false;
         for (const std::string& s : screens) {
@@ -96,19 +41,6 @@ struct FkEdit : setup_test {
         }
         return n;
     }
-    static std::string kbd(std::initializer_list<std::pair<int, const char*>> names) {
-        std::string out;
-        for (int k = 1; k <= 40; ++k) {
-            const char* n = "";
-            for (const auto& p : names)
-                if (p.first == k) n = p.second;
-            char line[32];
-            std::snprintf(line, sizeof line, "%2d %-10s\r\n", k, n);
-            out += line;
-        }
-        return out;
-    }
-    std::string work(const std::string& name) const { return t->exists("WORK/" + name) ? t->read("WORK/" + name) : "(none)"; }
 };
 
 // The buttons from the last field: leave, quit, save, load.
@@ -122,7 +54,7 @@ TEST_F(FkEdit, LoadEditSaveQuit) {
     t->write("WORK/IN.KBD", " 1 print\r\n 2 help\r\n 7\r\n");
     EXPECT_EQ(run(to_load + "IN Enter Home Down Enter lpr Enter" + to_save + "OUT Enter" + to_quit + "Enter"), 0);
     // The loaded names upper-cased; the typed name saved as typed.
-    EXPECT_EQ(work("OUT.KBD"), kbd({{1, "PRINT"}, {2, "lpr"}}));
+    EXPECT_EQ(work("OUT.KBD"), fk_kbd_text({{1, "PRINT"}, {2, "lpr"}}));
     EXPECT_GT(shown("PRINT"), 0);
     // Load offers the last name read, save the last name read or written.
     EXPECT_GT(shown("T:\\WORK\\IN.KBD"), 0);
@@ -154,13 +86,13 @@ TEST_F(FkEdit, QuestionsOfLeaveAndQuit) {
         SetUp();
         EXPECT_EQ(run(r.keys), 0) << r.what;
         EXPECT_EQ(asked(r.question), r.asked) << r.what;
-        EXPECT_EQ(work("X.KBD"), r.saved ? kbd({{1, "abc"}}) : "(none)") << r.what;
+        EXPECT_EQ(work("X.KBD"), r.saved ? fk_kbd_text({{1, "abc"}}) : "(none)") << r.what;
         TearDown();
     }
 }
 
 TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
-    const std::string old = kbd({{5, "OLD"}});
+    const std::string old = fk_kbd_text({{5, "OLD"}});
     for (const std::string& how : {to_save, std::string(" Esc Enter ")}) {
         SetUp();
         t->write("WORK/RO.KBD", old);
@@ -169,7 +101,7 @@ TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
         EXPECT_EQ(run("Enter abc Enter" + how + "RO Enter Enter Enter" + to_save + "X Enter Esc n Enter"), 0) << how;
         EXPECT_GT(shown("Write error or access denied"), 0) << how;
         EXPECT_EQ(work("RO.KBD"), old) << how;
-        EXPECT_EQ(work("X.KBD"), kbd({{1, "abc"}})) << how;
+        EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}})) << how;
         TearDown();
     }
 }
@@ -179,7 +111,7 @@ TEST_F(FkEdit, FilesThatCannotBeLoadedOrSavedThereAreReported) {
     // A file without a valid first line: reported, the table as it was.
     EXPECT_EQ(run("Enter abc Enter" + to_load + "BAD Enter Enter" + to_save + "X Enter Esc n Enter"), 0);
     EXPECT_GT(shown("Read error"), 0);
-    EXPECT_EQ(work("X.KBD"), kbd({{1, "abc"}}));
+    EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}}));
     // Saving into a directory that does not exist is refused at the prompt, which asks again.
     SetUp();
     EXPECT_EQ(run(to_save + "NOSUCH\\X Enter Enter Esc Esc n Enter"), 0);

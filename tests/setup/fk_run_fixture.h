@@ -1,0 +1,88 @@
+// Test fixture of pvFKEY run whole inside the test: the in-process drivers, a digitizer spy in
+// front of the real one, the product's files in T:\PROD (the program's directory) and the run
+// started in T:\WORK.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "drivers/crit.h"
+#include "drivers/keys.h"
+#include "drivers/win.h"
+#include "files/dir.h"
+#include "files/fname.h"
+#include "files/path.h"
+#include "forms/box.h"
+#include "forms/inp.h"
+#include "forms/msk.h"
+#include "platform/exits.h"
+#include "platform/pf_alpha.h"
+#include "platform/pf_dig.h"
+#include "platform/process.h"
+#include "tests/setup/fk_kbd_text.h"
+#include "tests/setup/setup_fixture.h"
+
+class fk_run_test : public setup_test {
+protected:
+    // Called at every wait for a key, before the real digitizer answers it.
+    static inline std::function<void()> at_wait;
+    static int16_t spy(void*, drv_call& c) {
+        if (c.fn == 6 && at_wait) at_wait();
+        return pf_dig_entry(nullptr, c);
+    }
+    std::string saved_path;
+
+    void SetUp() override {
+        setup_test::SetUp();
+        pf_devtab_reset();
+        pf_register_drivers();
+        pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
+        at_wait = nullptr;
+        win = {};
+        inp = {};
+        dig = {};
+        box = {};
+        crit = {};
+        path_lib = {};
+        fname = {};
+        dir = {};
+        msk = {};
+        msg = {};
+        dos_proc.break_check = true;
+        const char* p = std::getenv("PATH");
+        saved_path = p ? p : "";
+        std::filesystem::create_directories(std::filesystem::path(t->host()) / "PROD");
+        for (const char* f : {"POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
+                              "PVMESCRT.BIN", "PVMSKSEL.BIN", "POMVEL.CNF"})
+            std::filesystem::copy_file(std::filesystem::path(PV_PRODUCT_DIR) / f,
+                                       std::filesystem::path(t->host()) / "PROD" / f);
+        t->mkdir("WORK");
+        ASSERT_EQ(dos_chdir("T:\\WORK"), 0);
+    }
+    void TearDown() override {
+        at_wait = nullptr;
+        setenv("PATH", saved_path.c_str(), 1);
+        dos_set_critical_handler(nullptr);
+        setup_test::TearDown();
+    }
+    // Runs the program with the key script and arguments; the exit status, 1000 + the status
+    // of an end thrown out of the program.
+    int run(const std::string& keys, std::vector<std::string> args = {}, const char* self = "T:\\PROD\\PVFKEY") {
+        std::string error;
+        EXPECT_TRUE(pf_dig_set_script(keys, error)) << error;
+        args.insert(args.begin(), self);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        try {
+            return fk_main(int(argv.size()), argv.data());
+        } catch (const program_exit& e) {
+            return 1000 + e.status;
+        }
+    }
+    // A file of the work directory, "(none)" when there is none.
+    std::string work(const std::string& name) const {
+        return t->exists("WORK/" + name) ? t->read("WORK/" + name) : "(none)";
+    }
+};
