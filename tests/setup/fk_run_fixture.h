@@ -63,6 +63,8 @@ protected:
     }
     void TearDown() override {
         at_wait = nullptr;
+        // A run ended from inside leaves its windows open: they are given back here.
+        while (win.count > 0) win_close(win_query(1));
         setenv("PATH", saved_path.c_str(), 1);
         dos_set_critical_handler(nullptr);
         setup_test::TearDown();
