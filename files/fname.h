@@ -51,5 +51,9 @@ void fname_default_dir(const char* ext, std::string& dir);
 // is one of e, r, w, o. Decided by name alone: nothing is opened.
 int16_t fname_is_device(const std::string& drive, const std::string& dir, const std::string& name,
                         const std::string& ext, char mode);
+// The extension rule: upper receives the extension in upper case; true when it is forced
+// (the argument has no lower-case letter, the empty text included) and so replaces a typed
+// extension, false when it is a default added only to a name typed without one.
+bool fname_ext_rule(const char* ext, std::string& upper);
 // Asks before an existing file is overwritten: 1 yes (Enter too), 0 no.
 int16_t fname_ask_overwrite(const char* path);

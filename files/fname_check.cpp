@@ -65,6 +65,12 @@ bool fname_exists(const std::string& path, bool& failed)
 
 } // namespace
 
+bool fname_ext_rule(const char* ext, std::string& upper)
+{
+    upper = fname_upper(ext ? ext : "");
+    return upper == (ext ? ext : "");
+}
+
 void fname_default_dir(const char* ext, std::string& dir)
 {
     dir = path_lib.start_dir;
@@ -95,8 +101,8 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
     mode = char(std::tolower((unsigned char)mode));
     if (may_be_empty && name.empty())
         return fname_ok;
-    const std::string ext_upper = fname_upper(ext);
-    const bool forced = ext_upper == ext;
+    std::string ext_upper;
+    const bool forced = fname_ext_rule(ext, ext_upper);
 
     std::string text = name;
     const size_t first = text.find_first_not_of(' ');

@@ -58,3 +58,7 @@ void dos_set_critical_handler(dos_critical_handler h) { dos.critical = h; }
 void dos_fail_drive(int drive, bool fail) {
     if (drive >= 1 && drive <= 26) dos.failing[drive] = fail;
 }
+
+void dos_fix_free_bytes(int drive, int64_t bytes) {
+    if (drive >= 1 && drive <= 26) dos.free_fixed[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
+}

@@ -175,6 +175,7 @@ int64_t dos_free_bytes(int drive) {
         return -1;
     }
     if (!dos_drive_gate(drive)) return -1;
+    if (dos.free_fixed[drive] > 0) return dos.free_fixed[drive] - 1;
     struct statvfs sv;
     if (statvfs(dos.host[drive].c_str(), &sv) != 0) {
         dos.last_error = dos_error_from_errno(errno);

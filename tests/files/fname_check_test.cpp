@@ -290,10 +290,11 @@ TEST_F(fname_test, unreadable_question_counts_as_no)
 TEST_F(fname_test, without_a_selector_hook_the_dialog_is_the_selector)
 {
     fname.selector = nullptr;
+    // T:\ lists PROG, SUB, SYM, then DRAW.PIC: the list, its fourth entry, Esc confirms.
+    keys.keys = {key::tab, key::down, key::down, key::down, key::enter, key::esc};
     std::string name = "*.PIC";
-    const int16_t r = fname_check("", 'r', name, "");
-    EXPECT_EQ(r, 7);   // the dialog is not there yet and reports "cancelled"
-    EXPECT_EQ(name, "*.PIC");
+    EXPECT_EQ(fname_check("", 'r', name, ""), 0);
+    EXPECT_EQ(name, "T:\\DRAW.PIC");
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 // The converters' settings masks on the memory screen, run by key scripts and compared with
 // golden screen dumps (characters and attributes). PV_UPDATE_GOLDEN=1 rewrites the goldens.
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/forms/msk_fixture.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -48,11 +46,6 @@ struct settings_fields {
     }
 };
 
-std::string golden_path(const std::string& name)
-{
-    return std::string(PV_SOURCE_DIR) + "/tests/forms/golden/" + name;
-}
-
 }  // namespace
 
 class msk_screen_test : public msk_test {
@@ -72,16 +65,7 @@ protected:
     }
     // The screen against a golden file.
     void expect_screen(const std::string& name) {
-        const std::string now = pf_alpha_dump_text() + "\n" + pf_alpha_dump_attrs();
-        if (const char* u = std::getenv("PV_UPDATE_GOLDEN"); u && *u == '1') {
-            std::ofstream(golden_path(name), std::ios::binary) << now;
-            return;
-        }
-        std::ifstream in(golden_path(name), std::ios::binary);
-        ASSERT_TRUE(in) << "no golden " << name;
-        std::ostringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(now, want.str()) << name;
+        expect_golden("tests/forms/golden", name, pf_alpha_dump_text() + "\n" + pf_alpha_dump_attrs());
     }
 };
 
