@@ -20,7 +20,7 @@ int16_t fk_fsel_run(const char* title, const char* pattern, std::string& directo
         // The shared selector would report the directory and fall back to the start
         // directory; this tool gives the choice up instead, so the prompt ends as cancelled.
         std::string d = directory;
-        if (path_check_dir(d) != 0) return 17;
+        if (path_check_dir(d) != 0) return fsel_no_dir;
         directory = d;
     }
     return fsel_run(title, pattern, directory, name, ext, mode, long_view, sort_order);

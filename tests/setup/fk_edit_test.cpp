@@ -122,6 +122,14 @@ TEST_F(FkEdit, FilesThatCannotBeLoadedOrSavedThereAreReported) {
     SetUp();
     EXPECT_EQ(run(to_load + "NOSUCH\\X Enter Enter Esc Esc n Enter"), 0);
     EXPECT_GT(shown("File not found"), 0);
+    // A wildcard opens the selector on the start directory, with the extension as pattern
+    // (the script ends in it).
+    SetUp();
+    t->write("WORK/IN.KBD", " 1 print\r\n");
+    EXPECT_EQ(run(to_load + "* Enter"), 1003);
+    EXPECT_GT(shown("Directory: T:\\WORK\\"), 0);
+    EXPECT_GT(shown("Pattern:   *.KBD"), 0);
+    EXPECT_GT(shown("IN      .KBD"), 0);
     // A wildcard in a directory that cannot be entered ends the prompt as cancelled, silently.
     SetUp();
     EXPECT_EQ(run(to_load + "NOSUCH\\*.KBD Enter Esc n Enter"), 0);
