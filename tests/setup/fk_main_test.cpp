@@ -43,7 +43,7 @@ TEST_F(FkMain, ExitStatusTable) {
     }
 }
 
-TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOut) {
+TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOutWithTheHandlerInstalled) {
     struct way {
         const char* what;
         const char* keys;
@@ -57,7 +57,11 @@ TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOut) {
                              way{"the program ended from inside", "", 1003}}) {
             SetUp();
             std::vector<bool> break_at_wait;
-            at_wait = [&] { break_at_wait.push_back(dos_get_break()); };
+            bool handler = true;
+            at_wait = [&] {
+                break_at_wait.push_back(dos_get_break());
+                handler = handler && dos.critical == crit_dos_handler;
+            };
             dos_proc.break_check = at_start;
             std::vector<std::string> args;
             if (std::string(w.what).find("command-line") != std::string::npos) args = {"NOSUCH"};
@@ -65,6 +69,8 @@ TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOut) {
             EXPECT_EQ(dos_get_break(), at_start) << w.what;
             ASSERT_FALSE(break_at_wait.empty()) << w.what;
             EXPECT_EQ(std::count(break_at_wait.begin(), break_at_wait.end(), true), 0) << w.what;
+            // The critical-error handler answers for the whole run.
+            EXPECT_TRUE(handler) << w.what;
             TearDown();
         }
 }
