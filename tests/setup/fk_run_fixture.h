@@ -35,6 +35,8 @@ protected:
     std::string saved_path;
 
     void SetUp() override {
+        // Also called again inside a test after a run ended from inside: its windows go first.
+        while (win.count > 0) win_close(win_query(1));
         setup_test::SetUp();
         pf_devtab_reset();
         pf_register_drivers();
