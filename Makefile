@@ -1,12 +1,18 @@
 # Front door: `make check` sets up, builds and runs every test; `make demo` runs the sample.
 JOBS ?= $(shell nproc)
+# SANITIZE=1: AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/; CLANG=1: built
+# with clang in build-clang/; WERROR=1: warnings are errors (CI).
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
 CMAKE_FLAGS := -DPV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else ifeq ($(CLANG),1)
+BUILD := build-clang
+CMAKE_FLAGS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 else
 BUILD := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
+CMAKE_FLAGS += -DPV_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
 .PHONY: check build deps demo fuzz clean
 
@@ -39,4 +45,4 @@ fuzz: deps
 	bash fuzz/run-all.sh build-fuzz 60
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-clang build-fuzz

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "convert/cvm.h"
+#include "convert/cvw.h"
 #include "data/dxf.h"
-#include "data/elem.h"
-#include "import/imp_read.h"
+#include "import/imp_run.h"
+#include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
+#include "tests/e2e/one_harness.h"
 
 namespace {
 
@@ -117,35 +119,12 @@ void bench_cpu(double& user, double& sys)
     sys = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
 }
 
-// One import, as the file loop runs it; seconds taken.
-double bench_import(const std::string& dos_dir, int& status)
+// One import by the import run's own per-file routine; seconds taken.
+double bench_import(int& status)
 {
     auto t0 = std::chrono::steady_clock::now();
     ent_run = {};
-    imp.in = nullptr;
-    imp_reset_file_state();
-    imp.output_base = "BENCH";
-    imp.output_ext = "PIC";
-    status = 0;
-    try {
-        cvm_file_scope scope;
-        dxf.main_file = dxf_open_text(dos_dir.c_str(), "BENCH.DXF", "rt");
-        if (!dxf.main_file || pic_open(dos_dir.c_str(), "BENCH.PIC", "wb") != 0)
-            status = 2;
-        else {
-            dxf_reset_reader();
-            pic_write_version();
-            pic_write_size(1216.0, 1000.0);
-            imp_read_sections();
-            if (pic_write_end() != 0) status = 2;
-        }
-    } catch (const file_abort&) {
-        status = 2;
-    }
-    ent_close_symbol();
-    dxf_close_file();
-    pic_close();
-    ent_block_map_free();
+    status = imp_run_file() == imp_file_done ? 0 : 2;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -155,23 +134,25 @@ int main(int argc, char** argv)
 {
     long mb = argc > 1 ? std::atol(argv[1]) : 60;
     if (mb < 1) mb = 60;
-    setenv("PV_SCREEN", "memory", 1);
-    dos_platform_init(argc, argv);
     char tmpl[] = "/tmp/pv_bench_import_XXXXXX";
     if (!mkdtemp(tmpl)) return 3;
-    std::string host(tmpl), dos = dos_from_host(host) + "\\";
+    std::string host(tmpl);
     std::filesystem::create_directories(host + "/SYM");
-    cvm.symbol_dir = dos + "SYM\\";
+    // Started as a batch run: memory screen, messages, reporters, the status window.
+    if (!one_start(argc, argv, PV_PRODUCT_DIR, host + "/SYM", "bench_import")) return 3;
+    cvm.source_dir = cvm.target_dir = one_dos_dir(host);
+    cvm.current_source = "BENCH.DXF";
+    cvm.current_target = "BENCH.PIC";
     dxf.value_max = dxf_value_max_import;
-    imp_hook.quiet = true;
+    cvw_open_status();
 
     int status = 0;
     bench_make_dxf(host + "/BENCH.DXF", 1L << 20);
-    bench_import(dos, status);
+    bench_import(status);
     long peak_small = bench_peak_kb();
 
     long size = bench_make_dxf(host + "/BENCH.DXF", mb << 20);
-    double secs = bench_import(dos, status);
+    double secs = bench_import(status);
     long peak_large = bench_peak_kb();
     long out = static_cast<long>(std::filesystem::file_size(host + "/BENCH.PIC"));
     std::printf("import: %.1f MB of DXF in %.3f s: %.1f MB/s; drawing %.1f MB; status %d\n",
@@ -190,13 +171,16 @@ int main(int argc, char** argv)
         bench_make_blocks_dxf(host + "/BENCH.DXF", n);
         double u0, s0, u1, s1;
         bench_cpu(u0, s0);
-        times[k] = bench_import(dos, status);
+        times[k] = bench_import(status);
         bench_cpu(u1, s1);
         std::printf("%8ld blocks: %7.2f s = %7.1f us per block (program %.2f s, system %.2f s); status %d\n",
                     n, times[k], times[k] * 1e6 / static_cast<double>(n), u1 - u0, s1 - s0, status);
     }
     std::printf("blocks: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
                 times[2] / times[1], times[2] / times[0]);
+
+    cvw_close_status();
+    one_finish();
     std::filesystem::remove_all(host);
     return status;
 }

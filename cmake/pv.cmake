@@ -15,20 +15,33 @@ function(pv_library name)
   endif()
 endfunction()
 
-# pv_test(NAME [PATTERN glob] [LIBS lib...]): one GoogleTest program from the .cpp files of the
-# calling folder (all of them, or those matching PATTERN), registered with CTest; the tests
-# know the product, source and build directories.
+# pv_test(NAME [LIBS lib...] [SWAP objlib] [PROGRAMS file...]): the one GoogleTest program of
+# the calling tests/ folder, from every *_test.cpp and *_fixture.cpp in it, registered with
+# CTest; the tests know the product, source and build directories. The program links the
+# converters' replaceable routines (pv_swap) unless SWAP names another set. Every other .cpp
+# of the folder must be named in PROGRAMS (helper programs and benchmarks the folder builds
+# itself): a test file that misses the pattern is an error, never silently left out.
 function(pv_test name)
-  cmake_parse_arguments(A "" "PATTERN" "LIBS" ${ARGN})
-  if(NOT A_PATTERN)
-    set(A_PATTERN "*.cpp")
+  cmake_parse_arguments(A "" "SWAP" "LIBS;PROGRAMS" ${ARGN})
+  if(NOT A_SWAP)
+    set(A_SWAP pv_swap)
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PATTERN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(srcs "")
+  foreach(f ${all})
+    get_filename_component(base ${f} NAME)
+    if(base MATCHES "_test\\.cpp$" OR base MATCHES "_fixture\\.cpp$")
+      list(APPEND srcs ${f})
+    elseif(NOT base IN_LIST A_PROGRAMS)
+      message(FATAL_ERROR "${f}: a test file is named *_test.cpp (a fixture *_fixture.cpp); "
+                          "a helper program or benchmark is listed in pv_test's PROGRAMS")
+    endif()
+  endforeach()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} pv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ${A_SWAP} pv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PV_PRODUCT_DIR="${PV_PRODUCT_DIR}"
     PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

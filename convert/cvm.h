@@ -29,7 +29,6 @@ struct cvm_state {
     std::string source_dir, target_dir;
     std::string source_name, target_name;
     std::string current_source, current_target;
-    std::string printer = "PRN";
     std::vector<std::string> restart_args{cvm_main_program, "-S"};
     FILE* protocol_file = nullptr;  // the protocol text stream; null while it is not open
     int16_t alpha_status = 1;       // ad_init's result word at start-up; 1 until it ran
@@ -42,7 +41,8 @@ struct cvm_state {
 };
 extern cvm_state cvm;
 
-// The protocol switch is the library's confirmation-skip flag (ui.confirm_skip).
+// The protocol switch is the library's confirmation-skip flag (ui.confirm_skip); the printer
+// name is the library's too (ui.printer), which the text viewer's printing opens.
 int16_t cvm_protocol_switch();
 void cvm_set_protocol_switch(int16_t on);
 

@@ -24,6 +24,10 @@ void cvm_show_sections();
 // (row, col + width * index) of the status window.
 void cvw_put_label(int16_t first, int16_t row, int16_t col, int16_t width, int16_t index,
                    uint8_t colour);
+// The four section labels (HEADER, TABLES, BLOCKS, ENTITIES) while a file is converted: label
+// previous back in the mask text colour (unless it is label itself), label in the mask
+// current-field colour.
+void cvw_highlight_section(int16_t label, int16_t previous);
 // Progress display: start the counter, one step (may throw file_abort{-3} on Esc), off, new row.
 void cvw_progress_reset(int32_t start);
 void cvw_progress_tick(int16_t step);

@@ -7,6 +7,7 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "platform/exits.h"
+#include "platform/key_codes.h"
 
 void cvw_progress_reset(int32_t start) {
     cvw.counter = start;
@@ -40,7 +41,7 @@ void cvw_progress_tick(int16_t step) {
     ++cvw.counter;
     if (dg_key_ready() == 0) return;
     const int16_t key = dg_get_key();
-    if (key == 27) {
+    if (key == key::esc) {
         // Esc abandons the file being converted; with no file loop to return to it is ignored.
         if (cvm.in_file) throw file_abort{-3};
         return;

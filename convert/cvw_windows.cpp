@@ -12,6 +12,9 @@ namespace {
 // Colours of the first mask colour line: text and windows, values, the current section.
 uint8_t cvw_text_colour() { return uint8_t(cnf.colours.msk[0]); }
 uint8_t cvw_field_colour() { return uint8_t(cnf.colours.msk[1]); }
+uint8_t cvw_current_colour() { return uint8_t(cnf.colours.msk[2]); }
+// The section labels: program messages 7 to 10 side by side on row 2 of the status window.
+constexpr int16_t cvw_label_first = 7, cvw_label_row = 2, cvw_label_col = 2, cvw_label_width = 19;
 }  // namespace
 
 void cvw_open_status() {
@@ -34,7 +37,8 @@ void cvm_show_scan_status() {
 void cvm_show_sections() {
     win_clear(win_id_status);
     win_puts_center(1, cvw_field_colour(), cvm_message(4).c_str());
-    for (int16_t i = 0; i < 4; ++i) cvw_put_label(7, 2, 2, 19, i, cvw_text_colour());
+    for (int16_t i = 0; i < 4; ++i)
+        cvw_put_label(cvw_label_first, cvw_label_row, cvw_label_col, cvw_label_width, i, cvw_text_colour());
     win_clear(win_id_progress);
 }
 
@@ -48,6 +52,14 @@ void cvw_put_label(int16_t first, int16_t row, int16_t col, int16_t width, int16
     std::string field(size_t(width) + 1, ' ');
     string_center(field.data(), text.c_str(), width);
     win_puts_at(row, int16_t(col + width * index), colour, field.c_str());
+}
+
+void cvw_highlight_section(int16_t label, int16_t previous) {
+    if (previous != label)
+        cvw_put_label(cvw_label_first, cvw_label_row, cvw_label_col, cvw_label_width, previous,
+                      cvw_text_colour());
+    cvw_put_label(cvw_label_first, cvw_label_row, cvw_label_col, cvw_label_width, label,
+                  cvw_current_colour());
 }
 
 int16_t cvw_message_box(int16_t question, const char* text) {

@@ -1,5 +1,5 @@
-// How the data layer reports: it lies below the converters' reporter, so the program
-// hands it the reporter and the program-message reader at start.
+// How the data layer calls out: it lies below the converters' reporter, so the program
+// hands it the reporter, the program-message reader and the record-kind hook at start.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +10,9 @@ struct dat_hooks {
     int16_t (*rep_report)(int16_t level, const char* text1, const char* text2) = nullptr;
     // Text of program message n (empty when there is none).
     std::string (*prog_msg)(int16_t n) = nullptr;
+    // The record-kind hook: called by elem_read and elem_write with each record's letter;
+    // may stay unset.
+    void (*elem_type_hook)(int16_t letter) = nullptr;
 };
 extern dat_hooks dat_hook;
 

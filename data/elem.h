@@ -107,7 +107,6 @@ struct elem_state {
     FILE* pic_write_handle = nullptr;   // the file elem_write writes (the import saves and restores it)
     bool elem_old_format = false;       // the file being read is of version 4.10 or lower
     elem_record rec;                    // the one shared record buffer
-    void (*elem_type_hook)(int16_t letter) = nullptr;  // the record-kind hook; may stay unset
 };
 extern elem_state elem;
 

@@ -1,5 +1,6 @@
 // Drawing and symbol files: the current files, the record reader and writer, the fixed records.
 #include "data/elem.h"
+#include "data/elem_fields.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,13 +26,13 @@ int elem_close_handle(FILE* f)
 
 void elem_call_hook(int16_t letter)
 {
-    if (elem.elem_type_hook) elem.elem_type_hook(letter);
+    if (dat_hook.elem_type_hook) dat_hook.elem_type_hook(letter);
 }
 
 // The version text "5.00" read as a number times 100, truncated toward zero.
 int elem_version_number(const elem_record& r)
 {
-    std::string t = r.get_text(0, 9);
+    std::string t = r.get_text(elem_version_text, 9);
     double v = dxf_parse_double(t.c_str()) * 100.0;
     if (!std::isfinite(v)) return v > 0 ? 32767 : -32768;
     if (v > 32767.0) return 32767;
@@ -94,9 +95,9 @@ int16_t elem_write()
     }
     if (result == 0) {
         if (kind == 'V') {
-            std::memcpy(r.payload(), "5.00", 5);
-            r.payload()[5] = 0xFF;
-            std::memset(r.payload() + 6, 0, 3);
+            std::memcpy(r.payload() + elem_version_text, "5.00", 5);
+            r.payload()[elem_version_marker] = 0xFF;
+            std::memset(r.payload() + elem_version_marker + 1, 0, 3);
         } else if (kind == 'E') {
             elem_clear();
             r.set_type('E');
@@ -142,7 +143,7 @@ int16_t elem_read()
     if (len == EOF || len == 0 || len > elem_payload_max) return elem_read_fail(4);
     if (fread(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) return elem_read_fail(4);
     if (kind == 'V' && elem_version_number(r) <= 410) elem.elem_old_format = true;
-    if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd')) r.put_int16(30, 0);
+    if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd')) r.put_int16(elem_text_flags_at, 0);
     return 0;
 }
 
@@ -160,8 +161,7 @@ int16_t pic_write_point_record(char letter, double x, double y)
 {
     elem_clear();
     elem.rec.set_type(letter);
-    elem.rec.put_double(8, x);
-    elem.rec.put_double(0, y);
+    elem.rec.put_point(elem_point_at, x, y);
     return elem_write();
 }
 

@@ -1,5 +1,6 @@
 // Digitizer and auxiliary digitizer calls: parameter routing, reading, keys, and forwarding.
 #include "drivers/drv.h"
+#include "platform/drv_functions.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ int16_t drv_dg_forwarded_call(int16_t fn) {
 
 int16_t dg_read(int16_t* x, int16_t* y, int16_t* buttons) {
     if (drv.da_active && drv.da_enable && *drv.da_enable != 0) {
-        drv_call c = drv_dg_record(3);
+        drv_call c = drv_dg_record(dg_fn::read);
         c.out[0] = buttons ? *buttons : 0;
         int16_t r = drv_call_slot(drv_da, c);
         if (buttons) *buttons = c.out[0];
         return r;
     }
-    drv_call c = drv_dg_record(3);
+    drv_call c = drv_dg_record(dg_fn::read);
     c.out[0] = buttons ? *buttons : 0;
     c.out[1] = x ? *x : 0;
     c.out[2] = y ? *y : 0;
@@ -52,7 +53,7 @@ int16_t dg_read(int16_t* x, int16_t* y, int16_t* buttons) {
 }
 
 int16_t dg_get_param(int16_t number) {
-    drv_call c = drv_dg_record(4);
+    drv_call c = drv_dg_record(dg_fn::get_param);
     c.w[0] = number;
     if (number >= drv_da_first_param) return drv_call_slot(drv_da, c);
     int16_t further[3];
@@ -65,7 +66,7 @@ int16_t dg_get_param(int16_t number) {
 }
 
 int16_t dg_set_param(int16_t number, int16_t value) {
-    drv_call c = drv_dg_record(5);
+    drv_call c = drv_dg_record(dg_fn::set_param);
     c.w[0] = number;
     c.w[1] = value;
     if (number >= drv_da_first_param) return drv_call_slot(drv_da, c);
@@ -77,17 +78,17 @@ int16_t dg_set_param(int16_t number, int16_t value) {
     return r;
 }
 
-int16_t dg_get_key() { return drv_dg_forwarded_call(6); }
+int16_t dg_get_key() { return drv_dg_forwarded_call(dg_fn::get_key); }
 
-int16_t dg_key_ready() { return drv_dg_forwarded_call(7); }
+int16_t dg_key_ready() { return drv_dg_forwarded_call(dg_fn::key_ready); }
 
 void dg_flush() {
-    drv_call c = drv_dg_record(8);
+    drv_call c = drv_dg_record(dg_fn::flush);
     drv_call_slot(drv_dg, c);
 }
 
 void dg_push_key(int16_t code) {
-    drv_call c = drv_dg_record(9);
+    drv_call c = drv_dg_record(dg_fn::push_key);
     c.w[0] = code;
     drv_call_slot(drv_dg, c);
 }

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include "platform/dos_file.h"
+#include "platform/drv_functions.h"
 #include "platform/process.h"
 
 drv_state drv;
@@ -160,15 +161,15 @@ int16_t drv_search(int slot) {
 
 int16_t ad_open() {
     if (!drv_search(drv_ad)) return -1;
-    drv_simple(drv_ad, 0);
-    drv_simple(drv_ad, 2);
+    drv_simple(drv_ad, drv_fn::open);
+    drv_simple(drv_ad, drv_fn::init);
     return 0;
 }
 
 int16_t gd_open() {
     if (!drv_search(drv_gd)) return 2;
     drv_call c;
-    c.fn = 0;
+    c.fn = drv_fn::open;
     int16_t r = drv_call_slot(drv_gd, c);
     uint16_t w2 = static_cast<uint16_t>(c.out[0]);
     if ((w2 >> 8) == 0xA5) {
@@ -183,10 +184,10 @@ int16_t gd_open() {
 
 int16_t dg_open() {
     // The auxiliary digitizer is optional: its absence never fails the open.
-    drv.da_status = drv_search(drv_da) ? drv_simple(drv_da, 0) : 0;
+    drv.da_status = drv_search(drv_da) ? drv_simple(drv_da, drv_fn::open) : 0;
     if (!drv_search(drv_dg)) return 3;
     drv_call c;
-    c.fn = 0;
+    c.fn = drv_fn::open;
     drv_call_slot(drv_dg, c);
     drv.dg_info_ptr = c.out_ptr;
     return 0;
@@ -194,11 +195,11 @@ int16_t dg_open() {
 
 // ---- Initialise ----
 
-int16_t ad_init() { return drv_simple(drv_ad, 2); }
+int16_t ad_init() { return drv_simple(drv_ad, drv_fn::init); }
 
 int16_t gd_init(int16_t mode) {
     drv_call c;
-    c.fn = 2;
+    c.fn = drv_fn::init;
     c.w[0] = mode;
     int16_t r = drv_call_slot(drv_gd, c);
     if (r == 0) {
@@ -209,7 +210,7 @@ int16_t gd_init(int16_t mode) {
 }
 
 int16_t dg_init() {
-    int16_t r = drv_simple(drv_dg, 2);
+    int16_t r = drv_simple(drv_dg, drv_fn::init);
     if (r == 0) {
         drv.init_bits |= 2;
         drv_link_gd_dg();
@@ -226,7 +227,7 @@ int16_t da_init(void* p1, void* p2, int16_t* enable, void* p4) {
     // The driver reads the four pointers from the argument list during the call.
     void* args[4] = {p1, p2, enable, p4};
     drv_call c;
-    c.fn = 2;
+    c.fn = drv_fn::init;
     c.buf = args;
     int16_t r = drv_call_slot(drv_da, c);
     drv.da_active = r == 0 ? 1 : 0;
@@ -238,12 +239,12 @@ int16_t da_init(void* p1, void* p2, int16_t* enable, void* p4) {
 void drv_link_gd_dg() {
     if (drv.gd_level < 3 || (drv.init_bits & 3) != 3) return;
     drv_call link;
-    link.fn = 0x47;
+    link.fn = gd_fn::link_dg;
     link.w[0] = static_cast<int16_t>(drv.slots[drv_dg].entry.off);
     link.w[1] = static_cast<int16_t>(drv.slots[drv_dg].entry.seg);
     drv_call_slot(drv_gd, link);
     drv_call q;
-    q.fn = 0x1B;
+    q.fn = gd_fn::get_param;
     q.w[0] = 233;
     drv.forward_switch = drv_call_slot(drv_gd, q);
 }
@@ -251,7 +252,7 @@ void drv_link_gd_dg() {
 void drv_forward_dg(int16_t fn, int16_t& result, int16_t further[3]) {
     if (drv.gd_level < 3 || drv.forward_switch == 0) return;
     drv_call c;
-    c.fn = 0x46;
+    c.fn = gd_fn::forward_dg;
     c.w[0] = fn;
     c.w[1] = result;
     for (int i = 0; i < 3; ++i) c.w[2 + i] = c.out[i] = further[i];
@@ -261,9 +262,9 @@ void drv_forward_dg(int16_t fn, int16_t& result, int16_t further[3]) {
 
 // ---- Close and queries ----
 
-int16_t ad_close() { return drv_simple(drv_ad, 1); }
-int16_t gd_close() { return drv_simple(drv_gd, 1); }
-int16_t dg_close() { return drv_simple(drv_dg, 1); }
+int16_t ad_close() { return drv_simple(drv_ad, drv_fn::close); }
+int16_t gd_close() { return drv_simple(drv_gd, drv_fn::close); }
+int16_t dg_close() { return drv_simple(drv_dg, drv_fn::close); }
 
 int16_t gd_level() { return drv.gd_level; }
 int16_t gd_info_word() { return drv.gd_info_word; }

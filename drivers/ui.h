@@ -2,6 +2,7 @@
 // screen-switch hooks, heap wrappers, printer settings, drive queries and string routines.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Library bytes describing the working screen.
 struct ui_screen_state {
@@ -23,6 +24,7 @@ struct ui_hooks {
     int16_t (*puts)(int16_t colour, const char* text) = nullptr;
     int16_t (*eval_expression)(int16_t kind, const char* input, double* result) = nullptr;
 };
+extern ui_hooks ui_hook;
 
 // State of the small services.
 struct ui_state {
@@ -35,7 +37,8 @@ struct ui_state {
     // Printer settings: lines per page and a second value that nothing reads.
     int16_t prn_lines = 65;
     int16_t prn_second = 80;
-    ui_hooks hook;
+    // The printer device that printing opens; the converters' settings and mask set it.
+    std::string printer = "PRN";
 };
 extern ui_state ui;
 

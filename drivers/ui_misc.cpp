@@ -7,6 +7,7 @@
 
 ui_screen_state ui_screen;
 ui_state ui;
+ui_hooks ui_hook;
 mem_state mem;
 
 void* mem_alloc(uint16_t size) {
@@ -45,19 +46,19 @@ int16_t drive_free_bytes(int16_t drive, int64_t* out) {
     return 0;
 }
 
-int16_t ui_text_screen_on() { return ui.hook.text_screen_on ? ui.hook.text_screen_on() : 0; }
+int16_t ui_text_screen_on() { return ui_hook.text_screen_on ? ui_hook.text_screen_on() : 0; }
 int16_t ui_text_screen_off(int16_t mode) {
-    return ui.hook.text_screen_off ? ui.hook.text_screen_off(mode) : 0;
+    return ui_hook.text_screen_off ? ui_hook.text_screen_off(mode) : 0;
 }
 int16_t gt_clear_line(int16_t line, int16_t colour) {
-    return ui.hook.clear_line ? ui.hook.clear_line(line, colour) : 0;
+    return ui_hook.clear_line ? ui_hook.clear_line(line, colour) : 0;
 }
 int16_t gt_puts_at(int16_t line, int16_t col, int16_t colour, const char* text) {
-    return ui.hook.puts_at ? ui.hook.puts_at(line, col, colour, text) : 0;
+    return ui_hook.puts_at ? ui_hook.puts_at(line, col, colour, text) : 0;
 }
 int16_t gt_puts(int16_t colour, const char* text) {
-    return ui.hook.puts ? ui.hook.puts(colour, text) : 0;
+    return ui_hook.puts ? ui_hook.puts(colour, text) : 0;
 }
 int16_t ui_eval_expression(int16_t kind, const char* input, double* result) {
-    return ui.hook.eval_expression ? ui.hook.eval_expression(kind, input, result) : 0;
+    return ui_hook.eval_expression ? ui_hook.eval_expression(kind, input, result) : 0;
 }

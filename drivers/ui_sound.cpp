@@ -4,6 +4,7 @@
 #include "drivers/drv.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
+#include "platform/key_codes.h"
 
 namespace {
 // Delay and tone arguments are words; larger products are held at the largest word.
@@ -47,7 +48,7 @@ int16_t ui_confirm(int16_t allow_esc, int16_t force) {
     dg_flush();
     const int16_t key = dg_get_key();
     if (shown) win_close(win_id_confirm);
-    return (key == 27 && allow_esc) ? 1 : 0;
+    return (key == key::esc && allow_esc) ? 1 : 0;
 }
 
 int16_t ui_wait_enter() {

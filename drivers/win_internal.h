@@ -28,3 +28,8 @@ inline int win_clamp(int v, int lo, int hi) {
 }
 // Raises a window even while ten are open (closing and clearing need it on top).
 void win_raise_any(int16_t id);
+
+// Shows a window that win_open_ex has just put on the stack. A replaceable routine: each
+// program links one variant of it (the converters' animates the window growing, swap/; the
+// set-up tools' never animates).
+void win_open_show(int16_t id);

@@ -148,7 +148,7 @@ int16_t win_open_ex(int16_t id, const char* title, uint8_t title_colour, uint8_t
     ad_save_rect(row, col, w->saved_rows, w->saved_cols, w->save);
     win.stack[win.count++] = w;
 
-    win_activate(id, 1);
+    win_open_show(id);
 
     if (shade) {
         // Darken what lies under the shadow, keeping its characters.

@@ -6,6 +6,7 @@
 
 #include "convert/cvw.h"
 #include "data/dat_hooks.h"
+#include "data/elem_fields.h"
 #include "data/dxf_text.h"
 #include "export/dxfw.h"
 #include "export/exp_env.h"
@@ -94,7 +95,7 @@ void dxfw_entity_head(const char* name, int layer)
     if (known && (!entry || r.colour() != entry->colour)) dxf_write_int(r.colour(), 62, out);
     char kind = r.type();
     if (kind == 'L' || kind == 'K' || kind == 'k') {
-        const char* lt = scan_ltype_name(r.get_int16(32));
+        const char* lt = scan_ltype_name(r.get_int16(elem_line_ltype));
         if (!entry || std::strcmp(lt, entry->ltype_name) != 0) dxf_write_string(lt, 6, out);
     }
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/elem_fields.h"
 #include "data/math.h"
 #include "data/vfont.h"
 #include "export/dxfw.h"
@@ -39,7 +40,7 @@ double dxfw_ellipse_param(double a, double b, double t)
 
 void dxfw_base_point()
 {
-    point(rec().get_x(0), rec().get_y(0), 10);
+    point(rec().get_x(elem_point_at), rec().get_y(elem_point_at), 10);
 }
 
 void dxfw_insert()
@@ -51,10 +52,10 @@ void dxfw_insert()
     int32_t k = scan_symbol_find(name);
     if (k >= 0) name = scan.scan_symbol_list[static_cast<size_t>(k)].name();
     dxfw_string(name, 2);
-    point(r.get_x(0), r.get_y(0), 10);
-    real(r.get_double(32), 41);
-    real(r.get_double(24), 42);
-    real(r.get_double(16), 50);
+    point(r.get_x(elem_insert_at), r.get_y(elem_insert_at), 10);
+    real(r.get_double(elem_insert_scale_x), 41);
+    real(r.get_double(elem_insert_scale_y), 42);
+    real(r.get_double(elem_insert_rotation), 50);
 }
 
 std::string dxfw_text_value(const std::string& text, int16_t flags)
@@ -91,9 +92,9 @@ std::string dxfw_text_value(const std::string& text, int16_t flags)
 void dxfw_text()
 {
     const elem_record& r = rec();
-    double px = r.get_x(0), py = r.get_y(0);
-    double a = r.get_int16(28) / 10.0;
-    uint16_t f = static_cast<uint16_t>(r.get_int16(30));
+    double px = r.get_x(elem_text_at), py = r.get_y(elem_text_at);
+    double a = r.get_int16(elem_text_rotation) / 10.0;
+    uint16_t f = static_cast<uint16_t>(r.get_int16(elem_text_flags_at));
     uint16_t j = f & 0xC000;
     dxfw_entity_head("TEXT", rec_layer_number());
     double w = 0.0;
@@ -105,9 +106,9 @@ void dxfw_text()
     if (j == 0x4000) geo_polar_point(px, py, -w, a, &sx, &sy);
     else if (j != 0) geo_polar_point(px, py, -w / 2, a, &sx, &sy);
     point(sx, sy, 10);
-    real(r.get_double(16) / 1.6, 40);
+    real(r.get_double(elem_text_size) / 1.6, 40);
     dxfw_string(dxfw_text_value(r.text(), static_cast<int16_t>(f)), 1);
-    double wf = (f & 0x0100) ? (r.get_int16(24) + r.get_int16(26)) / 100.0 : 1.0;
+    double wf = (f & 0x0100) ? (r.get_int16(elem_text_w1) + r.get_int16(elem_text_w2)) / 100.0 : 1.0;
     if (wf != 1.0) real(wf, 41);
     real(a, 50);
     if (j != 0) {
@@ -123,11 +124,11 @@ void dxfw_text()
 void dxfw_circle()
 {
     const elem_record& r = rec();
-    double start = r.get_double(24), end = r.get_double(16);
+    double start = r.get_double(elem_arc_start), end = r.get_double(elem_arc_end);
     bool full = start == 0.0 && end == 360.0;
     dxfw_entity_head(full ? "CIRCLE" : "ARC", rec_layer_number());
-    point(r.get_x(0), r.get_y(0), 10);
-    real(r.get_double(36), 40);
+    point(r.get_x(elem_arc_centre), r.get_y(elem_arc_centre), 10);
+    real(r.get_double(elem_arc_radius), 40);
     if (!full) {
         real(start, 50);
         real(end, 51);
@@ -143,9 +144,10 @@ void dxfw_vertex(double x, double y)
 void dxfw_ellipse_vertices(int16_t closed)
 {
     const elem_record& r = rec();
-    double start = r.get_double(24), end = r.get_double(16);
-    double a = r.get_double(36), b = r.get_double(44), rot = r.get_double(52);
-    double cx = r.get_x(0), cy = r.get_y(0);
+    double start = r.get_double(elem_arc_start), end = r.get_double(elem_arc_end);
+    double a = r.get_double(elem_ellipse_a), b = r.get_double(elem_ellipse_b),
+           rot = r.get_double(elem_ellipse_rotation);
+    double cx = r.get_x(elem_arc_centre), cy = r.get_y(elem_arc_centre);
     double nd = math_clamp_d((end - start) / 9.0, 10.0, 40.0);
     if (!(nd >= 10.0)) nd = 10.0;   // a damaged record (NaN angles) still gets a sound count
     int n = static_cast<int>(nd);
@@ -174,7 +176,7 @@ void dxfw_ellipse()
     const elem_record& r = rec();
     dxfw_entity_head("POLYLINE", rec_layer_number());
     dxf_write_int(1, 66, dxfw_out());
-    int16_t closed = math_equal(r.get_double(16) - r.get_double(24), 360.0) ? 1 : 0;
+    int16_t closed = math_equal(r.get_double(elem_arc_end) - r.get_double(elem_arc_start), 360.0) ? 1 : 0;
     dxf_write_int(closed, 70, dxfw_out());
     dxfw_ellipse_vertices(closed);
     dxfw_entity_head("SEQEND", rec_layer_number());
@@ -183,21 +185,22 @@ void dxfw_ellipse()
 void dxfw_line()
 {
     const elem_record& r = rec();
-    if (r.get_int16(34) > 0) {
+    if (r.get_int16(elem_line_width) > 0) {
         dxfw_trace();
         return;
     }
     dxfw_entity_head("LINE", rec_layer_number());
-    point(r.get_x(0), r.get_y(0), 10);
-    point(r.get_x(16), r.get_y(16), 11);
+    point(r.get_x(elem_line_from), r.get_y(elem_line_from), 10);
+    point(r.get_x(elem_line_to), r.get_y(elem_line_to), 11);
 }
 
 void dxfw_trace()
 {
     const elem_record& r = rec();
     dxfw_entity_head("TRACE", rec_layer_number());
-    double h = r.get_int16(34) / 2000.0;
-    double x1 = r.get_x(0), y1 = r.get_y(0), x2 = r.get_x(16), y2 = r.get_y(16);
+    double h = r.get_int16(elem_line_width) / 2000.0;
+    double x1 = r.get_x(elem_line_from), y1 = r.get_y(elem_line_from);
+    double x2 = r.get_x(elem_line_to), y2 = r.get_y(elem_line_to);
     double dx = x2 - x1, dy = y2 - y1;
     double a;
     if (dy == 0.0) a = dx < 0 ? dxfw_pi : 0.0;
@@ -214,7 +217,7 @@ void dxfw_trace()
 void dxfw_point()
 {
     dxfw_entity_head("POINT", rec_layer_number());
-    point(rec().get_x(0), rec().get_y(0), 10);
+    point(rec().get_x(elem_point_at), rec().get_y(elem_point_at), 10);
 }
 
 void dxfw_solid()
@@ -223,16 +226,17 @@ void dxfw_solid()
     dxfw_entity_head("SOLID", rec_layer_number());
     char kind = r.type();
     if (kind == 'N') {
-        double x0 = r.get_x(0), y0 = r.get_y(0), x1 = r.get_x(16), y1 = r.get_y(16);
+        double x0 = r.get_x(elem_fill_p0), y0 = r.get_y(elem_fill_p0);
+        double x1 = r.get_x(elem_fill_p1), y1 = r.get_y(elem_fill_p1);
         point(x1, y1, 10);
         point(x1, y0, 11);
         point(x0, y1, 12);
         point(x0, y0, 13);
         return;
     }
-    double q0x = r.get_x(0), q0y = r.get_y(0);
-    double q1x = r.get_x(16), q1y = r.get_y(16);
-    double q2x = r.get_x(32), q2y = r.get_y(32);
+    double q0x = r.get_x(elem_fill_p0), q0y = r.get_y(elem_fill_p0);
+    double q1x = r.get_x(elem_fill_p1), q1y = r.get_y(elem_fill_p1);
+    double q2x = r.get_x(elem_fill_p2), q2y = r.get_y(elem_fill_p2);
     point(q1x, q1y, 10);
     point(q0x, q0y, 11);
     if (kind == 'M') point(q1x + q2x - q0x, q1y + q2y - q0y, 12);

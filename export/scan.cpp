@@ -7,6 +7,7 @@
 
 #include "convert/cvw.h"
 #include "data/dat_hooks.h"
+#include "data/elem_fields.h"
 #include "data/fmt_checked.h"
 #include "drivers/win.h"
 #include "export/dxfw.h"
@@ -50,7 +51,7 @@ void scan_record_votes(scan_votes& votes, const elem_record& r)
     scan.layers[k].used = 1;
     char kind = r.type();
     if (kind == 'K' || kind == 'L' || kind == 'k') {
-        int16_t lt = r.get_int16(32);
+        int16_t lt = r.get_int16(elem_line_ltype);
         if (lt >= 0 && lt < scan_ltype_count) ++votes.ltype[k][lt];
     }
 }
@@ -237,7 +238,7 @@ void scan_file(const char* dir, const char* name)
         if (kind == 'A') {
             scan_symbol_ref();
         } else if (kind == 'Q') {
-            dxfw_set_size(r.get_x(0), r.get_y(0));
+            dxfw_set_size(r.get_x(elem_point_at), r.get_y(elem_point_at));
         }
     }
     if (drawing) scan_apply_votes(*votes);

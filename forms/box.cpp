@@ -8,6 +8,7 @@
 #include "forms/box.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
+#include "platform/key_codes.h"
 
 box_state box;
 
@@ -74,8 +75,8 @@ int16_t box_parse_yes_no(const char* answer) {
     while (*p == ' ' || *p == '\t') ++p;
     const char ch = box_lower(*p);
     if (ch == '\0') return -1;   // nothing typed is no answer, whatever the letters are
-    if (ch == 27) return 27;
-    if (ch == 13 || ch == box_lower(box.answer_letters[1])) return 1;
+    if (ch == key::esc) return key::esc;
+    if (ch == key::enter || ch == box_lower(box.answer_letters[1])) return 1;
     if (ch == box_lower(box.answer_letters[0])) return 0;
     return -1;
 }

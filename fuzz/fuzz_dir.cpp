@@ -29,7 +29,9 @@ void fuzz_dir_write(const std::string& name, std::string_view bytes)
 {
     std::string path = fuzz_dir.host_dir + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    // An empty input may come without any storage: nothing is handed to fwrite then.
+    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
+        std::fclose(f) != 0) {
         std::perror(path.c_str());
         std::abort();
     }
@@ -38,6 +40,11 @@ void fuzz_dir_write(const std::string& name, std::string_view bytes)
 std::string fuzz_product_dir()
 {
     std::string d = dos_from_host(PV_PRODUCT_DIR);
+    // A build too deep for a DOS path (a deep checkout) gets a drive of its own for it.
+    if (d.empty() || d.size() - 3 + 1 > static_cast<size_t>(dos_max_dir)) {
+        int drive = dos_map_free_drive(PV_PRODUCT_DIR);
+        d = drive ? std::string(1, char('A' + drive - 1)) + ":\\" : "";
+    }
     if (!d.empty() && d.back() != '\\') d += '\\';
     return d;
 }

@@ -6,6 +6,7 @@
 
 #include "convert/cvm.h"
 #include "data/dat_hooks.h"
+#include "data/elem_fields.h"
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
 #include "platform/dos_file.h"
@@ -306,9 +307,9 @@ void ent_insert()
 {
     ent_begin_record('A');
     elem_record& s0 = ent_slot();
-    s0.put_double(32, 1.0);
-    s0.put_double(24, 1.0);
-    s0.put_double(16, 0.0);
+    s0.put_double(elem_insert_scale_x, 1.0);
+    s0.put_double(elem_insert_scale_y, 1.0);
+    s0.put_double(elem_insert_rotation, 0.0);
     s0.put_byte(elem_insert_long_marker, 0);
     std::string name;
     double x = 0, y = 0, sx = 1.0, sy = 1.0, rot = 0.0;
@@ -336,10 +337,10 @@ void ent_insert()
     std::string file;
     ent_symbol_name(file, name);
     elem_record& s = ent_slot();
-    s.put_point(0, x - imp.origin_x, y - imp.origin_y);
-    s.put_double(16, rot);
-    s.put_double(24, sy);
-    s.put_double(32, sx);
+    s.put_point(elem_insert_at, x - imp.origin_x, y - imp.origin_y);
+    s.put_double(elem_insert_rotation, rot);
+    s.put_double(elem_insert_scale_y, sy);
+    s.put_double(elem_insert_scale_x, sx);
     s.set_insert_name(file);
     ++ent.slot_index;
 }

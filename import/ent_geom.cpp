@@ -1,6 +1,7 @@
 // Point, line, circle, arc, solid, trace and face entities.
 #include <cstring>
 
+#include "data/elem_fields.h"
 #include "import/imp_geo.h"
 #include "import/imp_read.h"
 
@@ -20,10 +21,10 @@ elem_record& ent_slot_like(const elem_record& proto, char type)
 
 void put_line(elem_record& r, double x1, double y1, double x2, double y2, int16_t lt, int16_t w)
 {
-    r.put_point(0, x1, y1);
-    r.put_point(16, x2, y2);
-    r.put_int16(32, lt);
-    r.put_int16(34, w);
+    r.put_point(elem_line_from, x1, y1);
+    r.put_point(elem_line_to, x2, y2);
+    r.put_int16(elem_line_ltype, lt);
+    r.put_int16(elem_line_width, w);
 }
 
 int16_t ent_resolved_ltype(const elem_record& r)
@@ -100,7 +101,7 @@ void ent_point()
     urcgval(ent.group);
     if (ent.no_record)
         return;
-    ent_slot().put_point(0, x - imp.origin_x, y - imp.origin_y);
+    ent_slot().put_point(elem_point_at, x - imp.origin_x, y - imp.origin_y);
     ++ent.slot_index;
 }
 
@@ -124,12 +125,12 @@ void ent_circle_arc()
     if (ent.no_record)
         return;
     elem_record& s = ent_slot();
-    s.put_point(0, x - imp.origin_x, y - imp.origin_y);
-    s.put_double(16, end);
-    s.put_double(24, start);
-    s.put_int16(32, ent_resolved_ltype(s));
-    s.put_int16(34, 0);
-    s.put_double(36, radius);
+    s.put_point(elem_arc_centre, x - imp.origin_x, y - imp.origin_y);
+    s.put_double(elem_arc_end, end);
+    s.put_double(elem_arc_start, start);
+    s.put_int16(elem_arc_ltype, ent_resolved_ltype(s));
+    s.put_int16(elem_arc_width, 0);
+    s.put_double(elem_arc_radius, radius);
     ++ent.slot_index;
 }
 
@@ -161,18 +162,18 @@ void ent_solid()
         return;
     }
     elem_record& first = ent_slot();
-    first.put_point(0, c.x[1], c.y[1]);
-    first.put_point(16, c.x[0], c.y[0]);
-    first.put_point(32, c.x[2], c.y[2]);
+    first.put_point(elem_fill_p0, c.x[1], c.y[1]);
+    first.put_point(elem_fill_p1, c.x[0], c.y[0]);
+    first.put_point(elem_fill_p2, c.x[2], c.y[2]);
     ++ent.slot_index;
     if (count == 4) {
         ent_slot_at(ent.slot_index - 1).set_chain(131);
         const elem_record proto = ent_slot_at(ent.slot_index - 1);
         elem_record& second = ent_slot_like(proto, 'm');
         second.set_chain(133);
-        second.put_point(0, c.x[3], c.y[3]);
-        second.put_point(16, c.x[1], c.y[1]);
-        second.put_point(32, c.x[2], c.y[2]);
+        second.put_point(elem_fill_p0, c.x[3], c.y[3]);
+        second.put_point(elem_fill_p1, c.x[1], c.y[1]);
+        second.put_point(elem_fill_p2, c.x[2], c.y[2]);
         ++ent.slot_index;
     }
 }

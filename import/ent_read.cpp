@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/dat_hooks.h"
+#include "data/elem_fields.h"
 #include "data/fmt_checked.h"
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
@@ -183,9 +184,12 @@ void ent_offset(elem_record& r, double dx, double dy)
         r.put_double(off + 8, r.get_double(off + 8) + dx);
     };
     switch (r.type()) {
-    case 'A': case 'D': case 'K': case 'O': move(0); break;
-    case 'L': move(0); move(16); break;
-    case 'm': move(0); move(16); move(32); break;
+    case 'A': move(elem_insert_at); break;
+    case 'D': move(elem_text_at); break;
+    case 'K': move(elem_arc_centre); break;
+    case 'O': move(elem_point_at); break;
+    case 'L': move(elem_line_from); move(elem_line_to); break;
+    case 'm': move(elem_fill_p0); move(elem_fill_p1); move(elem_fill_p2); break;
     default: break;
     }
 }
@@ -201,7 +205,7 @@ void ent_flush()
     // records are written once.
     int16_t why = 0;
     if (total > ent_flush_limit) why = 70;
-    else if (array && imp.array_records + total > imp_hook.file_array_limit) why = 77;
+    else if (array && imp.array_records + total > ent_run.file_array_limit) why = 77;
     if (why != 0) {
         dat_rep_report(0, fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
                                       static_cast<int>(rows)).c_str(),

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/elem_fields.h"
 #include "data/math.h"
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
@@ -115,15 +116,15 @@ void ent_text()
     int16_t rot = ent_saturate16(rot_deg * 10.0);
 
     elem_record& s = ent_slot();
-    s.put_point(0, px, py);
-    s.put_double(16, size);
-    s.put_int16(24, w1);
-    s.put_int16(26, w2);
-    s.put_int16(28, rot);
+    s.put_point(elem_text_at, px, py);
+    s.put_double(elem_text_size, size);
+    s.put_int16(elem_text_w1, w1);
+    s.put_int16(elem_text_w2, w2);
+    s.put_int16(elem_text_rotation, rot);
     int16_t f = static_cast<int16_t>(flags);
     const char* cursor = text.c_str();
     ent_text_prefix(cursor, f);
-    s.put_int16(30, f);
+    s.put_int16(elem_text_flags_at, f);
     int16_t visible = ent_text_chunk(cursor);
     while (*cursor) {
         const elem_record prev = ent_slot();
@@ -132,8 +133,8 @@ void ent_text()
         n = elem_record{};
         std::memcpy(n.bytes, prev.bytes, elem_payload_offset + elem_text_offset);
         double nx = 0, ny = 0;
-        geo_polar_point(prev.get_x(0), prev.get_y(0), w2 * size * visible / 100.0, rot_deg, &nx, &ny);
-        n.put_point(0, nx, ny);
+        geo_polar_point(prev.get_x(elem_text_at), prev.get_y(elem_text_at), w2 * size * visible / 100.0, rot_deg, &nx, &ny);
+        n.put_point(elem_text_at, nx, ny);
         visible = ent_text_chunk(cursor);
     }
     ++ent.slot_index;

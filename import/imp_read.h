@@ -39,7 +39,6 @@ void ent_begin_record(char type);            // current slot: a fresh record of 
 int16_t ent_layer_ltype(int16_t layer);      // line type of a layer entry (0 when none)
 constexpr int32_t ent_flush_limit = 1000000; // most records one flush may write
 constexpr int32_t ent_collect_limit = 100000; // most records one REPEAT group may collect
-constexpr int64_t ent_file_array_limit = 10000000; // most array records of one file
 constexpr double ent_whole_tolerance = 1e-6; // how near a whole number a product counts as it
 
 // Points, lines, circles, arcs, solids, traces, faces.
@@ -78,15 +77,6 @@ void ent_block_map_free();
 void ent_insert();                           // INSERT handler
 void ent_close_symbol();                     // file loop: closes and drops an unfinished symbol file
 
-// How the import shows its work: quiet (tests, fuzzing, benchmarks) shows nothing and
-// never waits; otherwise the status and progress windows of the run are used.
-struct imp_hooks {
-    bool quiet = false;
-    // Most records that arrays (INSERT rows and columns, REPEAT) may write in one file; past
-    // it each further array is written once. Tests lower it to reach it quickly.
-    int64_t file_array_limit = ent_file_array_limit;
-};
-extern imp_hooks imp_hook;
 // One file's sections, from the first group to the end-of-file value, after which the
 // caller writes 'E'. A binary DXF file is refused first (error 4, level 2).
 void imp_read_sections();

@@ -8,7 +8,6 @@ tbl_state tbl;
 ent_state ent;
 ent_run_state ent_run;
 pl_state_rec pl_state;
-imp_hooks imp_hook;
 
 void imp_reset_file_state()
 {

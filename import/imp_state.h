@@ -89,10 +89,15 @@ struct ent_state {
 };
 extern ent_state ent;
 
+constexpr int64_t ent_file_array_limit = 10000000; // most array records of one file
+
 // What lives for a whole run of files.
 struct ent_run_state {
     int32_t unknown_count = 0;               // ent_unknown_count: entities of unknown names
     int32_t anon_count = 0;                  // anonymous symbol names made in this run
+    // Most records that arrays (INSERT rows and columns, REPEAT) may write in one file; past
+    // it each further array is written once. Tests lower it to reach it quickly.
+    int64_t file_array_limit = ent_file_array_limit;
     // Which block each symbol name of this run was given to (upper case): a later drawing's
     // different block never takes it, so it cannot replace an earlier drawing's symbol.
     std::unordered_map<std::string, std::string> symbol_owner;

@@ -10,44 +10,29 @@
 #include "forms/cnf.h"
 #include "import/imp_read.h"
 
-// First label message and the layout of the four section labels.
-constexpr int16_t imp_label_first = 7, imp_label_row = 2, imp_label_col = 2, imp_label_width = 19;
-
 void imp_ui_label(int16_t label, int16_t previous)
 {
-    if (imp_hook.quiet)
-        return;
-    if (previous != label)
-        cvw_put_label(imp_label_first, imp_label_row, imp_label_col, imp_label_width, previous,
-                      static_cast<uint8_t>(cnf.colours.msk[0]));
-    cvw_put_label(imp_label_first, imp_label_row, imp_label_col, imp_label_width, label,
-                  static_cast<uint8_t>(cnf.colours.msk[2]));
+    cvw_highlight_section(label, previous);
 }
 
 void imp_ui_progress_reset(int32_t start)
 {
-    if (!imp_hook.quiet)
-        cvw_progress_reset(start);
+    cvw_progress_reset(start);
 }
 
 void imp_ui_progress_done()
 {
-    if (imp_hook.quiet)
-        return;
     cvw_progress_end();
     cvw_progress_clear();
 }
 
 void imp_ui_tick()
 {
-    if (!imp_hook.quiet)
-        cvw_progress_tick(2);
+    cvw_progress_tick(2);
 }
 
 void imp_ui_block_line(const std::string& name)
 {
-    if (imp_hook.quiet)
-        return;
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
     win_where(&row, &col);
@@ -59,8 +44,6 @@ void imp_ui_block_line(const std::string& name)
 
 void imp_ui_unknown_entity(const char* name)
 {
-    if (imp_hook.quiet)
-        return;
     std::string text = cvm_message(15) + " - " + name;
     cvw_message_box(0, text.c_str());
     if (cvm.protocol_file)

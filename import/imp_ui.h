@@ -1,5 +1,5 @@
 // What the import shows while it reads: labels, progress, block lines, the unknown entity.
-// With imp_hook.quiet set (tests, fuzzing, benchmarks) nothing is shown and nothing waits.
+// Headless runs (tests, fuzzing, benchmarks) show them on the memory screen.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 // Polylines: POLYLINE, VERTEX and SEQEND become a chain of 'L' and 'K' records.
 #include <cmath>
 
+#include "data/elem_fields.h"
 #include "data/math.h"
 #include "import/imp_geo.h"
 #include "import/imp_read.h"
@@ -45,10 +46,10 @@ void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
 {
     elem_record& s = ent_slot();
     s.set_type('L');
-    s.put_point(0, from.x, from.y);
-    s.put_point(16, to.x, to.y);
-    s.put_int16(32, ent.entity_ltype);
-    s.put_int16(34, ent_to_thousandths((from.start_width + from.end_width) / 2.0));
+    s.put_point(elem_line_from, from.x, from.y);
+    s.put_point(elem_line_to, to.x, to.y);
+    s.put_int16(elem_line_ltype, ent.entity_ltype);
+    s.put_int16(elem_line_width, ent_to_thousandths((from.start_width + from.end_width) / 2.0));
 }
 
 void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
@@ -70,12 +71,12 @@ void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
     math_normalize_arc(&start, &end);
     elem_record& s = ent_slot();
     s.set_type('K');
-    s.put_point(0, cx, cy);
-    s.put_double(16, end);
-    s.put_double(24, start);
-    s.put_int16(32, ent.entity_ltype);
-    s.put_int16(34, ent_to_thousandths((from.start_width + from.end_width) / 2.0));
-    s.put_double(36, radius);
+    s.put_point(elem_arc_centre, cx, cy);
+    s.put_double(elem_arc_end, end);
+    s.put_double(elem_arc_start, start);
+    s.put_int16(elem_arc_ltype, ent.entity_ltype);
+    s.put_int16(elem_arc_width, ent_to_thousandths((from.start_width + from.end_width) / 2.0));
+    s.put_double(elem_arc_radius, radius);
 }
 
 void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)

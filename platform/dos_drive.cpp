@@ -58,6 +58,12 @@ bool dos_map_drive(int drive, const std::string& host_dir) {
     return true;
 }
 
+int dos_map_free_drive(const std::string& host_dir) {
+    for (int drive = 4; drive <= 26; ++drive)
+        if (dos.host[drive].empty()) return dos_map_drive(drive, host_dir) ? drive : 0;
+    return 0;
+}
+
 std::string dos_drives_init() {
     std::string problems;
     if (const char* env = std::getenv("PV_DRIVES")) {
@@ -80,13 +86,25 @@ std::string dos_drives_init() {
     char buf[PATH_MAX];
     if (getcwd(buf, sizeof buf)) {
         std::string here = dos_from_host(buf);
-        if (here.size() >= 3) {
+        // The current directory must fit DOS's directory buffer, as a change of directory
+        // makes sure.
+        if (here.size() >= 3 && here.size() - 3 + 1 <= static_cast<size_t>(dos_max_dir)) {
             int drive = here[0] - 'A' + 1;
             dos.drive = drive;
             dos.cwd[drive] = here.substr(3);
         } else {
-            problems += std::string("the working directory ") + buf +
-                        " lies on no drive or is too deep for a DOS path\n";
+            // A start directory that no drive can show gets a drive of its own: relative names
+            // must never resolve against some other directory (C:\ would be the host root).
+            if (int drive = dos_map_free_drive(buf)) {
+                dos.drive = drive;
+                problems += std::string("the working directory ") + buf +
+                            " is too deep for a DOS path or no DOS name: it is drive " +
+                            static_cast<char>('A' + drive - 1) + ":\n";
+            } else {
+                dos.drive = 0;
+                problems += std::string("the working directory ") + buf +
+                            " lies on no drive, and no drive letter is free for it\n";
+            }
         }
     }
     return problems;

@@ -84,13 +84,19 @@ bool dos_critical(int code, int drive);
 
 // Drives. 1 = A:, 3 = C:. C: is the host root unless PV_DRIVES says otherwise.
 // Reads PV_DRIVES ("D=/mnt/data;E=/srv/cad") and takes the current drive and directory from
-// the host working directory; called by dos_platform_init. Gives a description of what was
-// wrong (a bad PV_DRIVES entry, a working directory no drive can show), empty when all is well;
-// the good entries are mapped either way.
+// the host working directory; called by dos_platform_init. A working directory that no drive
+// can show (too deep for a DOS directory, or a component that is no DOS name) becomes the
+// root of the first free drive from D: on, which is then current. Gives a description of what
+// was wrong or done (a bad PV_DRIVES entry, the start directory's own drive), one line each,
+// empty when all is well; the good entries are mapped either way. With no free letter for
+// the start directory the current drive is 0, and dos_platform_init ends the program.
 std::string dos_drives_init();
 // Maps a drive letter (1..26) to a host directory (made absolute); an empty text unmaps it.
 // The drive's current directory becomes its root. False for a bad letter or a missing directory.
 bool dos_map_drive(int drive, const std::string& host_dir);
+// Maps the first unmapped letter from D: on to a host directory; the drive, or 0 when no
+// letter is free or the directory is missing.
+int dos_map_free_drive(const std::string& host_dir);
 bool dos_drive_valid(int drive);
 int dos_get_drive();                             // current drive, 1-based
 int16_t dos_set_drive(int drive);

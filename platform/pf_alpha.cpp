@@ -1,4 +1,5 @@
 // The alpha screen's cell buffer and the alpha driver's functions over it.
+#include "platform/drv_functions.h"
 #include "platform/pf_alpha.h"
 #include <iterator>
 #include "platform/pf_cp437.h"
@@ -174,39 +175,39 @@ int16_t pf_alpha_entry(void*, drv_call& k) {
     const int16_t* w = k.w;
     auto b = [&](int i) { return int(uint8_t(w[i])); };   // byte arguments
     switch (k.fn) {
-    case 0x00:
+    case drv_fn::open:
         pf_screen_start();
         return 0;
-    case 0x01:
+    case drv_fn::close:
         return 0;
-    case 0x02:
+    case drv_fn::init:
         pf_screen_start();
         pf_alpha.initialised = true;
         return 0;
-    case 0x03:
+    case ad_fn::get_cursor:
         k.out[0] = int16_t(pf_alpha.cursor_row);
         k.out[1] = int16_t(pf_alpha.cursor_col);
         return 0;
-    case 0x04: pf_alpha_set_cursor(b(0), b(1)); return 0;
-    case 0x05: pf_alpha_cursor_shape(b(0)); return 0;
-    case 0x06: pf_alpha_save_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
-    case 0x07: pf_alpha_swap_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
-    case 0x08: pf_alpha_scroll_rect(b(0), b(1), b(2), b(3), int(int8_t(w[4])), uint8_t(w[5])); return 0;
-    case 0x09: pf_alpha_fill_rect(b(0), b(1), b(2), b(3), uint8_t(w[4]), uint8_t(w[5])); return 0;
-    case 0x0C: pf_alpha_frame(b(0), b(1), b(2), b(3), b(4), uint8_t(w[5])); return 0;
-    case 0x0D: pf_alpha_write_str(b(0), b(1), uint8_t(w[2]), k.text); return 0;
-    case 0x0E: pf_alpha.fn14_value = uint8_t(w[0]); return 0;
-    case 0x0F: ++pf_alpha.update_depth; return 0;
-    case 0x10:
+    case ad_fn::set_cursor: pf_alpha_set_cursor(b(0), b(1)); return 0;
+    case ad_fn::cursor_shape: pf_alpha_cursor_shape(b(0)); return 0;
+    case ad_fn::save_rect: pf_alpha_save_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
+    case ad_fn::swap_rect: pf_alpha_swap_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
+    case ad_fn::scroll_rect: pf_alpha_scroll_rect(b(0), b(1), b(2), b(3), int(int8_t(w[4])), uint8_t(w[5])); return 0;
+    case ad_fn::fill_rect: pf_alpha_fill_rect(b(0), b(1), b(2), b(3), uint8_t(w[4]), uint8_t(w[5])); return 0;
+    case ad_fn::frame: pf_alpha_frame(b(0), b(1), b(2), b(3), b(4), uint8_t(w[5])); return 0;
+    case ad_fn::write_str: pf_alpha_write_str(b(0), b(1), uint8_t(w[2]), k.text); return 0;
+    case ad_fn::fn14: pf_alpha.fn14_value = uint8_t(w[0]); return 0;
+    case ad_fn::begin_update: ++pf_alpha.update_depth; return 0;
+    case ad_fn::end_update:
         if (pf_alpha.update_depth > 0) --pf_alpha.update_depth;
         if (pf_alpha.update_depth == 0) pf_screen_changed();
         return 0;
-    case 0x11: {
+    case ad_fn::read_cell: {
         int16_t v = pf_alpha_read_cell(b(0), b(1));
         k.out[0] = v;
         return v;
     }
-    case 0x12:
+    case ad_fn::set_param:
         if (w[0] >= 0 && w[0] < int16_t(std::size(pf_alpha.params))) pf_alpha.params[w[0]] = w[1];
         return 0;
     default:

@@ -1,4 +1,5 @@
 // The digitizer driver: key codes, the push-back stack, the pointer and its parameters.
+#include "platform/drv_functions.h"
 #include "platform/pf_dig.h"
 #include <sys/stat.h>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "platform/pf_alpha.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_term.h"
+#include "platform/key_codes.h"
 
 pf_dig_state pf_dig;
 
@@ -61,7 +63,7 @@ int16_t used_up_answer() {
         throw program_exit{3};
     }
     ++pf_dig.esc_answers;
-    return 27;
+    return key::esc;
 }
 
 bool read_file(const char* path, std::string& out) {
@@ -269,13 +271,13 @@ int16_t pf_dig_key_ready() {
         pf_screen_refresh(false);
         if (!pf_dig.typed.empty()) return pf_dig.typed.front();
         // A terminal that has gone away is a used-up script.
-        return pf_term_input_lost() && idle ? int16_t(27) : int16_t(0);
+        return pf_term_input_lost() && idle ? key::esc : int16_t(0);
     }
     pf_screen_refresh(false);
     if (const pf_input_event* ev = script_head()) return ev->kind == pf_input_event::key ? ev->code : int16_t(0);
     // A used-up script: a program polling in a loop over a still screen is waiting for a key,
     // and gets Esc; a program that polls while it works (its screen moves) gets nothing.
-    return idle ? int16_t(27) : int16_t(0);
+    return idle ? key::esc : int16_t(0);
 }
 
 void pf_dig_flush() {
@@ -294,23 +296,23 @@ void pf_dig_push_key(int16_t code) {
 
 int16_t pf_dig_entry(void*, drv_call& k) {
     switch (k.fn) {
-    case 0:
+    case drv_fn::open:
         pf_dig_start();
         k.out_ptr = pf_dig.info;
         return 0;
-    case 1:
+    case drv_fn::close:
         return 0;
-    case 2:
+    case drv_fn::init:
         pf_dig_start();
         pf_dig.initialised = true;
         return 0;
-    case 3: return pf_dig_read(k.out[0], k.out[1], k.out[2]);
-    case 4: return pf_dig_get_param(k.w[0]);
-    case 5: pf_dig_set_param(k.w[0], k.w[1]); return 0;
-    case 6: return pf_dig_get_key();
-    case 7: return pf_dig_key_ready();
-    case 8: pf_dig_flush(); return 0;
-    case 9: pf_dig_push_key(k.w[0]); return 0;
+    case dg_fn::read: return pf_dig_read(k.out[0], k.out[1], k.out[2]);
+    case dg_fn::get_param: return pf_dig_get_param(k.w[0]);
+    case dg_fn::set_param: pf_dig_set_param(k.w[0], k.w[1]); return 0;
+    case dg_fn::get_key: return pf_dig_get_key();
+    case dg_fn::key_ready: return pf_dig_key_ready();
+    case dg_fn::flush: pf_dig_flush(); return 0;
+    case dg_fn::push_key: pf_dig_push_key(k.w[0]); return 0;
     default: return 0;
     }
 }

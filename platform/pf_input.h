@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/key_codes.h"
 
 // Pointer buttons as the digitizer reports them: the enter button (left), the cancel button
 // (right) and the middle one.
@@ -35,12 +36,12 @@ struct pf_terminfo_key {
 // Entries of terminals that pass xterm's keys on (tmux, screen) often lack the names, while the
 // keys still arrive in xterm's form: that form is the fallback.
 inline constexpr pf_terminfo_key pf_terminfo_keys[] = {
-    {"kLFT5", 1115, "\033[1;5D"},   // Ctrl-Left
-    {"kRIT5", 1116, "\033[1;5C"},   // Ctrl-Right
-    {"kEND5", 1117, "\033[1;5F"},   // Ctrl-End
-    {"kNXT5", 1118, "\033[6;5~"},   // Ctrl-PgDn
-    {"kHOM5", 1119, "\033[1;5H"},   // Ctrl-Home
-    {"kPRV5", 1132, "\033[5;5~"},   // Ctrl-PgUp
+    {"kLFT5", key::ctrl_left, "\033[1;5D"},   // Ctrl-Left
+    {"kRIT5", key::ctrl_right, "\033[1;5C"},   // Ctrl-Right
+    {"kEND5", key::ctrl_end, "\033[1;5F"},   // Ctrl-End
+    {"kNXT5", key::ctrl_pgdn, "\033[6;5~"},   // Ctrl-PgDn
+    {"kHOM5", key::ctrl_home, "\033[1;5H"},   // Ctrl-Home
+    {"kPRV5", key::ctrl_pgup, "\033[5;5~"},   // Ctrl-PgUp
 };
 inline constexpr size_t pf_terminfo_key_count = sizeof pf_terminfo_keys / sizeof pf_terminfo_keys[0];
 

@@ -133,12 +133,12 @@ void pf_screen_start() {
             pf_screen.mode = pf_screen_mode::terminal;
             take_fatal_signals();
             for (bool& d : pf_alpha.dirty) d = true;
-            dos_console_hook = console_line;
+            dos_hook.console_line = console_line;
         } else {
             std::fprintf(stderr, "the terminal named by TERM cannot be used: the screen is kept in memory\n");
         }
     }
-    dos_before_exec_hook = before_exec;
+    dos_hook.before_exec = before_exec;
     if (!pf_screen.at_exit_set) {
         pf_screen.at_exit_set = true;
         std::atexit(at_exit_end);
@@ -170,8 +170,8 @@ bool pf_screen_write_dump(const std::string& path) {
 void pf_screen_end() {
     if (pf_screen.ended || pf_screen.mode == pf_screen_mode::none) return;
     pf_screen.ended = true;
-    if (dos_console_hook == console_line) dos_console_hook = nullptr;
-    if (dos_before_exec_hook == before_exec) dos_before_exec_hook = nullptr;
+    if (dos_hook.console_line == console_line) dos_hook.console_line = nullptr;
+    if (dos_hook.before_exec == before_exec) dos_hook.before_exec = nullptr;
     if (pf_screen.mode == pf_screen_mode::terminal) {
         pf_term_close();
         give_back_fatal_signals();

@@ -13,6 +13,7 @@
 #include "platform/pf_cp437.h"
 #include "platform/pf_dig.h"
 #include "platform/pf_graphics.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool swallow_sequence() {
         ungetch(int(c));
         return false;
     }
-    if (c == 27) {   // Esc twice: the first is a key of its own, the second is looked at again
+    if (c == key::esc) {   // Esc twice: the first is a key of its own, the second is looked at again
         unget_wch(c);
         return false;
     }
@@ -358,7 +359,7 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev) {
             return true;
         }
         int16_t code = pf_key_from_terminal(int(ch), r == KEY_CODE_YES, pft.named, pft.n_named);
-        if (r == OK && ch == 27 && swallow_sequence()) code = 0;
+        if (r == OK && ch == key::esc && swallow_sequence()) code = 0;
         if (code == 0) {
             if (timeout_ms == 0) return false;
             continue;

@@ -12,8 +12,7 @@
 #include "platform/pf_drivers.h"
 
 dos_proc_state dos_proc;
-void (*dos_console_hook)(const char* text) = nullptr;
-void (*dos_before_exec_hook)() = nullptr;
+dos_hooks dos_hook;
 
 namespace {
 
@@ -64,6 +63,8 @@ void dos_platform_init(int argc, char** argv) {
     if (n > 0) dos_proc.program_host.assign(buf, static_cast<size_t>(n));
     std::string problems = dos_drives_init();
     if (!problems.empty()) std::fputs(problems.c_str(), stderr);
+    // Without a current drive every relative name would go astray: the program does not start.
+    if (dos.drive == 0) std::exit(1);
     pf_register_drivers();
 }
 
@@ -75,7 +76,15 @@ std::string dos_program_path() {
         if (n <= 0) return {};
         host.assign(buf, static_cast<size_t>(n));
     }
-    return dos_from_host(host);
+    std::string path = dos_from_host(host);
+    if (path.empty()) {
+        // A program lying deeper than a DOS path reaches still finds itself (and the files
+        // beside it): its directory gets a drive of its own.
+        size_t slash = host.rfind('/');
+        if (slash != std::string::npos && dos_map_free_drive(host.substr(0, slash ? slash : 1)))
+            path = dos_from_host(host);
+    }
+    return path;
 }
 
 namespace {
@@ -143,8 +152,8 @@ int dos_exec(const char* program, const std::vector<std::string>& argv) {
     if (args.empty()) args.push_back(const_cast<char*>(program));
     args.push_back(nullptr);
     std::fflush(nullptr);
-    if (dos_before_exec_hook) {
-        dos_before_exec_hook();
+    if (dos_hook.before_exec) {
+        dos_hook.before_exec();
         std::fflush(nullptr);   // what restoring the terminal wrote
     }
     execv(host.c_str(), args.data());
@@ -153,8 +162,8 @@ int dos_exec(const char* program, const std::vector<std::string>& argv) {
 
 void dos_console_write(const char* text) {
     if (!text) return;
-    if (dos_console_hook) {
-        dos_console_hook(text);
+    if (dos_hook.console_line) {
+        dos_hook.console_line(text);
         return;
     }
     std::fputs(text, stdout);

@@ -12,18 +12,23 @@ struct dos_proc_state {
 };
 extern dos_proc_state dos_proc;
 
-// Set by the terminal presenter while the terminal is in screen mode: console lines go to it
-// (it shows them and prints them again when the screen ends). Null: standard output.
-extern void (*dos_console_hook)(const char* text);
-// Set by the terminal presenter: restores the terminal before the program is replaced.
-extern void (*dos_before_exec_hook)();
+// Where the process routines call out (each does nothing while unset).
+struct dos_hooks {
+    // Set by the terminal presenter while the terminal is in screen mode: console lines go to
+    // it (it shows them and prints them again when the screen ends). Null: standard output.
+    void (*console_line)(const char* text) = nullptr;
+    // Set by the terminal presenter: restores the terminal before the program is replaced.
+    void (*before_exec)() = nullptr;
+};
+extern dos_hooks dos_hook;
 
 // Called first in every main: reopens closed descriptors 0-2 on /dev/null, maps the drives,
 // registers the in-process drivers. A bad PV_DRIVES entry is reported on standard error.
 void dos_platform_init(int argc, char** argv);
 
-// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"); empty when
-// no drive shows it (the routines then look in the current directory and on PATH).
+// The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"). A program
+// directory that no drive shows gets the first free letter from D: on; empty only when none
+// is free (the routines then look in the current directory and on PATH).
 std::string dos_program_path();
 // PATH as a ';'-separated list of DOS paths (entries that no drive shows are left out).
 std::string dos_path_list();

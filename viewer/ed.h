@@ -52,8 +52,11 @@ constexpr int16_t ed_no_block = -10;
 struct ed_state {
     uint8_t saved_row[80 * 2] = {};
     int16_t page = 17;
-    // The printer device the print command writes to; the program sets it (null: "PRN").
-    const char* (*printer)() = nullptr;
+};
+extern ed_state ed_lib;
+
+// Where the editor calls out; set by the program.
+struct ed_hooks {
     // The file-name prompt of the read, write and save commands: line input at the cursor
     // until the name passes the file-name check for the mode letter ('r' must exist, 'w' asks
     // before overwriting); 0 accepted, 7 cancelled. The program sets it to the file-name
@@ -61,7 +64,7 @@ struct ed_state {
     int16_t (*name_prompt)(int16_t edit_colour, int16_t done_colour, int16_t width, const char* title,
                            char mode, std::string& name, const char* ext) = nullptr;
 };
-extern ed_state ed_lib;
+extern ed_hooks ed_hook;
 
 int16_t ed_run(ed_record* ed);
 int16_t ed_begin(ed_record* ed, int16_t* switched);

@@ -33,8 +33,9 @@ void ed_print(ed_record* ed) {
     }
     // Only a device is printed on, never a regular file of that name, which opening for
     // writing would empty.
-    const char* name = ed_lib.printer ? ed_lib.printer() : "PRN";
-    dos_file f(name && dos_is_device(name) ? dos_fopen(name, "wt") : nullptr);
+    // The printer device is the library's setting (ui.printer); the converters' settings set it.
+    const char* name = ui.printer.c_str();
+    dos_file f(dos_is_device(name) ? dos_fopen(name, "wt") : nullptr);
     if (!f) {
         ed_prompt_strip(ed, 0);
         ed_error(ed, ed_no_printer);

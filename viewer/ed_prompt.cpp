@@ -83,8 +83,8 @@ int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message
         return 0;
     case ed_ask_read_name:
     case ed_ask_write_name:
-        if (!ed_lib.name_prompt) return 7;
-        return ed_lib.name_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w', data, "");
+        if (!ed_hook.name_prompt) return 7;
+        return ed_hook.name_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w', data, "");
     default:
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "viewer/ed.h"
 
 ed_state ed_lib;
+ed_hooks ed_hook;
 
 namespace {
 

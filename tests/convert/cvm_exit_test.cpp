@@ -64,16 +64,16 @@ TEST_F(cvm_exit_test, closes_the_protocol_and_the_drivers)
     std::string out;
     end(out);
     EXPECT_EQ(cvm.protocol_file, nullptr);
-    EXPECT_EQ(calls("GD", 1), 1);
-    EXPECT_EQ(calls("DG", 1), 1);
-    EXPECT_EQ(calls("AD", 1), 1);
-    ASSERT_GE(calls("AD", 5), 1);
+    EXPECT_EQ(calls("GD", drv_fn::close), 1);
+    EXPECT_EQ(calls("DG", drv_fn::close), 1);
+    EXPECT_EQ(calls("AD", drv_fn::close), 1);
+    ASSERT_GE(calls("AD", ad_fn::cursor_shape), 1);
     // Before the alpha driver was initialised it stays unclosed.
     log.clear();
     cvm.alpha_status = 1;
     end(out);
-    EXPECT_EQ(calls("AD", 1), 0);
-    EXPECT_EQ(calls("GD", 1), 1);
+    EXPECT_EQ(calls("AD", drv_fn::close), 0);
+    EXPECT_EQ(calls("GD", drv_fn::close), 1);
 }
 
 TEST_F(cvm_exit_test, restart_room)

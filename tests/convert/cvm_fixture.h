@@ -12,12 +12,15 @@
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_devtab.h"
 #include "tests/forms/res_fixture.h"
+#include "tests/support/product_drive.h"
+#include "platform/key_codes.h"
 
 inline int16_t cvm_fake_dg(void*, drv_call& c)
 {
-    return c.fn == 6 ? 13 : 0;   // get key: Enter
+    return c.fn == dg_fn::get_key ? key::enter : 0;   // get key: Enter
 }
 
 class cvm_test : public res_test {
@@ -42,7 +45,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             drv.slots[i].call = pf_recording(rec[i]);
         // The product's own files: name table, program messages, error messages.
-        msg.prefix[msg_prefix_b] = dos_from_host(PV_PRODUCT_DIR) + "\\";
+        msg.prefix[msg_prefix_b] = test_product_drive();
         ASSERT_EQ(msg_load_names("pomvel", msg.names, msg.names_count), 0);
         ASSERT_EQ(msg_load_all("PVMESDXF", cvm.messages, cvm.message_count), 0);
         cvm.alpha_status = 0;

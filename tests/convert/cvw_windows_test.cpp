@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include "platform/drv_functions.h"
 #include "tests/drivers/win_fixture.h"
 #include "convert/cvm.h"
 #include "convert/cvw.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "platform/exits.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -81,10 +83,10 @@ TEST_F(cvw_test, a_key_pauses_with_message_42_and_the_next_key_goes_on) {
     cvw_open_status();
     cvw_progress_reset(1);
     struct peek { win_fake_keys keys; std::string box; bool box_open = false; } p;
-    p.keys.keys = {'x', 27};                     // the key that pauses, then Esc to go on
+    p.keys.keys = {'x', key::esc};                     // the key that pauses, then Esc to go on
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
         auto* q = static_cast<peek*>(self);
-        if (c.fn == 6 && q->keys.waits == 1) {
+        if (c.fn == dg_fn::get_key && q->keys.waits == 1) {
             q->box = pf_alpha_row_text(12);      // the box's row 2
             q->box_open = win_find(win_id_message) >= 0;
         }
@@ -104,7 +106,7 @@ TEST_F(cvw_test, a_key_pauses_with_message_42_and_the_next_key_goes_on) {
 TEST_F(cvw_test, esc_abandons_the_file) {
     cvw_open_status();
     cvw_progress_reset(1);
-    keys.keys = {27};
+    keys.keys = {key::esc};
     {
         cvm_file_scope scope;
         try {
@@ -114,7 +116,7 @@ TEST_F(cvw_test, esc_abandons_the_file) {
             EXPECT_EQ(a.value, -3);
         }
     }
-    keys.keys = {27};                            // outside a file loop nothing would catch it
+    keys.keys = {key::esc};                      // outside a file loop nothing would catch it
     EXPECT_NO_THROW(cvw_progress_tick(1));
     EXPECT_TRUE(keys.keys.empty());
 }
@@ -140,7 +142,7 @@ TEST_F(cvw_test, section_labels_stand_centred_in_fields_of_19) {
 }
 
 TEST_F(cvw_test, message_box_answers_one_only_for_an_offered_esc) {
-    struct c { int16_t question, key, result; } cases[] = {{1, 27, 1}, {1, 13, 0}, {0, 27, 0}};
+    struct c { int16_t question, key, result; } cases[] = {{1, key::esc, 1}, {1, key::enter, 0}, {0, key::esc, 0}};
     ui.confirm_skip = 1;                         // forced: the switch does not skip it
     for (const c& k : cases) {
         keys = {};

@@ -78,7 +78,7 @@ TEST_F(rep_test, levels)
             EXPECT_EQ(status, 1);
         }
         EXPECT_EQ(shown("first text") && shown("second text"), x.window);
-        EXPECT_EQ(calls("DG", 6), x.waits);
+        EXPECT_EQ(calls("DG", dg_fn::get_key), x.waits);
         EXPECT_EQ(out.find("\n  first text\n  second text\n") != std::string::npos, x.console);
         if (x.console) {
             EXPECT_EQ(out[0], '\a');
@@ -142,7 +142,7 @@ TEST_F(rep_test, refused_window_shows_nothing_elsewhere)
     EXPECT_EQ(rep_report(0, "first text", "second text"), 0);
     EXPECT_FALSE(shown("first text"));
     EXPECT_EQ(win.count, win_max_open);
-    EXPECT_EQ(calls("DG", 6), 1);   // the key is still awaited
+    EXPECT_EQ(calls("DG", dg_fn::get_key), 1);   // the key is still awaited
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ protected:
     temp_drive td{'T'};
     void SetUp() override
     {
+        test_reset_all();
         dxf = {};
         g_reps.clear();
         dat_hook = {};

@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "tests/support/pic_encoder.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace elem_fixture {
 
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         pic_close();
+        test_reset_all();
         elem = {};
         g_reports.clear();
         dat_hook = {};

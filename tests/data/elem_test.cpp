@@ -168,7 +168,7 @@ void record_letter(int16_t letter) { g_hook_letters += static_cast<char>(letter)
 
 TEST_F(ElemTest, TypeHookSeesEachRecordLetter)
 {
-    elem.elem_type_hook = record_letter;
+    dat_hook.elem_type_hook = record_letter;
     g_hook_letters.clear();
     // Reading: every letter, the refused one too, before it is refused.
     put("H.PIC", penc_join({penc_version(), penc_point(1, 2), penc_end()}));

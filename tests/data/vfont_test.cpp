@@ -10,6 +10,8 @@
 #include "data/vfont.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
+#include "tests/support/product_drive.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ class VfontTest : public ::testing::Test {
 protected:
     temp_drive td{'T'};
     vfont_table table;
-    void SetUp() override { vfont = {}; }
+    void SetUp() override { test_reset_all(); }
     void TearDown() override { vfont = {}; }
     int16_t read(const bytes& content)
     {
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory)
 {
-    std::string prod = dos_from_host(PV_PRODUCT_DIR);
+    std::string prod = test_product_drive();
     ASSERT_FALSE(prod.empty());
     if (prod.back() != '\\') prod += '\\';
     // The program directory has no font: the main directory is tried next.
@@ -180,7 +182,7 @@ std::pair<int, int> glyph_heights(const vfont_glyph& g)
 
 TEST_F(VfontTest, ProductFontComposesTheAccentedLetters)
 {
-    std::string prod = dos_from_host(PV_PRODUCT_DIR) + "\\";
+    std::string prod = test_product_drive();
     ASSERT_EQ(vfont_load("T1.DAT", table, prod.c_str(), prod.c_str()), 0);
     const struct { unsigned char code; char base; bool below; } letters[] = {
         {0x80, 'C', true}, {0x81, 'u', false}, {0x82, 'e', false}, {0x84, 'a', false}, {0x86, 'a', false},

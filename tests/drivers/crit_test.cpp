@@ -10,18 +10,20 @@
 #include "drivers/pool.h"
 #include "drivers/win.h"
 #include "platform/dos_file.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
 #include "platform/pf_dig.h"
 #include "platform/pf_drivers.h"
 #include "tests/support/temp_drive.h"
 #include "win_fixture.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 // An alpha driver that fails (throws) on writes, as a driver gone wrong might.
 int16_t crit_throwing_alpha(void*, drv_call& c) {
-    if (c.fn == 0x0D) throw std::runtime_error("alpha write failed");
+    if (c.fn == ad_fn::write_str) throw std::runtime_error("alpha write failed");
     return pf_alpha_entry(nullptr, c);
 }
 
@@ -31,12 +33,7 @@ protected:
     pf_recorder ad_rec;
 
     void SetUp() override {
-        pf_drivers_reset();
-        drv = {};
-        win = {};
-        ui = {};
-        ui_screen = {};
-        crit = {};
+        test_reset_all();
         ui_screen.text_mode = 1;
         ad_rec.name = "AD";
         ad_rec.inner = {pf_alpha_entry, nullptr};
@@ -68,17 +65,19 @@ protected:
     std::vector<std::string> box_texts() const {
         std::vector<std::string> out;
         for (const auto& l : log)
-            if (l.in.fn == 0x0D) out.push_back(l.text);
+            if (l.in.fn == ad_fn::write_str) out.push_back(l.text);
         return out;
     }
     // Every drawing call stays within rows 10-14, columns 20-63.
     void expect_inside_the_box() const {
         for (const auto& l : log) {
-            if (l.in.fn != 0x0D && l.in.fn != 0x09 && l.in.fn != 0x0C && l.in.fn != 6 && l.in.fn != 7) continue;
+            if (l.in.fn != ad_fn::write_str && l.in.fn != ad_fn::fill_rect && l.in.fn != ad_fn::frame &&
+                l.in.fn != dg_fn::get_key && l.in.fn != dg_fn::key_ready)
+                continue;
             const int row = l.in.w[0], col = l.in.w[1];
             EXPECT_GE(row, crit_row);
             EXPECT_GE(col, crit_col);
-            if (l.in.fn == 0x0D) {
+            if (l.in.fn == ad_fn::write_str) {
                 EXPECT_LE(row, crit_row + crit_rows - 1);
                 EXPECT_LE(col + int(l.text.size()) - 1, crit_col + crit_cols - 2) << l.text;
             } else {
@@ -169,8 +168,8 @@ TEST_F(crit_test, a_failure_inside_answers_zero_and_restores_the_screen) {
 TEST_F(crit_test, the_screen_hooks_run_only_without_the_text_window_mode) {
     static std::vector<std::string> calls;
     calls.clear();
-    ui.hook.text_screen_on = [] { calls.push_back("on"); return int16_t(0); };
-    ui.hook.text_screen_off = [](int16_t m) { calls.push_back("off " + std::to_string(m)); return int16_t(0); };
+    ui_hook.text_screen_on = [] { calls.push_back("on"); return int16_t(0); };
+    ui_hook.text_screen_off = [](int16_t m) { calls.push_back("off " + std::to_string(m)); return int16_t(0); };
     script("1");
     crit_handler(0, 2, nullptr);
     EXPECT_TRUE(calls.empty());
@@ -196,7 +195,7 @@ TEST_F(crit_test, a_failing_drive_retried_and_then_given_up) {
     EXPECT_TRUE(win_same(win_snapshot(), before));
     // '1' with the drive back (it comes back while the box closes): the open goes on.
     ui_screen.text_mode = 0;
-    ui.hook.text_screen_off = [](int16_t) {
+    ui_hook.text_screen_off = [](int16_t) {
         for (int d = 1; d <= 26; ++d) dos_fail_drive(d, false);
         return int16_t(0);
     };

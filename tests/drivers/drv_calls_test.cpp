@@ -1,6 +1,8 @@
 // Driver calls: the graphics reply, linking and forwarding, parameter routing, the auxiliary
 // digitizer, the cursor rules and the packing of arguments.
 #include "drv_fixture.h"
+#include "platform/drv_functions.h"
+#include "platform/key_codes.h"
 
 using drv_calls_test = drv_test;
 
@@ -33,7 +35,7 @@ TEST_F(drv_calls_test, DigitizerOpenKeepsInfoPointer) {
     static int info_block = 0;
     install_device(drv_dg);
     fake[drv_dg].answer = [](drv_call& c) -> int16_t {
-        if (c.fn == 0) c.out_ptr = &info_block;
+        if (c.fn == drv_fn::open) c.out_ptr = &info_block;
         return 77;   // the status of the open is not looked at
     };
     EXPECT_EQ(dg_open(), 0);
@@ -61,12 +63,12 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
         install_gd(r.level);
         install_device(drv_dg);
         fake[drv_gd].answer = [&r](drv_call& c) -> int16_t {
-            if (c.fn == 0) c.out[0] = static_cast<int16_t>(0xA500 | r.level);
-            if (c.fn == 0x1B && c.w[0] == 233) return 1;
+            if (c.fn == drv_fn::open) c.out[0] = static_cast<int16_t>(0xA500 | r.level);
+            if (c.fn == gd_fn::get_param && c.w[0] == 233) return 1;
             return 0;
         };
         int16_t dg_result = r.dg_init_result;
-        fake[drv_dg].answer = [dg_result](drv_call& c) -> int16_t { return c.fn == 2 ? dg_result : 0; };
+        fake[drv_dg].answer = [dg_result](drv_call& c) -> int16_t { return c.fn == drv_fn::init ? dg_result : 0; };
         ASSERT_EQ(gd_open(), 0);
         ASSERT_EQ(dg_open(), 0);
         log.clear();
@@ -79,13 +81,13 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
         }
         std::vector<int> links;
         for (auto& l : log)
-            if (l.driver == "GD" && (l.in.fn == 0x47 || l.in.fn == 0x1B)) links.push_back(l.in.fn);
+            if (l.driver == "GD" && (l.in.fn == gd_fn::link_dg || l.in.fn == gd_fn::get_param)) links.push_back(l.in.fn);
         EXPECT_EQ(links, r.linked ? (std::vector<int>{0x47, 0x1B}) : std::vector<int>{});
         EXPECT_EQ(drv.forward_switch, r.linked ? 1 : 0);
         if (r.linked) {
             drv_far dgf = drv.slots[drv_dg].entry;
             for (auto& l : log)
-                if (l.in.fn == 0x47) {
+                if (l.in.fn == gd_fn::link_dg) {
                     EXPECT_EQ(static_cast<uint16_t>(l.in.w[0]), dgf.off);
                     EXPECT_EQ(static_cast<uint16_t>(l.in.w[1]), dgf.seg);
                     // The graphics driver can reach the digitizer through that address.
@@ -104,9 +106,9 @@ protected:
         install_device(drv_dg);
         fake[drv_gd].answer = [forward](drv_call& c) -> int16_t {
             switch (c.fn) {
-            case 0: c.out[0] = static_cast<int16_t>(0xA503); return 0;
-            case 0x1B: return c.w[0] == 233 ? forward : 0;
-            case 0x46:   // hands back its own values in place of the digitizer's
+            case drv_fn::open: c.out[0] = static_cast<int16_t>(0xA503); return 0;
+            case gd_fn::get_param: return c.w[0] == 233 ? forward : 0;
+            case gd_fn::forward_dg:   // hands back its own values in place of the digitizer's
                 c.out[0] = 100;
                 c.out[1] = 200;
                 c.out[2] = 300;
@@ -116,9 +118,9 @@ protected:
         };
         fake[drv_dg].answer = [](drv_call& c) -> int16_t {
             switch (c.fn) {
-            case 3: c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; return 0;
-            case 4: return 42;
-            case 6: return 13;
+            case dg_fn::read: c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; return 0;
+            case dg_fn::get_param: return 42;
+            case dg_fn::get_key: return key::enter;
             default: return 0;
             }
         };
@@ -131,7 +133,7 @@ protected:
     std::vector<pf_rec_line> forwarded() {
         std::vector<pf_rec_line> r;
         for (auto& l : log)
-            if (l.driver == "GD" && l.in.fn == 0x46) r.push_back(l);
+            if (l.driver == "GD" && l.in.fn == gd_fn::forward_dg) r.push_back(l);
         return r;
     }
 };
@@ -143,7 +145,7 @@ TEST_F(drv_forward_test, ForwardingOffHandsOnTheDigitizersReply) {
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(dg_get_key(), 13);
+    EXPECT_EQ(dg_get_key(), key::enter);
     EXPECT_TRUE(forwarded().empty());
 }
 
@@ -188,7 +190,7 @@ TEST_F(drv_forward_test, ForwardingOnHandsOnTheGraphicsReply) {
 
 TEST_F(drv_calls_test, ParameterRoutingAt499And500) {
     install_device(drv_dg);
-    fake[drv_dg].answer = [](drv_call& c) -> int16_t { return c.fn == 4 ? 1 : 0; };
+    fake[drv_dg].answer = [](drv_call& c) -> int16_t { return c.fn == dg_fn::get_param ? 1 : 0; };
     ASSERT_EQ(dg_open(), 0);
     // No auxiliary driver: 500 and above answer -1.
     EXPECT_EQ(dg_get_param(499), 1);
@@ -197,7 +199,7 @@ TEST_F(drv_calls_test, ParameterRoutingAt499And500) {
     EXPECT_EQ(fns("DG"), (std::vector<int>{0, 4}));
 
     install_device(drv_da);
-    fake[drv_da].answer = [](drv_call& c) -> int16_t { return c.fn == 4 ? 2 : 0; };
+    fake[drv_da].answer = [](drv_call& c) -> int16_t { return c.fn == dg_fn::get_param ? 2 : 0; };
     drv = {};
     log.clear();
     ASSERT_EQ(dg_open(), 0);
@@ -218,16 +220,16 @@ TEST_F(drv_calls_test, AuxiliaryInitAndRead) {
     int16_t da_open_status = 0;
     void* seen[4] = {};
     fake[drv_da].answer = [&](drv_call& c) -> int16_t {
-        if (c.fn == 0) return da_open_status;
-        if (c.fn == 2) {
+        if (c.fn == drv_fn::open) return da_open_status;
+        if (c.fn == drv_fn::init) {
             std::copy(static_cast<void**>(c.buf), static_cast<void**>(c.buf) + 4, seen);
             return 0;
         }
-        if (c.fn == 3) { c.out[0] = 6; return 0; }
+        if (c.fn == dg_fn::read) { c.out[0] = 6; return 0; }
         return 0;
     };
     fake[drv_dg].answer = [](drv_call& c) -> int16_t {
-        if (c.fn == 3) { c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; }
+        if (c.fn == dg_fn::read) { c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; }
         return 0;
     };
     int a = 0, b = 0, d = 0;
@@ -306,9 +308,9 @@ TEST_F(drv_calls_test, AlphaArgumentsAndScreenSwitch) {
     install_device(drv_ad);
     install_gd(3);
     fake[drv_ad].answer = [](drv_call& c) -> int16_t {
-        if (c.fn == 0x11 && c.w[0] == 3 && c.w[1] == 4) c.out[0] = 0x411E;
-        if (c.fn == 3) { c.out[0] = 7; c.out[1] = 9; }
-        return c.fn == 0x10 ? 55 : 0;
+        if (c.fn == ad_fn::read_cell && c.w[0] == 3 && c.w[1] == 4) c.out[0] = 0x411E;
+        if (c.fn == ad_fn::get_cursor) { c.out[0] = 7; c.out[1] = 9; }
+        return c.fn == ad_fn::end_update ? 55 : 0;
     };
     ASSERT_EQ(ad_open(), 0);
     ASSERT_EQ(gd_open(), 0);
@@ -343,7 +345,7 @@ TEST_F(drv_calls_test, AlphaArgumentsAndScreenSwitch) {
 TEST_F(drv_calls_test, PointerMaximaStayAtOneOrMore) {
     install_device(drv_dg);
     int16_t value = 0;
-    fake[drv_dg].answer = [&value](drv_call& c) -> int16_t { return c.fn == 4 ? value : 0; };
+    fake[drv_dg].answer = [&value](drv_call& c) -> int16_t { return c.fn == dg_fn::get_param ? value : 0; };
     ASSERT_EQ(dg_open(), 0);
     for (int16_t v : {int16_t{0}, int16_t{-5}, int16_t{1}, int16_t{7900}}) {
         value = v;

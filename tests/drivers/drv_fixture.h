@@ -11,7 +11,9 @@
 #include <vector>
 #include "drivers/drv.h"
 #include "platform/dos_file.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
 
 // A fake driver: answers through a test-supplied function, 0 when there is none.
 struct drv_fake {
@@ -30,6 +32,7 @@ protected:
     std::filesystem::path tmp;
 
     void SetUp() override {
+        test_reset_all();
         pf_devtab_reset();
         drv = {};
         static const char* const names[4] = {"AD", "GD", "DG", "DA"};
@@ -68,7 +71,7 @@ protected:
     void install_gd(int level) {
         install_device(drv_gd);
         fake[drv_gd].answer = [level](drv_call& c) -> int16_t {
-            if (c.fn == 0) c.out[0] = static_cast<int16_t>(0xA500 | level);
+            if (c.fn == drv_fn::open) c.out[0] = static_cast<int16_t>(0xA500 | level);
             return 0;
         };
     }

@@ -1,5 +1,6 @@
 // The driver search: devices, interrupts, the CNF directory and driver images.
 #include "drv_fixture.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_drivers.h"
 
 using drv_search_test = drv_test;
@@ -105,7 +106,7 @@ TEST_F(drv_search_test, AuxiliaryDigitizerIsOptionalAndHasNoImage) {
     install_device(drv_dg);
     // Found at its interrupt: its open answer is the DA status.
     pf_int_register(0x7B, 4, entry(drv_da));
-    fake[drv_da].answer = [](drv_call& c) -> int16_t { return c.fn == 0 ? 1 : 0; };
+    fake[drv_da].answer = [](drv_call& c) -> int16_t { return c.fn == drv_fn::open ? 1 : 0; };
     EXPECT_EQ(dg_open(), 0);
     EXPECT_EQ(drv.da_status, 1);
     EXPECT_EQ(fns("DA"), (std::vector<int>{0}));

@@ -7,11 +7,13 @@
 #include <vector>
 #include "drivers/drv.h"
 #include "drivers/keys.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "platform/pf_dig.h"
 #include "platform/pf_drivers.h"
 #include "platform/pf_input.h"
 #include "platform/pf_screen.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ struct keys_fake_dg {
 int16_t keys_fake_entry(void* self, drv_call& c) {
     auto* f = static_cast<keys_fake_dg*>(self);
     switch (c.fn) {
-    case 3: {
+    case dg_fn::read: {
         ++f->reads;
         if (f->readings.empty()) return -1;
         keys_fake_dg::reading r = f->readings.front();
@@ -38,20 +40,20 @@ int16_t keys_fake_entry(void* self, drv_call& c) {
         c.out[2] = r.y;
         return r.result;
     }
-    case 4: return c.w[0] >= 0 && c.w[0] < 8 ? f->params[c.w[0]] : int16_t(0);
-    case 6: {
+    case dg_fn::get_param: return c.w[0] >= 0 && c.w[0] < 8 ? f->params[c.w[0]] : int16_t(0);
+    case dg_fn::get_key: {
         if (!f->pushed.empty()) {
             int16_t k = f->pushed.back();
             f->pushed.pop_back();
             return k;
         }
-        if (f->keys.empty()) return 27;
+        if (f->keys.empty()) return key::esc;
         int16_t k = f->keys.front();
         f->keys.pop_front();
         return k;
     }
-    case 7: return f->keys.empty() && f->pushed.empty() ? 0 : 1;
-    case 9: f->pushed.push_back(c.w[0]); return 0;
+    case dg_fn::key_ready: return f->keys.empty() && f->pushed.empty() ? 0 : 1;
+    case dg_fn::push_key: f->pushed.push_back(c.w[0]); return 0;
     default: return 0;
     }
 }
@@ -60,6 +62,7 @@ class keys_test : public ::testing::Test {
 protected:
     keys_fake_dg fake;
     void SetUp() override {
+        test_reset_all();
         drv = {};
         dig = {};
         drv.slots[drv_dg].call = {keys_fake_entry, &fake};
@@ -79,7 +82,7 @@ protected:
 class pointer_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        pf_drivers_reset();
+        test_reset_all();
         drv = {};
         dig = {};
         drv.slots[drv_dg].call = {pf_dig_entry, nullptr};

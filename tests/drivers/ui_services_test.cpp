@@ -1,8 +1,10 @@
 // Sounds, the confirmation line, printer settings and the string routines.
 #include <cstring>
+#include "platform/drv_functions.h"
 #include "win_fixture.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "platform/key_codes.h"
 
 using ui_services_test = win_screen_test;
 
@@ -12,9 +14,9 @@ std::vector<std::string> sounds(const std::vector<pf_rec_line>& log) {
     std::vector<std::string> out;
     for (const auto& l : log) {
         if (l.driver != "GD") continue;
-        if (l.in.fn == 0x25) out.push_back("S" + std::to_string(l.in.w[0]));
-        if (l.in.fn == 0x26) out.push_back("off");
-        if (l.in.fn == 0x27) out.push_back("D" + std::to_string(l.in.w[0]));
+        if (l.in.fn == gd_fn::sound) out.push_back("S" + std::to_string(l.in.w[0]));
+        if (l.in.fn == gd_fn::sound_off) out.push_back("off");
+        if (l.in.fn == gd_fn::delay) out.push_back("D" + std::to_string(l.in.w[0]));
     }
     return out;
 }
@@ -38,11 +40,11 @@ TEST_F(ui_services_test, sounds_play_their_tones_and_waits) {
 
 TEST_F(ui_services_test, confirmation_answers) {
     struct c { int16_t allow, force, key, skip, result; bool waits; } cases[] = {
-        {1, 0, 27, 0, 1, true},     // Esc offered and pressed
-        {1, 0, 13, 0, 0, true},
-        {0, 1, 27, 0, 0, true},     // Esc not offered: just a key
-        {1, 0, 27, 1, 0, false},    // skipped: no sound, no window, no wait
-        {0, 1, 27, 1, 0, true},     // forced: waits even when skipping
+        {1, 0, key::esc, 0, 1, true},     // Esc offered and pressed
+        {1, 0, key::enter, 0, 0, true},
+        {0, 1, key::esc, 0, 0, true},     // Esc not offered: just a key
+        {1, 0, key::esc, 1, 0, false},    // skipped: no sound, no window, no wait
+        {0, 1, key::esc, 1, 0, true},     // forced: waits even when skipping
     };
     for (const c& k : cases) {
         SCOPED_TRACE(testing::Message() << k.allow << k.force << " key " << k.key << " skip " << k.skip);
@@ -56,7 +58,7 @@ TEST_F(ui_services_test, confirmation_answers) {
         EXPECT_EQ(win.count, 0);
     }
     keys = {};
-    keys.keys = {27};
+    keys.keys = {key::esc};
     ui.confirm_skip = 1;
     EXPECT_EQ(ui_wait_enter(), 0);
     EXPECT_EQ(keys.waits, 1);
@@ -68,10 +70,10 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
     ui.confirm_colour = 0x5E;
     // Look at the screen from inside the wait: the digitizer's key request sees it.
     struct peek { win_fake_keys keys; std::string row; uint8_t attr = 0; } p;
-    p.keys.keys = {13};
+    p.keys.keys = {key::enter};
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
         auto* q = static_cast<peek*>(self);
-        if (c.fn == 6) {
+        if (c.fn == dg_fn::get_key) {
             q->row = pf_alpha_row_text(25);
             q->attr = pf_alpha_cell(25, 20).attr;
         }
@@ -88,7 +90,7 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
 TEST_F(ui_services_test, refused_confirmation_line_writes_nothing_but_still_waits) {
     for (int i = 0; i < 10; ++i) ASSERT_EQ(win_open(int16_t(i == 9 ? 10 : i), "", 7, 0, 7, 0x17, 1, 1, 25, 80), 0);
     const win_screen before = win_snapshot();
-    keys.keys = {27};
+    keys.keys = {key::esc};
     EXPECT_EQ(ui_confirm(1, 1), 1);
     EXPECT_EQ(keys.waits, 1);
     EXPECT_EQ(win.count, 10);              // the window 10 already open stays open

@@ -10,8 +10,11 @@
 #include "drivers/drv.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
+#include "platform/drv_functions.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
+#include "tests/support/test_reset.h"
+#include "platform/key_codes.h"
 
 // Keys the scripted digitizer delivers, in order; a wait with none left answers Esc. Before a
 // wait is answered, `at_wait` (when set) can look at the screen the waiting dialog shows.
@@ -25,16 +28,16 @@ struct win_fake_keys {
 inline int16_t win_fake_dg(void* self, drv_call& c) {
     auto* k = static_cast<win_fake_keys*>(self);
     switch (c.fn) {
-    case 6: {
+    case dg_fn::get_key: {
         ++k->waits;
         if (k->at_wait) k->at_wait();
-        if (k->keys.empty()) return 27;
+        if (k->keys.empty()) return key::esc;
         int16_t code = k->keys.front();
         k->keys.pop_front();
         return code;
     }
-    case 7: return k->keys.empty() ? 0 : 1;
-    case 8: ++k->flushes; return 0;   // the script's keys arrive after the flush
+    case dg_fn::key_ready: return k->keys.empty() ? 0 : 1;
+    case dg_fn::flush: ++k->flushes; return 0;   // the script's keys arrive after the flush
     default: return 0;
     }
 }
@@ -61,12 +64,7 @@ protected:
     win_fake_keys keys;
 
     void SetUp() override {
-        win = {};
-        ui = {};
-        ui_screen = {};
-        mem = {};
-        pf_alpha = {};
-        drv = {};
+        test_reset_all();
         ad_rec.name = "AD";
         ad_rec.inner = {pf_alpha_entry, nullptr};
         ad_rec.log = &log;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include "platform/drv_functions.h"
 #include "win_fixture.h"
 #include "drivers/win_internal.h"
 
@@ -234,7 +235,7 @@ TEST_F(win_stack_test, opening_animation_takes_about_forty_delay_units) {
         ASSERT_EQ(win_open(1, "", 7, 2, 7, 7, 1, 1, a.h, a.w), 0);
         int n = 0;
         for (const auto& l : log) {
-            if (l.driver == "GD" && l.in.fn == 0x27) {
+            if (l.driver == "GD" && l.in.fn == gd_fn::delay) {
                 ++n;
                 EXPECT_EQ(l.in.w[0], a.pause);
             }
@@ -246,7 +247,7 @@ TEST_F(win_stack_test, opening_animation_takes_about_forty_delay_units) {
     win_open(1, "", 7, 2, 7, 7, 1, 1, 10, 40);
     win_clear(1);                          // clearing never animates
     int delays = 0;
-    for (const auto& l : log) delays += l.driver == "GD" && l.in.fn == 0x27;
+    for (const auto& l : log) delays += l.driver == "GD" && l.in.fn == gd_fn::delay;
     EXPECT_EQ(delays, 19);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/pic_encoder.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
+        test_reset_all();
         char t[] = "/tmp/pve_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
         dir = t;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/pic_encoder.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ class ImportOne : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        test_reset_all();
         dir = fs::temp_directory_path() / ("pv_rt_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "sym");

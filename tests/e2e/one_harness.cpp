@@ -26,9 +26,8 @@ bool one_split(const std::string& host, std::string& dir, std::string& name)
     size_t slash = host.rfind('/');
     std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
     name = slash == std::string::npos ? host : host.substr(slash + 1);
-    dir = dos_from_host(hdir);
+    dir = one_dos_dir(hdir);
     if (dir.empty() || name.empty()) return false;
-    if (dir.back() != '\\') dir += '\\';
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return true;
@@ -37,6 +36,12 @@ bool one_split(const std::string& host, std::string& dir, std::string& name)
 std::string one_dos_dir(const std::string& host)
 {
     std::string d = dos_from_host(host);
+    // A directory too deep for a DOS path (a build in a deep checkout) gets a drive of its own,
+    // as the start directory does.
+    if (d.empty() || d.size() - 3 + 1 > static_cast<size_t>(dos_max_dir)) {
+        int drive = dos_map_free_drive(host);
+        d = drive ? std::string(1, char('A' + drive - 1)) + ":\\" : "";
+    }
     if (!d.empty() && d.back() != '\\') d += '\\';
     return d;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/test_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,7 @@ std::string rtrim(std::string s) {
 struct ScreenE2E : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        test_reset_all();
         char tmpl[] = "/tmp/pv_screen_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -49,7 +51,8 @@ struct ScreenE2E : ::testing::Test {
 
     // Runs the tiny program on the memory presenter; the exit status.
     int run_memory(const std::string& mode, const std::string& keys_env, const std::string& screen = "PV_SCREEN=memory") {
-        std::string cmd = "env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
+        // Started in the test's own directory, which a drive can show wherever the build lies.
+        std::string cmd = "cd " + dir.string() + " && env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
                           keys_env + " " TINY_SCREEN " " + mode + " >" + (dir / "out.txt").string() + " 2>" +
                           (dir / "err.txt").string() + " </dev/null";
         int st = std::system(cmd.c_str());

@@ -1,5 +1,6 @@
 // HEADER from the template and the TABLES section.
 #include "tests/export/exp_fixture.h"
+#include "tests/support/product_drive.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(ExportTest, HeaderTemplateFailuresCloseTheTemplate)
 
 TEST_F(ExportTest, TheProductTemplateIsAnR12Header)
 {
-    cvm.program_dir = dos_from_host(PV_PRODUCT_DIR) + "\\";
+    cvm.program_dir = test_product_drive();
     dxfw_set_size(1216.0, 1000.0);
     ASSERT_EQ(dxfw_header(), 0);
     std::string out = exp_group_text(groups());

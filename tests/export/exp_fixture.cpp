@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include "tests/support/test_reset.h"
 
 exp_test_state exp_test;
 
@@ -34,6 +35,8 @@ std::string exp_message(int16_t n)
 
 void ExportTest::SetUp()
 {
+    pic_close();
+    test_reset_all();
     dos_drives_init();
     char tmpl[] = "/tmp/pvx_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

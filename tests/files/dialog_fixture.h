@@ -15,6 +15,7 @@
 #include "drivers/keys.h"
 #include "files/fsel.h"
 #include "forms/box.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_dig.h"
@@ -30,7 +31,7 @@ protected:
 
     static int16_t shot_dg(void* self, drv_call& c) {
         const int16_t r = pf_dig_entry(nullptr, c);
-        if (c.fn == 6 && r == key::f10)
+        if (c.fn == dg_fn::get_key && r == key::f10)
             static_cast<dialog_test*>(self)->shots.push_back(screen());
         return r;
     }

@@ -11,6 +11,7 @@
 #include "files/dir.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     std::vector<dir_entry> list = std::vector<dir_entry>(dir_list_max + 1);
     int16_t count = -1;
 
-    void SetUp() override { dir = {}; }
+    void SetUp() override { test_reset_all(); }
     std::string read(const std::string& pattern, int16_t attrib, int16_t capacity = dir_list_max)
     {
         dir_read(t.dos(pattern).c_str(), attrib, list.data(), capacity, count);

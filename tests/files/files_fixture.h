@@ -12,6 +12,7 @@
 #include "platform/dos_file.h"
 #include "tests/drivers/win_fixture.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/product_drive.h"
 
 class files_test : public win_screen_test {
 protected:
@@ -25,7 +26,7 @@ protected:
         cnf = {};
         path_lib = {};
         ui_screen.text_mode = 1;
-        msg.prefix[msg_prefix_b] = dos_from_host(PV_PRODUCT_DIR) + "\\";
+        msg.prefix[msg_prefix_b] = test_product_drive();
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
         ASSERT_EQ(dos_chdir("T:\\"), 0);
         path_lib.start_dir = "T:\\";

@@ -35,10 +35,10 @@ protected:
         ui_screen.text_mode = 1;
     }
     void record_hooks() {
-        ui.hook.text_screen_on = [] { box_hooks.calls.push_back("on"); return int16_t(0); };
-        ui.hook.text_screen_off = [](int16_t) { box_hooks.calls.push_back("off"); return int16_t(0); };
-        ui.hook.clear_line = [](int16_t, int16_t) { box_hooks.calls.push_back("clear"); return int16_t(0); };
-        ui.hook.puts_at = [](int16_t, int16_t, int16_t, const char* t) {
+        ui_hook.text_screen_on = [] { box_hooks.calls.push_back("on"); return int16_t(0); };
+        ui_hook.text_screen_off = [](int16_t) { box_hooks.calls.push_back("off"); return int16_t(0); };
+        ui_hook.clear_line = [](int16_t, int16_t) { box_hooks.calls.push_back("clear"); return int16_t(0); };
+        ui_hook.puts_at = [](int16_t, int16_t, int16_t, const char* t) {
             box_hooks.calls.push_back(std::string("puts ") + t);
             return int16_t(0);
         };

@@ -1,6 +1,7 @@
 // The error box, the answer parser and letters, the popup box and the information window.
 #include <string>
 #include "box_fixture.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 
 box_hook_log box_hooks;
@@ -72,7 +73,7 @@ TEST_F(box_test, error_box_without_a_window_falls_back_to_the_graphics_line) {
 
 TEST_F(box_test, yes_no_answers_and_the_letters) {
     struct c { const char* answer; int16_t result; } cases[] = {
-        {"j", 1}, {"J", 1}, {"  \tj", 1}, {"n", 0}, {"N", 0}, {"\r", 1}, {"\x1b", 27},
+        {"j", 1}, {"J", 1}, {"  \tj", 1}, {"n", 0}, {"N", 0}, {"\r", 1}, {"\x1b", key::esc},
         {"", -1}, {"   ", -1}, {"x", -1}, {"y", -1}, {"nj", 0},
     };
     for (const c& k : cases) EXPECT_EQ(box_parse_yes_no(k.answer), k.result) << '"' << k.answer << '"';
@@ -129,7 +130,7 @@ TEST_F(box_test, information_window_waits) {
     auto delays = [&] {
         std::vector<int> out;
         for (const auto& l : log)
-            if (l.driver == "GD" && l.in.fn == 0x27) out.push_back(l.in.w[0]);
+            if (l.driver == "GD" && l.in.fn == gd_fn::delay) out.push_back(l.in.w[0]);
         return out;
     };
     std::vector<std::string> shown;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "drivers/keys.h"
 #include "forms/inp.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/drivers/win_fixture.h"
 
@@ -132,7 +133,7 @@ TEST_F(inp_line_test, field_shows_fill_marks_and_scrolls) {
     ASSERT_EQ(inp_line(buf, "", 30, 10, 0, 0, 0x1E, 0x17), 1);
     std::vector<std::string> drawn;
     for (const auto& l : log)
-        if (l.driver == "AD" && l.in.fn == 0x0D && l.in.w[2] == 0x1E) drawn.push_back(l.text);
+        if (l.driver == "AD" && l.in.fn == ad_fn::write_str && l.in.w[2] == 0x1E) drawn.push_back(l.text);
     ASSERT_GE(drawn.size(), 5u);
     EXPECT_EQ(drawn[0], std::string(10, '_'));
     EXPECT_EQ(drawn[1], "x_________");
@@ -153,12 +154,12 @@ TEST_F(inp_line_test, the_view_follows_the_cursor) {
     std::vector<int> cursor_cols;
     for (const auto& l : log) {
         if (l.driver != "AD") continue;
-        if (l.in.fn == 0x0D && l.in.w[2] == 0x1E) {
+        if (l.in.fn == ad_fn::write_str && l.in.w[2] == 0x1E) {
             drawn.push_back(l.text);
             cursor_cols.push_back(0);
         }
         // Where the cursor stands after a draw: the last placement before the next one.
-        if (l.in.fn == 4 && !cursor_cols.empty()) cursor_cols.back() = l.in.w[1];
+        if (l.in.fn == ad_fn::set_cursor && !cursor_cols.empty()) cursor_cols.back() = l.in.w[1];
     }
     ASSERT_EQ(drawn.size(), 13u);   // start, eleven keys, Home
     EXPECT_EQ(drawn[8], "ABCDEFGH__");   // eight typed: the cursor on the text cursor

@@ -5,6 +5,7 @@
 
 #include "forms/msg.h"
 #include "tests/forms/res_fixture.h"
+#include "tests/support/product_drive.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(msg_test, product_files_carry_the_addressed_entries)
 {
     msg.prefix[msg_prefix_a] = "";
     msg.prefix[msg_prefix_b] = "";
-    const std::string product = dos_from_host(PV_PRODUCT_DIR) + "\\";
+    const std::string product = test_product_drive();
     msg.prefix[msg_prefix_b] = product;
     ASSERT_EQ(msg_load_names("pomvel", msg.names, msg.names_count), msg_ok);
     EXPECT_EQ(msg_name(21), "MESERROR");

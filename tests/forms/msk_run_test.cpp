@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/forms/msk_fixture.h"
 
@@ -228,14 +229,14 @@ int16_t race_entry(void* self, drv_call& c)
 {
     auto* d = static_cast<race_dg*>(self);
     switch (c.fn) {
-    case 4: return c.w[0] >= 0 && c.w[0] < 8 ? d->params[c.w[0]] : int16_t(0);
-    case 6: {
+    case dg_fn::get_param: return c.w[0] >= 0 && c.w[0] < 8 ? d->params[c.w[0]] : int16_t(0);
+    case dg_fn::get_key: {
         if (d->keys.empty()) return key::esc;
         int16_t k = d->keys.front();
         d->keys.pop_front();
         return k;
     }
-    case 7:
+    case dg_fn::key_ready:
         if (!d->ready.empty()) {
             int16_t r = d->ready.front();
             d->ready.pop_front();

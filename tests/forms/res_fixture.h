@@ -12,12 +12,14 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "tests/support/test_reset.h"
 
 class res_test : public ::testing::Test {
 protected:
     std::filesystem::path tmp;
 
     void SetUp() override {
+        test_reset_all();
         char buf[] = "/tmp/restestXXXXXX";
         ASSERT_NE(mkdtemp(buf), nullptr);
         tmp = buf;

@@ -7,6 +7,7 @@
 #include "forms/setf.h"
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
         ASSERT_TRUE(f);
     }
     void SetUp() override {
+        test_reset_all();
         box.answer_letters[0] = 'n';
         box.answer_letters[1] = 'y';
     }

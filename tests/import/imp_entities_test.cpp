@@ -330,7 +330,7 @@ TEST(ImpEntities, ArrayRecordsAreBoundedPerFile)
 {
     EXPECT_EQ(ent_file_array_limit, 10000000);
     imp_fixture fx;
-    imp_hook.file_array_limit = 1000;   // the same rule, reached with small arrays
+    ent_run.file_array_limit = 1000;   // the same rule, reached with small arrays
     std::string body;
     for (int i = 0; i < 20; ++i)
         body += G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(70, "10") +

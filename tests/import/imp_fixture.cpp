@@ -1,4 +1,5 @@
-// Test fixture of the import readers: runs one DXF text as the file loop does, quietly.
+// Test fixture of the import readers: runs one DXF text through the import's per-file routine,
+// headless.
 #include "imp_fixture.h"
 
 #include <cstdio>
@@ -7,13 +8,15 @@
 #include <sstream>
 
 #include "convert/cvm.h"
+#include "convert/cvw.h"
 #include "data/dat_hooks.h"
 #include "data/dxf.h"
 #include "data/elem.h"
-#include "import/fnt_list.h"
-#include "import/imp_read.h"
+#include "import/imp_run.h"
+#include "import/imp_state.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -69,8 +72,8 @@ static std::string imp_cstr(const std::vector<uint8_t>& p, size_t off)
     return s;
 }
 
-std::string imp_rec::text() const { return imp_cstr(payload, 32); }
-std::string imp_rec::name() const { return imp_cstr(payload, 40); }
+std::string imp_rec::text() const { return imp_cstr(payload, elem_text_offset); }
+std::string imp_rec::name() const { return imp_cstr(payload, elem_insert_name_offset); }
 
 std::vector<imp_rec> imp_result::body() const
 {
@@ -130,11 +133,10 @@ std::string imp_entities(const std::string& body, const std::string& before)
 
 imp_fixture::imp_fixture()
 {
+    test_reset_all();
+    test_start_headless();
+    cvw_open_status();
     drive.mkdir("SYM");
-    ent_run = {};
-    fnt = {};
-    imp_hook = {};
-    imp_hook.quiet = true;
     dat_hook.rep_error = test_error;
     dat_hook.rep_report = test_report;
     dat_hook.prog_msg = test_msg;
@@ -144,6 +146,7 @@ imp_fixture::imp_fixture()
 
 imp_fixture::~imp_fixture()
 {
+    cvw_close_status();
     g_reports = nullptr;
     dat_hook = {};
     cvm.symbol_dir.clear();
@@ -159,38 +162,22 @@ imp_result imp_fixture::run(const std::string& dxf_text, const std::string& out_
 
 imp_result imp_fixture::run_file(const std::string& host_path, const std::string& out_name)
 {
+    // The input is copied onto the drive under a short name: where the file lies on the host
+    // must not matter (a deep path would pass the DOS path limit).
+    if (host_path != drive.host_path("IN.DXF")) {
+        std::ifstream in(host_path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        drive.write("IN.DXF", bytes);
+    }
     std::vector<imp_report> reports;
     g_reports = &reports;
-    imp.in = nullptr;
-    imp_reset_file_state();
     // The drawing's name as the run gives it: out_name may lie in a folder ("SYM\\A.SYB").
     size_t slash = out_name.rfind('\\');
-    std::string base_name = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
+    cvm.source_dir = drive.root();
     cvm.target_dir = drive.root() + (slash == std::string::npos ? "" : out_name.substr(0, slash + 1));
-    cvm.current_target = base_name;
-    size_t dot = base_name.find('.');
-    imp.output_base = base_name.substr(0, dot);
-    imp.output_ext = dot == std::string::npos ? "" : base_name.substr(dot + 1);
-    std::string dos_in = dos_from_host(host_path);
-    size_t cut = dos_in.rfind('\\');
-    std::string dir = dos_in.substr(0, cut + 1), name = dos_in.substr(cut + 1);
-    bool abandoned = false;
-    dxf.main_file = dxf_open_text(dir.c_str(), name.c_str(), "rt");
-    if (dxf.main_file && pic_open(drive.root().c_str(), out_name.c_str(), "wb") == 0) {
-        try {
-            dxf_reset_reader();
-            pic_write_version();
-            pic_write_size(1216.0, 1000.0);
-            imp_read_sections();
-            pic_write_end();
-        } catch (const file_abort&) {
-            abandoned = true;
-        }
-    }
-    ent_close_symbol();
-    pic_close();
-    dxf_close_file();
-    ent_block_map_free();
+    cvm.current_source = "IN.DXF";
+    cvm.current_target = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
+    bool abandoned = imp_run_file() < 0;
     g_reports = nullptr;
     std::string host_rel = out_name;
     for (char& c : host_rel)

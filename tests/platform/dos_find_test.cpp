@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ TEST(DosStamp, DateAndTimeWords) {
 class DosFind : public ::testing::Test {
 protected:
     struct reset {
-        reset() { dos = {}; }
+        reset() {
+            test_reset_all();
+            dos = {};
+        }
     } reset_first;
     temp_drive t;
 

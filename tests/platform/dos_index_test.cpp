@@ -6,13 +6,17 @@
 #include <vector>
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 class DosIndex : public ::testing::Test {
 protected:
     struct reset {
-        reset() { dos = {}; }
+        reset() {
+            test_reset_all();
+            dos = {};
+        }
     } reset_first;
     temp_drive t;
 

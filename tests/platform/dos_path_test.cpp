@@ -1,15 +1,20 @@
 // Path resolution, the drive table and the DOS length limits.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <string>
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 class DosPath : public ::testing::Test {
 protected:
-    void SetUp() override { dos = {}; }
+    void SetUp() override {
+        test_reset_all();
+        dos = {};
+    }
     void TearDown() override { dos = {}; }
 };
 
@@ -149,6 +154,39 @@ TEST_F(DosPath, DrivesFromEnvironment) {
     // The working directory lies under T: and D: alike; the lower letter is taken.
     EXPECT_EQ(dos_get_drive(), 4);
     ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(DosPath, StartDirectoryNoDriveShowsGetsTheFirstFreeLetter) {
+    // Too deep for a DOS directory, or a component that is no DOS name; with D: free or taken.
+    struct start_case {
+        const char* dir;
+        bool d_taken;
+        char letter;
+    } cases[] = {
+        {"AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG/HHHHHHHH", false, 'D'},
+        {"AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG/HHHHHHHH", true, 'E'},
+        {"what?", false, 'D'},
+    };
+    for (const start_case& c : cases) {
+        dos = {};
+        temp_drive t;
+        t.mkdir(c.dir);
+        if (c.d_taken) setenv("PV_DRIVES", ("D=" + t.host()).c_str(), 1);
+        ASSERT_EQ(chdir(t.host_path(c.dir).c_str()), 0);
+        std::string line = dos_drives_init();
+        unsetenv("PV_DRIVES");
+        int drive = c.letter - 'A' + 1;
+        EXPECT_EQ(dos_get_drive(), drive) << c.dir;
+        EXPECT_NE(line.find(std::string("drive ") + c.letter + ":"), std::string::npos) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        // Relative names resolve in the start directory, not at the host root.
+        std::string cwd;
+        ASSERT_EQ(dos_getcwd(0, cwd), 0);
+        EXPECT_EQ(cwd, "");
+        EXPECT_EQ(dos_from_host(t.host_path(c.dir) + "/X.PIC"), std::string(1, c.letter) + ":\\X.PIC");
+        ASSERT_EQ(chdir("/"), 0);
+        dos.host[drive].clear();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The process: own path, PATH, program search, exec, console lines, start-up descriptors.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/process.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ class DosProcess : public ::testing::Test {
 protected:
     struct reset {
         reset() {
+            test_reset_all();
             dos = {};
             dos_proc = {};
         }
@@ -24,8 +27,7 @@ protected:
     std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     void TearDown() override {
         setenv("PATH", saved_path.c_str(), 1);
-        dos_console_hook = nullptr;
-        dos_before_exec_hook = nullptr;
+        dos_hook = {};
     }
     void script(const std::string& rel, const std::string& body, mode_t mode = 0755) {
         t.write(rel, "#!/bin/sh\n" + body);
@@ -34,10 +36,14 @@ protected:
 };
 
 TEST_F(DosProcess, OwnPathAndPathList) {
+    // Wherever the build lies, the program finds itself on a drive.
     std::string self = dos_program_path();
     ASSERT_GE(self.size(), 3u);
-    EXPECT_EQ(self.substr(0, 3), "C:\\");
+    EXPECT_EQ(self.substr(1, 2), ":\\");
     EXPECT_NE(self.find("TEST_PLATFORM"), std::string::npos);
+    std::string host;
+    ASSERT_EQ(dos_resolve(self.c_str(), host, true), 0);
+    EXPECT_EQ(std::filesystem::canonical(host), std::filesystem::canonical("/proc/self/exe"));
     t.mkdir("bin");
     std::string path = "/usr/bin:relative::" + t.host_path("bin");
     setenv("PATH", path.c_str(), 1);
@@ -82,7 +88,7 @@ TEST_F(DosProcess, ExecFlushesRestoresAndClosesFiles) {
         dup2(fd, 1);
         close(fd);
         static int hook_calls = 0;
-        dos_before_exec_hook = [] { ++hook_calls; std::printf("hook %d\n", hook_calls); };
+        dos_hook.before_exec = [] { ++hook_calls; std::printf("hook %d\n", hook_calls); };
         FILE* keep = dos_fopen(t.dos("KEEP.DAT").c_str(), "rb");
         std::fputs("buffered ", stdout);   // must be out before the exec
         int e = dos_exec("SHOW.EXE", {"SHOW", "A B", "c"});
@@ -106,9 +112,9 @@ TEST_F(DosProcess, ConsoleLinesGoThroughTheScreenWhileItIsUp) {
     seen.clear();
     testing::internal::CaptureStdout();
     dos_console_write("plain\n");
-    dos_console_hook = [](const char* text) { seen += text; };
+    dos_hook.console_line = [](const char* text) { seen += text; };
     dos_console_write("on screen\n");
-    dos_console_hook = nullptr;
+    dos_hook.console_line = nullptr;
     dos_console_flush();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\n");
     EXPECT_EQ(seen, "on screen\n");

@@ -6,13 +6,17 @@
 #include <string>
 #include "platform/dos_file.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 class DosStream : public ::testing::Test {
 protected:
     struct reset {
-        reset() { dos = {}; }
+        reset() {
+            test_reset_all();
+            dos = {};
+        }
     } reset_first;   // before the drive is mapped
     temp_drive t;
 

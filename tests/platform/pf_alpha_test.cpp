@@ -7,11 +7,12 @@
 #include <vector>
 #include "platform/pf_alpha.h"
 #include "platform/pf_drivers.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 struct PfAlpha : ::testing::Test {
-    void SetUp() override { pf_drivers_reset(); }
+    void SetUp() override { test_reset_all(); }
     int16_t call(int16_t fn, std::initializer_list<int> args, const char* text = nullptr, void* buf = nullptr) {
         drv_call c;
         c.fn = fn;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "platform/drv_functions.h"
 #include "platform/exits.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_devtab.h"
@@ -11,11 +12,13 @@
 #include "platform/pf_graphics.h"
 #include "platform/pf_screen.h"
 #include "platform/pf_sound.h"
+#include "tests/support/test_reset.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 struct PfDig : ::testing::Test {
-    void SetUp() override { pf_drivers_reset(); }
+    void SetUp() override { test_reset_all(); }
     void script(const char* text) {
         std::string err;
         ASSERT_TRUE(pf_dig_set_script(text, err)) << err;
@@ -115,7 +118,7 @@ TEST_F(PfDig, AWaitForAKeyMovesThePointerOnTheWay) {
 TEST_F(PfDig, UsedUpScriptAnswersEscThenEndsWithStatusThree) {
     script("q");
     EXPECT_EQ(dg(6), 'q');
-    for (int i = 0; i < pf_script_esc_limit; ++i) ASSERT_EQ(dg(6), 27) << i;
+    for (int i = 0; i < pf_script_esc_limit; ++i) ASSERT_EQ(dg(6), key::esc) << i;
     try {
         dg(6);
         FAIL() << "the wait after the last Esc answer must end the program";
@@ -130,7 +133,7 @@ TEST_F(PfDig, UsedUpScriptAnswersPollsOnlyOverAStillScreen) {
     EXPECT_EQ(dg(7), 0);          // first poll
     pf_alpha_put(1, 1, 'b', 7);
     EXPECT_EQ(dg(7), 0);          // the screen moved: the program is working
-    EXPECT_EQ(dg(7), 27);         // a still screen: the program waits for a key
+    EXPECT_EQ(dg(7), key::esc);         // a still screen: the program waits for a key
     EXPECT_EQ(dg(6), 27);
     EXPECT_EQ(pf_dig.esc_answers, 1);
 }
@@ -164,7 +167,7 @@ TEST_F(PfDig, APointerOnlyLoopBeforeAScriptKeyEndsAsALostPointer) {
     int reads = 0;
     while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
     EXPECT_EQ(reads, 1 + pf_pointer_idle_limit);
-    EXPECT_EQ(dg(6), 13);   // the key is still there for a program that asks
+    EXPECT_EQ(dg(6), key::enter);   // the key is still there for a program that asks
     EXPECT_EQ(dg(3), 0);
     EXPECT_EQ(last.out[2], pf_pointer_y(4, 2300));
 }
@@ -192,12 +195,12 @@ TEST_F(PfDig, APressOnANewCellArrivesAsAMoveThenThePress) {
 
 TEST_F(PfDig, GraphicsOpenInquiriesAndSettings) {
     drv_call c;
-    c.fn = 0;
+    c.fn = drv_fn::open;
     EXPECT_EQ(pf_gfx_entry(nullptr, c), 0);
     EXPECT_EQ(uint16_t(c.out[0]), 0xA503);
     auto inquire = [](int16_t n) {
         drv_call k;
-        k.fn = 0x1B;
+        k.fn = gd_fn::get_param;
         k.w[0] = n;
         return pf_gfx_entry(nullptr, k);
     };
@@ -207,23 +210,23 @@ TEST_F(PfDig, GraphicsOpenInquiriesAndSettings) {
     EXPECT_EQ(inquire(201), 480);
     EXPECT_EQ(inquire(233), 0);
     drv_call s;
-    s.fn = 0x1E;
+    s.fn = gd_fn::set_param;
     s.w[0] = 222;
     s.w[1] = 5;
     pf_gfx_entry(nullptr, s);
     EXPECT_EQ(inquire(222), 5);
     drv_call b;
-    b.fn = 0x1A;
+    b.fn = gd_fn::param_block;
     b.w[0] = 301;
     pf_gfx_entry(nullptr, b);
     EXPECT_EQ(b.out_ptr, pf_gfx.block301);
     drv_call t;
-    t.fn = 0x2C;
+    t.fn = gd_fn::set_text_cursor;
     t.w[0] = -1;
     t.w[1] = 7;
     pf_gfx_entry(nullptr, t);
     t = {};
-    t.fn = 0x2B;
+    t.fn = gd_fn::get_text_cursor;
     pf_gfx_entry(nullptr, t);
     EXPECT_EQ(t.out[0], -1);
     EXPECT_EQ(t.out[1], 7);

@@ -9,11 +9,12 @@
 #include "platform/pf_drivers.h"
 #include "platform/pf_graphics.h"
 #include "platform/pf_screen.h"
+#include "tests/support/test_reset.h"
 
 namespace {
 
 struct PfGraphics : ::testing::Test {
-    void SetUp() override { pf_drivers_reset(); }
+    void SetUp() override { test_reset_all(); }
     void TearDown() override { pf_drivers_reset(); }
     int16_t gd(int16_t fn, std::initializer_list<int> w = {}, const char* text = nullptr, void* buf = nullptr) {
         drv_call c;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "platform/key_codes.h"
 #include "platform/pf_input.h"
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -18,25 +19,25 @@ struct key_case {
 
 TEST(PfKeyMap, EveryTerminalKeyGivesItsCode) {
     const key_case cases[] = {
-        {KEY_HOME, true, 1071, "Home"},        {KEY_UP, true, 1072, "Up"},
-        {KEY_PPAGE, true, 1073, "PgUp"},       {KEY_LEFT, true, 1075, "Left"},
-        {KEY_RIGHT, true, 1077, "Right"},      {KEY_END, true, 1079, "End"},
-        {KEY_DOWN, true, 1080, "Down"},        {KEY_NPAGE, true, 1081, "PgDn"},
-        {KEY_IC, true, 1082, "Ins"},           {KEY_DC, true, 1083, "Del"},
-        {KEY_F(1), true, 1059, "F1"},          {KEY_F(2), true, 1060, "F2"},
-        {KEY_F(3), true, 1061, "F3"},          {KEY_F(4), true, 1062, "F4"},
-        {KEY_F(5), true, 1063, "F5"},          {KEY_F(6), true, 1064, "F6"},
-        {KEY_F(7), true, 1065, "F7"},          {KEY_F(8), true, 1066, "F8"},
-        {KEY_F(9), true, 1067, "F9"},          {KEY_F(10), true, 1068, "F10"},
-        {KEY_F(13), true, 1084, "Shift-F1"},   {KEY_F(14), true, 1085, "Shift-F2"},
-        {KEY_F(17), true, 1088, "Shift-F5"},   {KEY_F(22), true, 1093, "Shift-F10"},
+        {KEY_HOME, true, key::home, "Home"},        {KEY_UP, true, key::up, "Up"},
+        {KEY_PPAGE, true, key::pgup, "PgUp"},       {KEY_LEFT, true, key::left, "Left"},
+        {KEY_RIGHT, true, key::right, "Right"},      {KEY_END, true, key::end, "End"},
+        {KEY_DOWN, true, key::down, "Down"},        {KEY_NPAGE, true, key::pgdn, "PgDn"},
+        {KEY_IC, true, key::ins, "Ins"},           {KEY_DC, true, key::del, "Del"},
+        {KEY_F(1), true, key::f1, "F1"},          {KEY_F(2), true, key::f2, "F2"},
+        {KEY_F(3), true, key::f3, "F3"},          {KEY_F(4), true, key::f4, "F4"},
+        {KEY_F(5), true, key::f5, "F5"},          {KEY_F(6), true, key::f6, "F6"},
+        {KEY_F(7), true, key::f7, "F7"},          {KEY_F(8), true, key::f8, "F8"},
+        {KEY_F(9), true, key::f9, "F9"},          {KEY_F(10), true, key::f10, "F10"},
+        {KEY_F(13), true, key::shift_f1, "Shift-F1"},   {KEY_F(14), true, key::shift_f2, "Shift-F2"},
+        {KEY_F(17), true, key::shift_fn(5), "Shift-F5"},   {KEY_F(22), true, key::shift_f10, "Shift-F10"},
         {KEY_F(23), true, 0, "Shift-F11 means nothing"},
-        {KEY_BACKSPACE, true, 8, "Backspace key code"},
-        {KEY_ENTER, true, 13, "keypad Enter"}, {KEY_A1, true, 1071, "keypad Home"},
-        {KEY_C3, true, 1081, "keypad PgDn"},
-        {127, false, 8, "DEL from Backspace"}, {8, false, 8, "Ctrl-H"},
-        {13, false, 13, "Enter"},              {27, false, 27, "Esc"},
-        {3, false, 3, "Ctrl-C"},               {11, false, 11, "Ctrl-K"},
+        {KEY_BACKSPACE, true, key::backspace, "Backspace key code"},
+        {KEY_ENTER, true, key::enter, "keypad Enter"}, {KEY_A1, true, key::home, "keypad Home"},
+        {KEY_C3, true, key::pgdn, "keypad PgDn"},
+        {127, false, key::backspace, "DEL from Backspace"}, {8, false, key::backspace, "Ctrl-H"},
+        {13, false, key::enter, "Enter"},              {27, false, key::esc, "Esc"},
+        {3, false, key::ctrl_c, "Ctrl-C"},               {11, false, key::ctrl_k, "Ctrl-K"},
         {'a', false, 97, "a"},                 {'~', false, 126, "tilde"},
         {0xE4, false, 0x84, "a umlaut"},       {0x2591, false, 0xB0, "light shade"},
         {0x00A0, false, 0xFF, "no-break space"},
@@ -50,8 +51,8 @@ TEST(PfKeyMap, EveryTerminalKeyGivesItsCode) {
 
 TEST(PfKeyMap, CtrlKeysComeFromTerminfoNames) {
     struct { const char* name; int16_t code; } want[] = {
-        {"kLFT5", 1115}, {"kRIT5", 1116}, {"kEND5", 1117},
-        {"kNXT5", 1118}, {"kHOM5", 1119}, {"kPRV5", 1132},
+        {"kLFT5", key::ctrl_left}, {"kRIT5", key::ctrl_right}, {"kEND5", key::ctrl_end},
+        {"kNXT5", key::ctrl_pgdn}, {"kHOM5", key::ctrl_home}, {"kPRV5", key::ctrl_pgup},
     };
     ASSERT_EQ(pf_terminfo_key_count, std::size(want));
     std::vector<pf_named_key> resolved;
@@ -106,12 +107,12 @@ std::vector<int16_t> keys_of(const std::vector<pf_input_event>& ev) {
 
 TEST(PfScript, KeyNamesTextAndComments) {
     struct { const char* text; std::vector<int16_t> keys; } cases[] = {
-        {"Enter Esc F1 Up C-k", {13, 27, 1059, 1072, 11}},
-        {"Tab Backspace Space S-F1 F10", {9, 8, 32, 1084, 1068}},
-        {"S-F2 S-F10", {1085, 1093}},
-        {"C-Left C-Right C-End C-PgDn C-Home C-PgUp", {1115, 1116, 1117, 1118, 1119, 1132}},
-        {"Home End PgUp PgDn Ins Del Left Right Down", {1071, 1079, 1073, 1081, 1082, 1083, 1075, 1077, 1080}},
-        {"C-a C-Z", {1, 26}},
+        {"Enter Esc F1 Up C-k", {key::enter, key::esc, key::f1, key::up, key::ctrl_k}},
+        {"Tab Backspace Space S-F1 F10", {key::tab, key::backspace, key::space, key::shift_f1, key::f10}},
+        {"S-F2 S-F10", {key::shift_f2, key::shift_f10}},
+        {"C-Left C-Right C-End C-PgDn C-Home C-PgUp", {key::ctrl_left, key::ctrl_right, key::ctrl_end, key::ctrl_pgdn, key::ctrl_home, key::ctrl_pgup}},
+        {"Home End PgUp PgDn Ins Del Left Right Down", {key::home, key::end, key::pgup, key::pgdn, key::ins, key::del, key::left, key::right, key::down}},
+        {"C-a C-Z", {key::ctrl_a, key::ctrl_z}},
         {"ab1", {97, 98, 49}},
         {"\"Enter x\"", {69, 110, 116, 101, 114, 32, 120}},
         {"\"say \\\"hi\\\"\"", {115, 97, 121, 32, 34, 104, 105, 34}},

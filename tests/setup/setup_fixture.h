@@ -22,6 +22,7 @@
 #include "setup/fk.h"
 #include "setup/sys.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/test_reset.h"
 
 class setup_test : public ::testing::Test {
 protected:
@@ -30,9 +31,9 @@ protected:
     // Also called again inside a test, to start a case of a table afresh.
     void SetUp() override {
         t.reset();
+        test_reset_all();
         t = std::make_unique<temp_drive>('T', true);
         ASSERT_EQ(dos_chdir("T:\\"), 0);
-        pf_drivers_reset();
         drv = {};
         ui = {};
         ui_screen = {};

@@ -2,6 +2,7 @@
 // failure closes, the close, the screen switch, the graphics text lines and the cursor shape.
 #include <functional>
 
+#include "platform/drv_functions.h"
 #include "platform/exits.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_dig.h"
@@ -27,7 +28,7 @@ struct gate {
 };
 int16_t gate_fn(void* self, drv_call& c) {
     auto* g = static_cast<gate*>(self);
-    if (c.fn == 2 && g->refuse_init) return 1;
+    if (c.fn == drv_fn::init && g->refuse_init) return 1;
     return g->real.fn(g->real.self, c);
 }
 
@@ -41,7 +42,7 @@ struct SysOpen : setup_test {
         pf_devtab_reset();
         log.clear();
         console_log = &log;
-        dos_console_hook = console_to_log;
+        dos_hook.console_line = console_to_log;
         static const char* const names[3] = {"AD", "GD", "DG"};
         for (int i = 0; i < 3; ++i) {
             gates[i].refuse_init = false;
@@ -52,7 +53,7 @@ struct SysOpen : setup_test {
         }
     }
     void TearDown() override {
-        dos_console_hook = nullptr;
+        dos_hook.console_line = nullptr;
         pf_devtab_reset();
         setup_test::TearDown();
     }
@@ -65,7 +66,7 @@ struct SysOpen : setup_test {
         std::vector<std::string> out;
         for (const auto& l : log) {
             if (l.driver == "CONSOLE") out.push_back("CONSOLE" + l.text);
-            else if (l.driver == "GD" && l.in.fn == 2) out.push_back("GD 2 " + std::to_string(l.in.w[0]));
+            else if (l.driver == "GD" && l.in.fn == drv_fn::init) out.push_back("GD 2 " + std::to_string(l.in.w[0]));
             else if (l.in.fn <= 2) out.push_back(l.driver + " " + std::to_string(l.in.fn));
         }
         return out;
@@ -122,7 +123,7 @@ TEST_F(SysOpen, StartsTheDriversAndSetsTheToolsState) {
     EXPECT_EQ(scr.cursor_mode, 2);
     EXPECT_EQ(scr.x_max, 4000);
     EXPECT_EQ(scr.y_max, 1);   // a maximum of 0 never divides a position
-    EXPECT_EQ(ui.hook.puts_at, sys_gt_puts_at);
+    EXPECT_EQ(ui_hook.puts_at, sys_gt_puts_at);
     log.clear();
     sys_close();
     EXPECT_EQ(calls(), (std::vector<std::string>{"DG 1", "GD 1", "AD 1"}));
@@ -142,13 +143,13 @@ struct SysGraphics : setup_test {
     } a;
     static int16_t fake(void* self, drv_call& c) {
         auto* a = static_cast<answers*>(self);
-        if (c.fn == 0) c.out[0] = int16_t(0xA503);
-        if (c.fn == 0x1B) return c.w[0] == 203 ? a->top : c.w[0] == 205 ? a->bottom : 0;
-        if (c.fn == 0x2B) {
+        if (c.fn == drv_fn::open) c.out[0] = int16_t(0xA503);
+        if (c.fn == gd_fn::get_param) return c.w[0] == 203 ? a->top : c.w[0] == 205 ? a->bottom : 0;
+        if (c.fn == gd_fn::get_text_cursor) {
             c.out[0] = a->line;
             c.out[1] = a->col;
         }
-        if (c.fn == 0x2C) {
+        if (c.fn == gd_fn::set_text_cursor) {
             a->line = c.w[0];
             a->col = c.w[1];
         }
@@ -173,7 +174,7 @@ struct SysGraphics : setup_test {
     std::string written(int16_t* line = nullptr, int16_t* col = nullptr, int16_t* colour = nullptr) const {
         std::string s;
         for (const auto& l : log)
-            if (l.in.fn == 0x2A) {
+            if (l.in.fn == gd_fn::text_char) {
                 if (s.empty()) {
                     if (line) *line = l.in.w[0];
                     if (col) *col = l.in.w[1];
@@ -243,8 +244,8 @@ TEST_F(SysGraphics, CursorShapeFromTheCursorMode) {
         scr_cursor_at(100, 200);
         std::vector<std::pair<int, int>> got;
         for (const auto& l : log)
-            if (l.in.fn == 0x1E && l.in.w[0] == 223) got.push_back({l.in.w[1], 0});
-            else if (l.in.fn == 0x16) got.push_back({l.in.w[0], l.in.w[1]});
+            if (l.in.fn == gd_fn::set_param && l.in.w[0] == 223) got.push_back({l.in.w[1], 0});
+            else if (l.in.fn == gd_fn::cursor_at) got.push_back({l.in.w[0], l.in.w[1]});
         EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{c.shape, 0}, {100, 200}})) << c.mode;
     }
 }
@@ -257,9 +258,9 @@ TEST_F(SysGraphics, TheScreenSwitchSetsTheTextWindowMode) {
     EXPECT_EQ(ui_screen.text_mode, 1);
     std::vector<std::string> got;
     for (const auto& l : log)
-        if (l.in.fn == 3) got.push_back("show " + std::to_string(l.in.w[0]));
-        else if (l.in.fn == 4) got.push_back("leave");
-        else if (l.in.fn == 0x1E) got.push_back("22 := " + std::to_string(l.in.w[1]));
+        if (l.in.fn == gd_fn::enter_graphics) got.push_back("show " + std::to_string(l.in.w[0]));
+        else if (l.in.fn == gd_fn::leave_graphics) got.push_back("leave");
+        else if (l.in.fn == gd_fn::set_param) got.push_back("22 := " + std::to_string(l.in.w[1]));
     EXPECT_EQ(got, (std::vector<std::string>{"show 5", "22 := 1", "leave", "22 := 3"}));
 }
 

@@ -165,7 +165,7 @@ protected:
         path_lib = {};
         path_lib.start_dir = "T:\\";
         ui = {};
-        ed_lib.name_prompt = fname_prompt;
+        ed_hook.name_prompt = fname_prompt;
     }
     void TearDown() override {
         unsetenv("PV_PRINTER");
@@ -257,12 +257,12 @@ TEST_F(ed_files_test, PrintEscAndRefusals) {
     EXPECT_EQ(t.read("printer.out"), "");
     // A regular file is never opened as the printer, so it is never emptied.
     t.write("NOTPRN.TXT", "keep");
-    ed_lib.printer = [] { return "T:\\NOTPRN.TXT"; };
+    ui.printer = "T:\\NOTPRN.TXT";
     run({K, 'p', 'y'});
     EXPECT_EQ(t.read("NOTPRN.TXT"), "keep");
     EXPECT_TRUE(shown(24, "The printer cannot be opened"));
     // A printer that fails its writes is reported.
-    ed_lib.printer = nullptr;
+    ui.printer = "PRN";
     setenv("PV_PRINTER", "/dev/full", 1);
     run({K, 'p', 'y'});
     EXPECT_TRUE(shown(24, "Read or write error"));

@@ -9,10 +9,12 @@
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "forms/box.h"
+#include "platform/drv_functions.h"
 #include "platform/key_codes.h"
 #include "tests/drivers/win_fixture.h"
 #include "tests/viewer/txt_fixture.h"
 #include "viewer/ed.h"
+#include "tests/support/product_drive.h"
 
 struct ed_fake_keys {
     std::deque<int16_t> keys;
@@ -23,7 +25,7 @@ struct ed_fake_keys {
 inline int16_t ed_fake_dg(void* self, drv_call& c) {
     auto* k = static_cast<ed_fake_keys*>(self);
     switch (c.fn) {
-    case 6: {
+    case dg_fn::get_key: {
         k->screens.push_back(win_snapshot());
         if (k->keys.empty()) {
             static constexpr int16_t leave[] = {key::esc, key::ctrl_k, 'x'};
@@ -33,7 +35,7 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
         k->keys.pop_front();
         return code;
     }
-    case 7: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
+    case dg_fn::key_ready: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
     default: return 0;
     }
 }
@@ -50,9 +52,7 @@ protected:
         ed_lib = {};
         box.answer_letters[0] = 'n';
         box.answer_letters[1] = 'y';
-        std::string dir = dos_from_host(PV_PRODUCT_DIR);
-        ASSERT_FALSE(dir.empty());
-        for (auto& p : msg.prefix) p = dir + "\\";
+        for (auto& p : msg.prefix) p = test_product_drive();
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
         txt_begin();
     }

@@ -7,6 +7,7 @@
 
 #include "drivers/ui.h"
 #include "viewer/txt.h"
+#include "tests/support/test_reset.h"
 
 // Replaces the text by the lines (each appended, so that a long one wraps).
 inline void txt_fill(ed_record& ed, const std::vector<std::string>& lines) {
@@ -40,7 +41,7 @@ protected:
 class txt_test : public ::testing::Test, protected txt_holder {
 protected:
     void SetUp() override {
-        mem = {};
+        test_reset_all();
         txt_begin();
     }
     void TearDown() override { txt_end(); }
