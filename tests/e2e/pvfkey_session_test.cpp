@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/setup/fk_kbd_text.h"
+#include "tests/support/test_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ std::string read_all(const fs::path& p) {
 struct PvfkeySession : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        test_reset_all();
         char tmpl[] = "/tmp/pv_fkey_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;

@@ -38,21 +38,9 @@ protected:
         // Also called again inside a test after a run ended from inside: its windows go first.
         while (win.count > 0) win_close(win_query(1));
         setup_test::SetUp();
-        pf_devtab_reset();
-        pf_register_drivers();
         pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
         at_wait = nullptr;
-        win = {};
-        inp = {};
-        dig = {};
-        box = {};
-        crit = {};
-        path_lib = {};
-        fname = {};
-        dir = {};
-        msk = {};
-        msg = {};
-        dos_proc.break_check = true;
+        msg = {};   // the program loads its own name table
         const char* p = std::getenv("PATH");
         saved_path = p ? p : "";
         std::filesystem::create_directories(std::filesystem::path(t->host()) / "PROD");
@@ -68,7 +56,6 @@ protected:
         // A run ended from inside leaves its windows open: they are given back here.
         while (win.count > 0) win_close(win_query(1));
         setenv("PATH", saved_path.c_str(), 1);
-        dos_set_critical_handler(nullptr);
         setup_test::TearDown();
     }
     // Runs the program with the key script and arguments; the exit status, 1000 + the status
