@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/e2e_term.h"
 #include "tests/setup/fk_kbd_text.h"
 #include "tests/support/test_reset.h"
 
@@ -22,12 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using e2e::have_tmux;
+using e2e::read_all;
+using e2e::tmux_server;
+using e2e::wait_for;
 
 struct PvfkeySession : ::testing::Test {
     fs::path dir;
@@ -137,22 +136,6 @@ TEST_F(PvfkeySession, InstalledWithItsFiles) {
     fs::remove_all(prefix);
 }
 
-// tmux on a private socket, ended with the test.
-struct tmux_server {
-    std::string sock;
-    explicit tmux_server(const fs::path& d) : sock((d / "tmux.sock").string()) {}
-    ~tmux_server() { run("kill-server"); }
-    int run(const std::string& args, const std::string& redirect = ">/dev/null 2>&1") const {
-        return std::system(("tmux -u -S " + sock + " -f /dev/null " + args + " " + redirect).c_str());
-    }
-    std::string capture(const fs::path& out) const {
-        run("capture-pane -p -t pv", ">" + out.string() + " 2>/dev/null");
-        return read_all(out);
-    }
-};
-
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
 TEST_F(PvfkeySession, InATerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     put("IN.KBD", " 1 print\r\n 2 help\r\n");
@@ -168,11 +151,7 @@ TEST_F(PvfkeySession, InATerminal) {
                                   << "exec sleep 30\n";
     ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
     auto shows = [&](const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (tm.capture(cap).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
     };
     // Dialogs empty the key input when they end, as the product's always did: keys are sent
     // once the screen they are meant for has settled.

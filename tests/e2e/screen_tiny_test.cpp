@@ -14,30 +14,19 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/e2e/e2e_term.h"
 #include "tests/support/test_reset.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using e2e::have_tmux;
+using e2e::lines_of;
+using e2e::read_all;
+using e2e::rtrim;
+using e2e::tmux_server;
+using e2e::wait_for;
 
 struct ScreenE2E : ::testing::Test {
     fs::path dir;
@@ -124,33 +113,6 @@ TEST_F(ScreenE2E, BadScriptIsReportedAndEndsTheProgram) {
     EXPECT_NE(err.find("99"), std::string::npos) << err;
 }
 
-// tmux on a private socket, ended by the test.
-struct tmux_server {
-    std::string sock;
-    explicit tmux_server(const fs::path& dir) : sock((dir / "tmux.sock").string()) {}
-    ~tmux_server() { run("kill-server"); }
-    int run(const std::string& args, const std::string& redirect = ">/dev/null 2>&1") const {
-        std::string cmd = "tmux -u -S " + sock + " -f /dev/null " + args + " " + redirect;
-        return std::system(cmd.c_str());
-    }
-    std::string capture(const fs::path& out) const {
-        run("capture-pane -p -t pv", ">" + out.string() + " 2>/dev/null");
-        return read_all(out);
-    }
-    std::string query(const std::string& fmt, const fs::path& out) const {
-        run("display-message -p -t pv '" + fmt + "'", ">" + out.string() + " 2>/dev/null");
-        return rtrim(lines_of(read_all(out) + "\n")[0]);
-    }
-};
-
-bool wait_for(const std::function<bool()>& ok) {
-    for (int i = 0; i < 100; ++i) {
-        if (ok()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 // Starts the tiny program in a tmux pane between two records of the line settings; the pane's
 // shell prints "finished" once the program has ended.
 struct TmuxRun {
@@ -215,7 +177,6 @@ std::string hex_of(const std::string& bytes) {
     return h;
 }
 
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // The keys as tmux sends them, under an entry that names xterm's keys and under one that names
 // few of them.
