@@ -1,10 +1,13 @@
 // The converter state shared by the converters' parts, the program end and restart, and the
 // installation of the data layer's report hooks.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "files/dir.h"
 
 // Run states.
 constexpr int16_t cvm_run_ok = 0;
@@ -14,6 +17,13 @@ constexpr int16_t cvm_run_stopped = -3;    // the user stopped the run without a
 // The restart vector: "POMVEL.EXE", "-S", then at most three arguments that followed -R.
 constexpr const char* cvm_main_program = "POMVEL.EXE";
 constexpr size_t cvm_restart_room = 3;
+
+// The files of the next run: entries 1 to count; entry 0 is never used.
+constexpr int16_t cvm_list_max = dir_list_max;
+struct cvm_list {
+    int16_t count = 0;
+    std::array<dir_entry, cvm_list_max + 1> entry{};
+};
 
 struct cvm_state {
     int16_t run_state = cvm_run_ok;
@@ -29,6 +39,7 @@ struct cvm_state {
     std::string source_dir, target_dir;
     std::string source_name, target_name;
     std::string current_source, current_target;
+    cvm_list file_list;             // the source check fills it, the runs convert it
     std::vector<std::string> restart_args{cvm_main_program, "-S"};
     FILE* protocol_file = nullptr;  // the protocol text stream; null while it is not open
     int16_t alpha_status = 1;       // ad_init's result word at start-up; 1 until it ran

@@ -34,7 +34,7 @@ struct dxf_state {
 };
 extern dxf_state dxf;
 
-// Joins dir and name (at most 69 characters) and opens it as a DOS text stream ("wt", "rt");
+// Joins dir and name (at most 79 characters, the longest DOS path) and opens it as a DOS text stream ("wt", "rt");
 // on failure reports error 2 with the path at level 0 and returns null.
 FILE* dxf_open_text(const char* dir, const char* name, const char* mode);
 // Closes dxf.main_file if it is open; afterwards it is null.

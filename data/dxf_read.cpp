@@ -10,7 +10,7 @@
 dxf_state dxf;
 
 namespace {
-constexpr int dxf_max_path = 69;
+constexpr int dxf_max_path = dos_max_path;
 constexpr int dxf_number_keep = 127;   // characters of a code or number line that are parsed
 
 // Reads one whole line, however long, keeping its first keep characters in dst (terminated)

@@ -62,6 +62,7 @@ struct dos_state {
                                                           // host root); empty = unmapped
     std::array<std::string, 27> cwd{};    // current directory per drive: "HOME\ANNA", "" = root
     std::array<bool, 27> failing{};       // drives made to fail on purpose (tests)
+    std::array<int64_t, 27> write_room{}; // tests: bytes writes may still add, plus 1; 0 = no limit
     std::array<int64_t, 27> free_fixed{}; // tests: free bytes a drive reports, plus 1; 0 = real
     int drive = 3;                        // current drive, 1-based
     int16_t last_error = 0;
@@ -216,5 +217,8 @@ uint16_t dos_time_word(int64_t unix_time);
 void dos_set_critical_handler(dos_critical_handler h);
 // Tests: make every access to a drive fail with critical error 2 (drive not ready) until cleared.
 void dos_fail_drive(int drive, bool fail);
+// Tests: let writes to a drive add at most `bytes` more bytes, then fail as on a full disk
+// (errno ENOSPC, DOS error 5); a negative value takes the limit away.
+void dos_fill_drive(int drive, int64_t bytes);
 // Tests: make a drive report this many free bytes (a full or a huge disk) until given -1.
 void dos_fix_free_bytes(int drive, int64_t bytes);

@@ -29,7 +29,12 @@ struct dos_cookie {
 // Writes all bytes, asking the critical-error handler on a device error. False on failure.
 bool dos_write_all(dos_cookie* c, const char* p, size_t n) {
     while (n > 0) {
-        ssize_t w = ::write(c->fd, p, n);
+        // A drive that tests fill up takes only what room it has left; then it is full.
+        size_t take = n;
+        int64_t* room = c->drive >= 1 && c->drive <= 26 && dos.write_room[c->drive] > 0 ? &dos.write_room[c->drive] : nullptr;
+        if (room && static_cast<int64_t>(take) > *room - 1) take = static_cast<size_t>(*room - 1);
+        ssize_t w = take > 0 ? ::write(c->fd, p, take) : (errno = ENOSPC, -1);
+        if (w > 0 && room) *room -= w;
         if (w < 0) {
             if (errno == EINTR) continue;
             int e = errno;

@@ -358,8 +358,20 @@ TEST_F(DxfTest, OpenFailureReportsThePath)
     EXPECT_EQ(g_reps[0].level, 0);
     EXPECT_EQ(g_reps[0].number, 2);
     EXPECT_EQ(g_reps[0].text1, td.dos("NODIR\\A.DXF"));
-    // Over 69 characters: refused, never cut into another name.
-    EXPECT_EQ(dxf_open_text(td.root().c_str(), (std::string(70, 'B') + ".DXF").c_str(), "wt"), nullptr);
+    // Over 79 characters, the longest DOS path: refused, never cut into another name.
+    EXPECT_EQ(dxf_open_text(td.root().c_str(), (std::string(73, 'B') + ".DXF").c_str(), "wt"), nullptr);
+    EXPECT_EQ(g_reps.size(), 2u);
+    // A directory of 58 characters and an 8.3 name make 70: a DOS path like any other.
+    std::string deep, host_rel;
+    for (const char* part : {"DDDDDDDDD", "EEEEEEEE", "FFFFFFFF", "GGGGGGGG", "HHHHHHHH", "IIIIIIII"}) {
+        deep += std::string(part) + "\\";
+        host_rel += std::string(part) + "/";
+    }
+    td.mkdir(host_rel);
+    ASSERT_EQ(td.root().size() + deep.size(), 58u);
+    FILE* f = dxf_open_text((td.root() + deep).c_str(), "ABCDEFGH.DXF", "wt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos_fclose(f), 0);
     EXPECT_EQ(g_reps.size(), 2u);
     dxf_close_file();  // nothing open: nothing happens
     EXPECT_EQ(dxf.main_file, nullptr);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_run.h"
 #include "tests/support/pic_encoder.h"
 #include "tests/support/test_reset.h"
 
@@ -66,14 +67,7 @@ std::vector<double> rb_numbers(const std::string& s)
 
 std::pair<int, std::string> rb_run(const std::string& cmd)
 {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    return e2e_run(cmd);
 }
 
 rb_result rb_read(const std::string& reader, const std::string& dxf)
@@ -297,12 +291,13 @@ TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile)
     EXPECT_EQ(st2, 2) << proto2;
     EXPECT_NE(proto2.find("NOSUCH.SYB"), std::string::npos) << proto2;
 
-    // Esc in the progress display abandons the file; what was written so far stays.
+    // Esc in the progress display abandons the file; the earlier DXF file stays as it was.
     ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(1, 1, {penc_point(1, 1), penc_point(2, 2)})));
+    const auto earlier = std::filesystem::file_size(dxf);
     auto [st3, proto3] = rb_run("PV_KEYS=Esc " + std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir +
                                 "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st3, 2) << proto3;
-    EXPECT_GT(std::filesystem::file_size(dxf), 0u);
+    EXPECT_EQ(std::filesystem::file_size(dxf), earlier);
 }
 
 TEST_F(ExportReadback, TextsSymbolsAndDamagedRecordsAsOtherProgramsReadThem)

@@ -1,6 +1,7 @@
 // The one-file harnesses' shared start-up and protocol.
 #include "tests/e2e/one_harness.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,6 +77,24 @@ bool one_start(int argc, char** argv, const char* product_dir, const std::string
     dg_init();
     ui_screen.text_mode = 1;
     return true;
+}
+
+void one_list(const std::string& name)
+{
+    cvm.source_name = name;
+    size_t dot = name.find('.');
+    dir_entry& e = cvm.file_list.entry[1];
+    e = dir_entry{};
+    std::snprintf(e.name, sizeof e.name, "%.8s", name.substr(0, dot).c_str());
+    if (dot != std::string::npos) std::snprintf(e.ext, sizeof e.ext, "%.3s", name.substr(dot + 1).c_str());
+    cvm.file_list.count = 1;
+}
+
+void one_fill_from_env(const std::string& dos_dir)
+{
+    const char* fill = std::getenv("PV_TEST_FILL");
+    if (fill && *fill && dos_dir.size() > 1 && dos_dir[1] == ':')
+        dos_fill_drive(std::toupper(static_cast<unsigned char>(dos_dir[0])) - 'A' + 1, std::atoll(fill));
 }
 
 void one_finish()

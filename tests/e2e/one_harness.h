@@ -15,5 +15,10 @@ std::string one_dos_dir(const std::string& host);
 // symbol_host is the symbol directory; false (with a line on stderr) when it lies on no drive.
 bool one_start(int argc, char** argv, const char* product_dir, const std::string& symbol_host,
                const char* who);
+// Makes the run's file list the one source file NAME.EXT (cvm.source_name too).
+void one_list(const std::string& name);
+// Tests: PV_TEST_FILL=BYTES lets writes to the drive of the DOS directory add only that many
+// bytes, as on a nearly full disk.
+void one_fill_from_env(const std::string& dos_dir);
 // Closes the protocol and prints it on standard output.
 void one_finish();

@@ -1,6 +1,8 @@
 // pv_export_one SYMBOL_DIR DRAWING OUT.DXF: one drawing to one DXF file, headless, by the
-// export run's own per-file routine, then the protocol lines it made on standard output. Exit status: 0 written without reports,
-// 1 written with reports, 2 the file was abandoned, 3 the arguments or set-up failed.
+// export run over a list of that one file, then the protocol lines it made on standard output.
+// Exit status: 0 written without reports, 1 written with reports, 2 the file was abandoned,
+// refused or not opened, 3 the arguments or set-up failed.
+// PV_TEST_FILL=BYTES makes the output's drive take only that many more bytes (a full disk).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,14 +33,12 @@ int one_main(int argc, char** argv)
     if (int16_t e = sty_load_font(&font); e != 0)
         std::fprintf(stderr, "pv_export_one: vector font %s not loaded (%d): text widths are 0\n", font, e);
 
-    cvm.file_number = 1;
-    cvm.current_target = out_name;
     cvm.target_dir = out_dir;
-    cvw_open_status();
-    cvw_log_file_header();
-    int16_t r = exp_run_file();
-    int status = r == exp_file_done ? (cvm.file_reported ? 1 : 0) : 2;
-    cvw_close_status();
+    one_fill_from_env(out_dir);
+    cvm.target_name = out_name;
+    one_list(cvm.current_source);
+    int16_t failed = exp_run_all(nullptr);
+    int status = failed != 0 ? 2 : (cvm.file_reported ? 1 : 0);
 
     one_finish();
     return status;

@@ -1,7 +1,8 @@
 // pv_import_one DXF OUT.PIC SYMBOL_DIR: one DXF file to one drawing (and a symbol file per
-// block), headless, by the import run's own per-file routine, then the protocol lines it made on
-// standard output. Exit status: 0 converted without reports, 1 converted with reports,
+// block), headless, by the import run over a list of that one file, then the protocol lines it
+// made on standard output. Exit status: 0 converted without reports, 1 converted with reports,
 // 2 the file was abandoned (or could not be opened), 3 the arguments or set-up failed.
+// PV_TEST_FILL=BYTES makes the output's drive take only that many more bytes (a full disk).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,14 +30,13 @@ int one_main(int argc, char** argv)
     }
     dxf.value_max = dxf_value_max_import;
 
-    cvm.file_number = 1;
     cvw.source_label = 2;
     cvw.target_label = 3;
-    cvw_open_status();
-    cvw_log_file_header();
-    int16_t r = imp_run_file();
-    int status = r == imp_file_done ? (cvm.file_reported ? 1 : 0) : 2;
-    cvw_close_status();
+    cvm.target_name = cvm.current_target;
+    one_fill_from_env(cvm.target_dir);
+    one_list(cvm.current_source);
+    int16_t failed = imp_convert_all(nullptr);
+    int status = failed != 0 ? 2 : (cvm.file_reported ? 1 : 0);
 
     one_finish();
     return status;

@@ -38,6 +38,8 @@ void test_reset_all()
 {
     // platform: the drive table is kept; everything else starts again.
     dos.failing = {};
+    dos.write_room = {};
+    dos.free_fixed = {};
     dos.last_error = 0;
     dos.critical = nullptr;
     dos_proc.break_check = true;

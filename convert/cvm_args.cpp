@@ -1,0 +1,263 @@
+// The command line, the source check and the run's target checks.
+#include "convert/cvm_args.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "convert/cvm.h"
+#include "convert/rep.h"
+#include "data/fmt_checked.h"
+#include "drivers/drv.h"
+#include "files/fsel.h"
+#include "files/path.h"
+#include "forms/box.h"
+#include "forms/msg.h"
+#include "platform/dos_file.h"
+
+cvm_cmd_state cvm_cmd;
+
+namespace {
+
+constexpr uint16_t cvm_error_messages = 21;   // name-table entry of the error-message file
+
+bool cvm_has_wildcard(const std::string& s)
+{
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+void cvm_fill_entry(dir_entry& e, const std::string& name, const std::string& ext)
+{
+    e = dir_entry{};
+    std::snprintf(e.name, sizeof e.name, "%.8s", name.c_str());
+    std::snprintf(e.ext, sizeof e.ext, "%.3s", ext.c_str());
+}
+
+std::string cvm_error_text(uint16_t number)
+{
+    std::string t;
+    msg_read(msg_name(cvm_error_messages).c_str(), number, t);
+    return t;
+}
+
+// The third argument after -R goes on without its extension: the '.' of its last component
+// only, never one inside a directory name.
+void cvm_cut_extension(std::string& arg)
+{
+    size_t dot = arg.rfind('.');
+    size_t sep = arg.find_last_of("\\/:");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) arg.resize(dot);
+}
+
+// A host path given on the command line, as the DOS path the routines work with; empty
+// (after a warning) when no drive shows it.
+std::string cvm_host_arg(const char* arg)
+{
+    std::string d = dos_from_host(arg);
+    if (d.empty()) rep_error(rep_text_mode, dos_err_path_not_found, arg);
+    return d;
+}
+
+}  // namespace
+
+void cvm_scan_batch_switch(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        char* a = argv[i];
+        if (!a) continue;
+        // A host path keeps its case: the host's names are matched as they are spelt there.
+        if (a[0] != '/')
+            for (char* p = a; *p; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+        if (a[0] == '-' && a[1] == 'B') {
+            cvm.batch = 1;
+            cvm.logging = 1;
+            cvm_set_protocol_switch(1);
+        }
+    }
+}
+
+int16_t cvm_split_arg(const char* arg, const char* def_ext, std::string& dir_field,
+                      std::string& name_field, std::string& name_out, std::string& ext_out)
+{
+    std::string drive, dir, name, ext;
+    path_split(arg ? arg : "", drive, dir, name, ext);
+    if (!drive.empty() || !dir.empty()) {
+        std::string d = drive + dir;
+        path_canonical(d);
+        // A directory that does not fit its field is refused, never cut into another one.
+        if (d.size() > cvm_dir_field_max) return 10;
+        dir_field = d;
+    }
+    const size_t len = arg ? std::strlen(arg) : 0;
+    if (ext.empty() && !(len > 0 && arg[len - 1] == '.')) ext = def_ext ? def_ext : "";
+    name_field = name + "." + ext;
+    name_out = name;
+    ext_out = ext;
+    return 0;
+}
+
+int16_t cvm_check_source(int16_t level, std::string& name_out)
+{
+    cvm_list& list = cvm.file_list;
+    const std::string path = cvm.source_dir + cvm.source_name;
+    const std::string& src = cvm.source_name;
+    if (cvm_has_wildcard(src)) {
+        if (dir_read(path.c_str(), 0, &list.entry[1], cvm_list_max, list.count) == 1) {
+            // More matches than the list takes: say so rather than convert a cut list silently.
+            const std::string first = fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
+            rep_report(level, first.c_str(), cvm_error_text(47).c_str());
+        }
+    } else if (!src.empty() && src[0] == '$') {
+        cvm.source_name = "$" + cvm_message(31).substr(0, 10);
+        const std::string pattern = std::string("*.") + cvm_cmd.source_ext;
+        list.count = 0;
+        const cvm_pick_fn pick = cvm_cmd.pick ? cvm_cmd.pick : fpick_run;
+        const int16_t r = pick("PVMSKDXF", 1, cvm_message(cvm_cmd.pick_title_message).c_str(), pattern.c_str(),
+                               cvm.source_dir, &list.entry[1], list.count, "", 0, 0);
+        if (r != 0) {
+            cvm.source_name.clear();
+            list.count = 0;
+            if (r != 7) err_report(r, "");
+            return r;
+        }
+        if (list.count == 1) {
+            cvm.source_name = std::string(list.entry[1].name) + "." + list.entry[1].ext;
+            name_out = list.entry[1].name;
+        }
+        gd_delay(400);
+    } else {
+        list.count = dos_access(path.c_str(), 0) == 0 ? 1 : 0;
+        std::string drive, dir, name, ext;
+        path_split(src.c_str(), drive, dir, name, ext);
+        cvm_fill_entry(list.entry[1], name, ext);
+    }
+    if (list.count == 0) {
+        cvm.source_name.clear();
+        rep_report(level, path.c_str(), cvm_message(cvm_cmd.no_file_message).c_str());
+        return 17;
+    }
+    if (cvm.target_name.empty()) {
+        const std::string name = !cvm.source_name.empty() && cvm.source_name[0] == '$' ? "*" : name_out;
+        cvm.target_name = name + "." + cvm_cmd.target_ext;
+    }
+    return 0;
+}
+
+int16_t cvm_parse_args(int argc, char** argv)
+{
+    if (argc <= 1) return 1;
+    std::string name_out, ext_out, tname, text;
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i]) continue;
+        std::string arg = argv[i];
+        if (cvm.restart) {
+            if (cvm.restart_args.size() == 4) cvm_cut_extension(arg);
+            cvm_restart_add(arg.c_str(), rep_text_mode);
+            continue;
+        }
+        // Only '-' starts a switch: '/' starts a host path.
+        if (arg[0] == '-') {
+            const char letter = arg.size() > 1 ? arg[1] : 0;
+            if (letter == 'S') {
+                std::string d = arg.substr(2);
+                if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 && d.size() <= cvm_dir_field_max)
+                    cvm.symbol_dir = d;
+                else
+                    rep_error(rep_text_mode, 10, arg.c_str() + 2);
+            } else if (letter == 'R') {
+                cvm.restart = 1;
+            }
+            continue;
+        }
+        if (arg[0] == '/') {
+            arg = cvm_host_arg(arg.c_str());
+            if (arg.empty()) continue;
+        }
+        int16_t r;
+        if (cvm.source_name.empty())
+            r = cvm_split_arg(arg.c_str(), cvm_cmd.source_ext, cvm.source_dir, cvm.source_name, name_out, ext_out);
+        else
+            r = cvm_split_arg(arg.c_str(), cvm_cmd.target_ext, cvm.target_dir, cvm.target_name, tname, text);
+        if (r != 0) rep_error(rep_text_mode, r, arg.c_str());
+    }
+    if (cvm.source_name.empty()) return 1;
+    if (cvm_check_source(rep_text_mode, name_out) != 0) return 1;
+    if (cvm_check_targets(rep_text_mode) != 0) {
+        // The run would destroy files or write several into one: nothing is left to start.
+        cvm.file_list.count = 0;
+        return 1;
+    }
+    return 0;
+}
+
+std::string cvm_target_of(const dir_entry& e)
+{
+    std::string drive, dir, name, ext;
+    path_split(cvm.target_name.c_str(), drive, dir, name, ext);
+    path_apply_wildcard(name, e.name);
+    path_apply_wildcard(ext, e.ext);
+    return name + "." + ext;
+}
+
+namespace {
+
+// A file as the host sees it: the resolved path, and its identity when it exists.
+struct cvm_host_file {
+    bool resolved = false, exists = false;
+    std::string host;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+cvm_host_file cvm_host_of(const std::string& dos_path)
+{
+    cvm_host_file f;
+    f.resolved = dos_resolve(dos_path.c_str(), f.host, false) == 0;
+    struct stat st;
+    if (f.resolved && stat(f.host.c_str(), &st) == 0) {
+        f.exists = true;
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+    }
+    return f;
+}
+
+bool cvm_same(const cvm_host_file& a, const cvm_host_file& b)
+{
+    if (!a.resolved || !b.resolved) return false;
+    return a.host == b.host || (a.exists && b.exists && a.dev == b.dev && a.ino == b.ino);
+}
+
+}  // namespace
+
+bool cvm_same_file(const std::string& a, const std::string& b)
+{
+    return cvm_same(cvm_host_of(a), cvm_host_of(b));
+}
+
+int16_t cvm_check_targets(int16_t level)
+{
+    const cvm_list& list = cvm.file_list;
+    if (list.count > 1 && !cvm_has_wildcard(cvm.target_name)) {
+        rep_report(level, cvm_message(12).c_str(), "");
+        return 12;
+    }
+    std::vector<cvm_host_file> sources;
+    for (int16_t k = 1; k <= list.count; ++k) {
+        const dir_entry& s = list.entry[size_t(k)];
+        sources.push_back(cvm_host_of(cvm.source_dir + s.name + "." + s.ext));
+    }
+    for (int16_t i = 1; i <= list.count; ++i) {
+        const std::string target = cvm.target_dir + cvm_target_of(list.entry[size_t(i)]);
+        const cvm_host_file t = cvm_host_of(target);
+        for (const cvm_host_file& s : sources) {
+            if (cvm_same(t, s)) {
+                rep_report(level, cvm_message(45).c_str(), target.c_str());
+                return 45;
+            }
+        }
+    }
+    return 0;
+}

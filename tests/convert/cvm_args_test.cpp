@@ -1,0 +1,184 @@
+// The command line: switches, sources and targets, host paths, restart arguments, and the
+// targets a run would refuse.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/cvm_args.h"
+#include "convert/rep.h"
+#include "tests/convert/cvm_fixture.h"
+
+namespace {
+
+class cvm_args_test : public cvm_test {
+protected:
+    std::string console;
+
+    void SetUp() override {
+        cvm_test::SetUp();
+        cvm_cmd = {};
+        cvm.source_dir = cvm.target_dir = cvm.symbol_dir = "T:\\";
+        for (const char* f : {"A.PIC", "B.PIC", "C.PIC", "SUB/D.PIC"}) write(f, "x");
+        write("SUB/lower.pic", "x");
+    }
+    // Runs the batch-switch scan and the parse over the arguments as a program gets them.
+    int16_t parse(const std::vector<std::string>& args) {
+        std::vector<std::vector<char>> store;
+        std::vector<char*> argv;
+        store.push_back({'P', 0});
+        for (const std::string& a : args) store.emplace_back(a.begin(), a.end()), store.back().push_back(0);
+        for (auto& s : store) argv.push_back(s.data());
+        testing::internal::CaptureStdout();
+        cvm_scan_batch_switch(int(argv.size()), argv.data());
+        const int16_t r = cvm_parse_args(int(argv.size()), argv.data());
+        console = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    std::string entry(int i) const {
+        const dir_entry& e = cvm.file_list.entry[size_t(i)];
+        return std::string(e.name) + "." + e.ext;
+    }
+};
+
+TEST_F(cvm_args_test, sources_targets_and_switches)
+{
+    const std::string host_sub = tmp.string() + "/SUB/lower.pic";
+    struct c {
+        std::vector<std::string> args;
+        int16_t result;
+        int16_t count;
+        const char* source_dir;
+        const char* source_name;
+        const char* target_dir;
+        const char* target_name;
+        const char* symbol_dir;
+        const char* console;   // a text the console must show ("" for nothing)
+    };
+    const c cases[] = {
+        {{"a.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", ""},
+        {{"a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", ""},
+        {{"-st:\\sub", "a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\SUB\\", ""},
+        {{"sub\\d", "out\\x"}, 0, 1, "T:\\SUB\\", "D.PIC", "T:\\OUT\\", "X.DXF", "T:\\", ""},
+        {{"a", "one", "two"}, 0, 1, "T:\\", "A.PIC", "T:\\", "TWO.DXF", "T:\\", ""},
+        // A '/' argument is a host path on the drive that maps it, never a switch.
+        {{host_sub}, 0, 1, "T:\\SUB\\", "LOWER.PIC", "T:\\", "LOWER.DXF", "T:\\", ""},
+        {{"*.pic", "*.dxf"}, 0, 3, "T:\\", "*.PIC", "T:\\", "*.DXF", "T:\\", ""},
+        {{"*.pic"}, 0, 3, "T:\\", "*.PIC", "T:\\", "*.DXF", "T:\\", ""},
+        {{"none"}, 1, 0, "T:\\", "", "T:\\", "", "T:\\", "No drawing found"},
+        // A target that is its own source, several files into one name: refused, nothing to run.
+        {{"a.pic", "a.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "A.PIC", "T:\\", "Target is a file the run reads"},
+        {{"a.pic", "*.*"}, 1, 0, "T:\\", "A.PIC", "T:\\", "*.*", "T:\\", "Target is a file the run reads"},
+        {{"*.pic", "out"}, 1, 0, "T:\\", "*.PIC", "T:\\", "OUT.DXF", "T:\\", "Several files need a pattern"},
+        // Directories too long for their fields are refused with a report, never cut.
+        {{"-St:\\" + std::string(70, 'S'), "a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", "name too long"},
+        {{"t:\\" + std::string(70, 'S') + "\\a.pic", "b"}, 0, 1, "T:\\", "B.PIC", "T:\\", "B.DXF", "T:\\",
+         "name too long"},
+    };
+    for (const c& x : cases) {
+        SCOPED_TRACE(x.args[0] + (x.args.size() > 1 ? " " + x.args[1] : ""));
+        cvm.source_name.clear();
+        cvm.target_name.clear();
+        cvm.file_list.count = 0;
+        cvm.source_dir = cvm.target_dir = cvm.symbol_dir = "T:\\";
+        EXPECT_EQ(parse(x.args), x.result);
+        EXPECT_EQ(cvm.file_list.count, x.count);
+        EXPECT_EQ(cvm.source_dir, x.source_dir);
+        EXPECT_EQ(cvm.source_name, x.source_name);
+        EXPECT_EQ(cvm.target_dir, x.target_dir);
+        EXPECT_EQ(cvm.target_name, x.target_name);
+        EXPECT_EQ(cvm.symbol_dir, x.symbol_dir);
+        if (*x.console) EXPECT_NE(console.find(x.console), std::string::npos) << console;
+        else EXPECT_EQ(console, "");
+        EXPECT_EQ(cvm.batch, 0);
+    }
+}
+
+TEST_F(cvm_args_test, batch_switch_only_after_a_dash)
+{
+    parse({"/b", "a"});
+    EXPECT_EQ(cvm.batch, 0);
+    parse({"-b", "a"});
+    EXPECT_EQ(cvm.batch, 1);
+    EXPECT_EQ(cvm.logging, 1);
+    EXPECT_EQ(cvm_protocol_switch(), 1);
+}
+
+TEST_F(cvm_args_test, restart_arguments)
+{
+    struct c {
+        std::vector<std::string> args;
+        std::vector<std::string> restart;
+    };
+    const c cases[] = {
+        {{"x", "-r", "one", "two", "three.pic"}, {"POMVEL.EXE", "-S", "ONE", "TWO", "THREE"}},
+        // Only the last component's '.' starts the extension.
+        {{"-r", "one", "two", "d.ir\\three"}, {"POMVEL.EXE", "-S", "ONE", "TWO", "D.IR\\THREE"}},
+        {{"-r", "one", "two", "d.ir\\three.x"}, {"POMVEL.EXE", "-S", "ONE", "TWO", "D.IR\\THREE"}},
+        {{"-r", "a.b", "c.d"}, {"POMVEL.EXE", "-S", "A.B", "C.D"}},
+        {{"-r", "1", "2", "3", "4"}, {"POMVEL.EXE", "-S", "1", "2", "3"}},
+    };
+    for (const c& x : cases) {
+        cvm.restart = 0;
+        cvm.restart_args = {cvm_main_program, "-S"};
+        parse(x.args);
+        EXPECT_EQ(cvm.restart, 1);
+        EXPECT_EQ(cvm.restart_args, x.restart);
+    }
+}
+
+TEST_F(cvm_args_test, more_than_300_matches_are_cut_with_a_warning)
+{
+    for (int i = 0; i < 298; ++i) write("M" + std::to_string(i) + ".PIC", "x");
+    // 301 drawings: A, B, C and the 298 above.
+    EXPECT_EQ(parse({"*.pic", "*.dxf"}), 0);
+    EXPECT_EQ(cvm.file_list.count, 300);
+    EXPECT_NE(console.find("More than 300 files"), std::string::npos) << console;
+    EXPECT_NE(console.find("Only the first ones are listed"), std::string::npos);
+    EXPECT_EQ(entry(1), "A.PIC");
+    // Exactly 300 is no overflow.
+    std::filesystem::remove(tmp / "C.PIC");
+    cvm.source_name.clear();
+    cvm.target_name.clear();
+    EXPECT_EQ(parse({"*.pic", "*.dxf"}), 0);
+    EXPECT_EQ(cvm.file_list.count, 300);
+    EXPECT_EQ(console, "");
+}
+
+TEST_F(cvm_args_test, target_checks)
+{
+    cvm.source_name = "*.PIC";
+    cvm.file_list.count = 2;
+    std::snprintf(cvm.file_list.entry[1].name, 9, "AB");
+    std::snprintf(cvm.file_list.entry[1].ext, 4, "PIC");
+    std::snprintf(cvm.file_list.entry[2].name, 9, "A");
+    std::snprintf(cvm.file_list.entry[2].ext, 4, "PIC");
+    write("AB.PIC", "x");
+    struct c {
+        const char* target_dir;
+        const char* target;
+        int16_t result;
+    };
+    const c cases[] = {
+        {"T:\\", "*.DXF", 0},
+        {"T:\\OUT\\", "*.PIC", 0},
+        {"T:\\", "*.PIC", 45},
+        // AB's output would be A.PIC, the other source.
+        {"T:\\", "?.PIC", 45},
+        {"t:\\sub\\..\\", "*.pic", 45},
+        {"T:\\", "ONE.DXF", 12},
+    };
+    for (const c& x : cases) {
+        SCOPED_TRACE(x.target);
+        cvm.target_dir = x.target_dir;
+        cvm.target_name = x.target;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cvm_check_targets(rep_text_mode), x.result);
+        testing::internal::GetCapturedStdout();
+    }
+    cvm.target_name = "*.DXF";
+    EXPECT_EQ(cvm_target_of(cvm.file_list.entry[1]), "AB.DXF");
+}
+
+}  // namespace
