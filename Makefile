@@ -26,16 +26,21 @@ build: deps
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The bundled sample drawing and its symbols to DXF, and that DXF back to a drawing.
+# The bundled sample drawing and its symbols to DXF by PVDXF, and that DXF back to a drawing
+# by DXFPV, both in batch mode, as a user runs them.
 DEMO := $(BUILD)/demo
+PRODUCT := $(CURDIR)/$(BUILD)/product
 demo: build
-	rm -rf $(DEMO) && mkdir -p $(DEMO)/SYMBOLS
-	$(BUILD)/tests/e2e/pv_export_one examples/SYMBOLS examples/SAMPLE.PIC $(DEMO)/SAMPLE.DXF
-	$(BUILD)/tests/e2e/pv_import_one $(DEMO)/SAMPLE.DXF $(DEMO)/SAMPLE.PIC $(DEMO)/SYMBOLS
+	rm -rf $(DEMO) && mkdir -p $(DEMO)/DXF $(DEMO)/BACK/SYMBOLS
+	cp -r examples/. $(DEMO)/
+	cd $(DEMO) && $(PRODUCT)/pvdxf -B -SSYMBOLS SAMPLE.PIC 'DXF\SAMPLE.DXF'
+	cd $(DEMO) && $(PRODUCT)/dxfpv -B '-SBACK\SYMBOLS' 'DXF\SAMPLE.DXF' 'BACK\SAMPLE.PIC'
 	@echo
-	@echo "DXF written:        $(DEMO)/SAMPLE.DXF"
-	@echo "Drawing read back:  $(DEMO)/SAMPLE.PIC"
-	@echo "Symbols read back:  $(DEMO)/SYMBOLS/"
+	@echo "Drawing converted:  $(DEMO)/SAMPLE.PIC (symbols in $(DEMO)/SYMBOLS/)"
+	@echo "DXF written:        $(DEMO)/DXF/SAMPLE.DXF"
+	@echo "Drawing read back:  $(DEMO)/BACK/SAMPLE.PIC"
+	@echo "Symbols read back:  $(DEMO)/BACK/SYMBOLS/"
+	@echo "Protocols:          $(PRODUCT)/PVDXF.PRO, $(PRODUCT)/DXFPV.PRO"
 
 # Every fuzz/*_fuzz.cpp built with clang, libFuzzer and the sanitizers, each run for 60 seconds.
 fuzz: deps

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "forms/msk.h"
+
 struct cvm_program {
     const char* settings_file;       // "PVDXF.SYS" / "DXFPV.SYS", in the program directory
     const char* protocol_file;       // "PVDXF.PRO" / "DXFPV.PRO"
@@ -21,8 +23,9 @@ struct cvm_program {
     // Line 4 of the settings file is the drawing directory: the source (PVDXF) or the
     // target (DXFPV); line 5 the DXF directory.
     bool drawing_is_source;
-    // The run on command 2019 over every file of the list (the export or the import run).
-    void (*run)();
+    // The run on command 2019 over every file of the list (the export or the import run),
+    // redrawing the table's run fields; the number of files not converted, -1 when refused.
+    int16_t (*run)(msk_field* table);
     // The settings file's font step and lines: prepare (PVDXF loads its vector font, whose
     // name comes back for the report; DXFPV has nothing to load), add one font line
     // (number 1 to 8 and a name; 37 for a number outside), write them all ("%d\t%s\n";

@@ -32,20 +32,28 @@ int16_t dos_index_moved(const std::string& src, const std::string& dst, int16_t 
     return result;
 }
 
+// The two host paths of a rename or replace: no devices, one drive, the source existing.
+// The directory index of both sides is checked before the move.
+int16_t dos_move_paths(const char* from, const char* to, std::string& src, std::string& dst, int& drive) {
+    if (!from || !to) return dos.last_error = dos_err_path_not_found;
+    if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
+    drive = dos_path_drive(from);
+    if (drive != dos_path_drive(to)) return dos.last_error = dos_err_not_same_device;
+    if (int16_t e = dos_resolve(from, src, true)) return e;
+    if (int16_t e = dos_resolve(to, dst, false)) return e;
+    dos_index_check(src);
+    dos_index_check(dst);
+    return dos_ok;
+}
+
 }  // namespace
 
 int16_t dos_rename(const char* from, const char* to) {
-    if (!from || !to) return dos.last_error = dos_err_path_not_found;
-    if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
-    int drive = dos_path_drive(from);
-    if (drive != dos_path_drive(to)) return dos.last_error = dos_err_not_same_device;
     std::string src, dst;
-    if (int16_t e = dos_resolve(from, src, true)) return e;
-    if (int16_t e = dos_resolve(to, dst, false)) return e;
+    int drive;
+    if (int16_t e = dos_move_paths(from, to, src, dst, drive)) return e;
     struct stat st;
     if (lstat(dst.c_str(), &st) == 0) return dos.last_error = dos_err_access_denied;
-    dos_index_check(src);
-    dos_index_check(dst);
     return dos_index_moved(src, dst, dos_host_call(drive, true, [&] {
         int r = renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
         if (r != 0 && errno == EINVAL) {
@@ -64,20 +72,14 @@ int16_t dos_rename(const char* from, const char* to) {
 }
 
 int16_t dos_replace(const char* from, const char* to) {
-    if (!from || !to) return dos.last_error = dos_err_path_not_found;
-    if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
-    int drive = dos_path_drive(from);
-    if (drive != dos_path_drive(to)) return dos.last_error = dos_err_not_same_device;
     std::string src, dst;
-    if (int16_t e = dos_resolve(from, src, true)) return e;
-    if (int16_t e = dos_resolve(to, dst, false)) return e;
+    int drive;
+    if (int16_t e = dos_move_paths(from, to, src, dst, drive)) return e;
     struct stat st;
     if (lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dos.last_error = dos_err_access_denied;
     if (lstat(dst.c_str(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !dos_host_writable(dst, st))))
         return dos.last_error = dos_err_access_denied;
-    dos_index_check(src);
-    dos_index_check(dst);
     return dos_index_moved(src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
 }
 

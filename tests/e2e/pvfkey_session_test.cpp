@@ -124,13 +124,15 @@ TEST_F(PvfkeySession, TheScreenWithAFileFromTheCommandLine) {
 TEST_F(PvfkeySession, InstalledWithItsFiles) {
     const fs::path prefix = dir / "prefix";
     ASSERT_EQ(std::system(("cmake --install " PV_BINARY_DIR " --prefix " + prefix.string() + " >/dev/null").c_str()), 0);
+    const fs::path prod = prefix / "lib" / "pv-tools";
     for (const char* f : {"pvfkey", "POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
                           "PVMESCRT.BIN"})
-        EXPECT_TRUE(fs::exists(prefix / f)) << f;
-    // The installed program finds its files beside itself.
+        EXPECT_TRUE(fs::exists(prod / f)) << f;
+    EXPECT_TRUE(fs::is_symlink(prefix / "bin" / "pvfkey"));
+    // Started through its link, the installed program finds its files beside itself.
     std::ofstream(dir / "keys.txt") << "Enter fkey Enter Esc Enter X Enter\n";
     const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
-                            " " + (prefix / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
+                            " " + (prefix / "bin" / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "fkey"}}));
     fs::remove_all(prefix);

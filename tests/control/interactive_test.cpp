@@ -1,0 +1,99 @@
+// PVDXF in a real terminal (tmux): the settings mask, a run, the protocol viewer with find,
+// a block written to a file and printing to the printer sink, saving the settings, leaving;
+// the terminal is given back as it was.
+#include <chrono>
+#include <thread>
+
+#include "tests/control/prog_fixture.h"
+
+namespace {
+
+class tmux_test : public prog_test {
+protected:
+    std::string session;
+
+    void SetUp() override {
+        prog_test::SetUp();
+        if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+        session = "pvctl" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        if (!session.empty()) std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
+        prog_test::TearDown();
+    }
+    std::string screen() const { return sh("tmux capture-pane -p -t " + session).out; }
+    // Waits until the screen shows the text (at most 10 seconds).
+    bool wait_for(const std::string& text) const {
+        for (int i = 0; i < 200; ++i) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void keys(const std::string& k) const {
+        sh("tmux send-keys -t " + session + " " + k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+};
+
+}  // namespace
+
+TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end)
+{
+    const fs::path prod = product_copy();
+    const fs::path printer = work / "printer.out";
+    // The session's script: the terminal's settings before and after the program compared.
+    spill(work / "run.sh", "before=$(stty -g)\nPV_PRINTER='" + printer.string() + "' PV_SCREEN=terminal '" +
+                               (prod / "pvdxf").string() + "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\n" +
+                               "[ \"$(stty -g)\" = \"$before\" ] && echo TERMINAL-RESTORED\nsleep 30\n");
+    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() + "' 'sh run.sh'").status, 0);
+
+    // The mask, at the start button: the run, its end box.
+    ASSERT_TRUE(wait_for("Start run")) << screen();
+    EXPECT_NE(screen().find("SAMPLE.PIC"), std::string::npos);
+    EXPECT_NE(screen().find("SAMPLE.DXF"), std::string::npos);
+    keys("Enter");
+    ASSERT_TRUE(wait_for("Finished without errors")) << screen();
+    EXPECT_TRUE(fs::exists(work / "SAMPLE.DXF"));
+    keys("Enter");
+
+    // The protocol button (three fields up from the first).
+    keys("Up Up Up Enter");
+    ASSERT_TRUE(wait_for("Text viewer")) << screen();
+    EXPECT_NE(screen().find("Drawing  " + dos_work() + "SAMPLE.PIC"), std::string::npos) << screen();
+    // Find "DXF": the cursor goes to the DXF line.
+    keys("C-q f");
+    ASSERT_TRUE(wait_for("Find")) << screen();
+    keys("DXF Enter Enter");
+    ASSERT_TRUE(wait_for("Line = 5 ")) << screen();
+    // Mark from there to the end of the result line and write it to a file.
+    keys("C-k b Down Down End C-k k C-k w");
+    ASSERT_TRUE(wait_for("File name")) << screen();
+    keys("BLOCK.TXT Enter");
+    ASSERT_TRUE(wait_for("Text viewer")) << screen();
+    for (int i = 0; i < 40 && !fs::exists(work / "BLOCK.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(slurp(work / "BLOCK.TXT"), " file  " + dos_work() + "SAMPLE.DXF\r\n\r\n        Finished without errors");
+    // Print the whole protocol (as shown: its tabs expanded) on the printer sink.
+    keys("C-k p");
+    ASSERT_TRUE(wait_for("Print the whole text")) << screen();
+    keys("y");
+    for (int i = 0; i < 40 && !fs::exists(printer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string printed = slurp(printer);
+    EXPECT_EQ(printed.substr(0, 2), "\r\n");
+    ASSERT_GE(printed.size(), 4u);
+    EXPECT_EQ(printed.substr(printed.size() - 4), "\r\n\f\x1a");
+    EXPECT_NE(printed.find("        Finished without errors\r\n"), std::string::npos);
+
+    // Leave the viewer, save the settings (two fields up), end with Esc.
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save the settings")) << screen();
+    keys("Up Up Enter");
+    for (int i = 0; i < 40 && slurp(prod / "PVDXF.SYS").find("SYMBOLS") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(slurp(prod / "PVDXF.SYS").substr(0, 24), "PVDXF.SYS Version 5.00\r\n");
+    EXPECT_NE(slurp(prod / "PVDXF.SYS").find(dos_work() + "SYMBOLS\\\r\n"), std::string::npos);
+    keys("Escape");
+    ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+    EXPECT_TRUE(wait_for("TERMINAL-RESTORED")) << screen();
+}
