@@ -7,6 +7,7 @@
 #include "drivers/crit.h"
 #include "drivers/drv.h"
 #include "platform/dos_file.h"
+#include "platform/key_codes.h"
 #include "platform/pf_dig.h"
 
 crit_state crit;
@@ -29,6 +30,9 @@ void crit_write(int16_t row, const char* text) {
 int16_t crit_getkey() {
     const int16_t k = pf_dig_console_key();
     if (k < 0) return -1;
+    // An extended key reaches the console as a 0 byte before its scan code; taken as its low
+    // byte it could pass for an answer (Up 1072 for '0', PgUp 1073 for '1').
+    if (k >= key::extended) return 0;
     return int16_t(static_cast<signed char>(k & 0xFF));
 }
 

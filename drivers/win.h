@@ -81,7 +81,8 @@ void win_putc_at(int16_t row, int16_t col, uint8_t colour, char c);
 void win_putc(uint8_t colour, char c);
 // Fills a rectangle of the interior; character 0 recolours only.
 void win_fill(int16_t row, int16_t col, int16_t rows, int16_t cols, char c, uint8_t colour);
-// Scrolls a rectangle of the interior by one line (1 up, -1 down) / the whole interior.
+// Scrolls a rectangle of the interior (of the screen with no window open, in colour 7) by one
+// line (1 up, -1 down) / the whole interior.
 void win_scroll_rect(int16_t row, int16_t col, int16_t rows, int16_t cols, int16_t lines);
 void win_scroll(int16_t lines);
 // A property of the top window: 1 id, 2 title colour, 3 frame colour, 4 fill colour,

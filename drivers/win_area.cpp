@@ -6,9 +6,8 @@
 
 namespace {
 
-// Clamps a rectangle to the interior of w; false when nothing of it is left.
-bool win_clip(const win_record* w, int16_t& row, int16_t& col, int16_t& rows, int16_t& cols) {
-    const int ir = win_inner_rows(w), ic = win_inner_cols(w);
+// Clamps a rectangle to an interior of ir rows by ic columns; false when nothing of it is left.
+bool win_clip(int ir, int ic, int16_t& row, int16_t& col, int16_t& rows, int16_t& cols) {
     row = static_cast<int16_t>(win_clamp(row, 1, ir));
     col = static_cast<int16_t>(win_clamp(col, 1, ic));
     rows = static_cast<int16_t>(win_clamp(rows, 0, ir - row + 1));
@@ -24,17 +23,20 @@ void win_fill(int16_t row, int16_t col, int16_t rows, int16_t cols, char c, uint
         ad_fill_rect(row, col, rows, cols, c, colour);
         return;
     }
-    if (!win_clip(w, row, col, rows, cols)) return;
+    if (!win_clip(win_inner_rows(w), win_inner_cols(w), row, col, rows, cols)) return;
     ad_fill_rect(win_screen_row(w, row), win_screen_col(w, col), rows, cols, c, colour);
 }
 
 void win_scroll_rect(int16_t row, int16_t col, int16_t rows, int16_t cols, int16_t lines) {
     win_record* w = win_top();
     if (!w) {
-        ad_scroll_rect(win_first_row, win_first_col, win_last_row, win_last_col, lines, 7);
+        // The bare screen scrolls only the rectangle asked for, so a caller that scrolls its
+        // text area leaves the status and prompt rows around it alone.
+        if (!win_clip(win_last_row, win_last_col, row, col, rows, cols)) return;
+        ad_scroll_rect(row, col, rows, cols, lines, 7);
         return;
     }
-    if (!win_clip(w, row, col, rows, cols)) return;
+    if (!win_clip(win_inner_rows(w), win_inner_cols(w), row, col, rows, cols)) return;
     ad_scroll_rect(win_screen_row(w, row), win_screen_col(w, col), rows, cols, lines,
                    w->fill_colour);
 }

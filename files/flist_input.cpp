@@ -246,19 +246,9 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
                 msk_draw_field(table, *field, uint8_t(cnf_current_colour(3)));
         }
         // The pointer mark: character 1 on the pointer's cell until a key or a move.
-        const int16_t under = ad_read_cell(cell_row, cell_col);
-        ui_put_char(cell_row, cell_col, uint8_t(cnf_current_colour(2)), 1);
         int16_t new_row = cell_row, new_col = cell_col;
-        bool key_waiting = false;
-        for (;;) {
-            if (dg_key_ready()) {
-                key_waiting = true;
-                break;
-            }
-            if (msk_pointer_cell(cell_row, cell_col, &new_row, &new_col))
-                break;
-        }
-        ui_put_char(cell_row, cell_col, uint8_t(under & 0xFF), char(uint16_t(under) >> 8));
+        const bool key_waiting =
+            msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)), &new_row, &new_col);
 
         int16_t command = cmd::none, key = 0;
         bool has_command = false, moved = false, focus_changed = false;

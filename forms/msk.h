@@ -116,6 +116,11 @@ inline int16_t msk_pointer_cell(int16_t row, int16_t col, int16_t* out_row, int1
 {
     return dig_pointer_cell(row, col, out_row, out_col);
 }
+// Shows the pointer mark (character 1) on the pointer cell (row, col) in mark_colour, or in
+// the cell's own colour when mark_colour is below 0; waits until a key is waiting or the
+// pointer produced something; restores the cell. True when a key is waiting; *new_row and
+// *new_col get the pointer's cell.
+bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row, int16_t* new_col);
 
 // ---- Field display and editing ------------------------------------------------------------
 // The value as text (at most msk_text_size - 1 characters): padded for display, plain for

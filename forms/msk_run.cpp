@@ -128,6 +128,24 @@ int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t com
     return 0;
 }
 
+bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row, int16_t* new_col)
+{
+    const int16_t under = ad_read_cell(row, col);
+    ui_put_char(row, col, mark_colour < 0 ? uint8_t(under & 0xFF) : uint8_t(mark_colour), 1);
+    *new_row = row;
+    *new_col = col;
+    bool key_waiting = false;
+    for (;;) {
+        if (dg_key_ready()) {
+            key_waiting = true;
+            break;
+        }
+        if (msk_pointer_cell(row, col, new_row, new_col)) break;
+    }
+    ui_put_char(row, col, uint8_t(under & 0xFF), char(uint16_t(under) >> 8));
+    return key_waiting;
+}
+
 int16_t msk_run(msk_field* table, int16_t last, int16_t* current)
 {
     int16_t previous = -1, direction = 1;
@@ -138,22 +156,11 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current)
     for (;;) {
         previous = *current;
         if (changed && last >= 0) msk_draw_field(table, *current, uint8_t(cnf_current_colour(3)));
-        // The pointer mark: character 1 on the pointer's cell, in the cell's own colour (the
-        // set-up tools' rules: in the field colour).
-        const int16_t under = ad_read_cell(cell_row, cell_col);
-        const uint8_t mark_colour = msk.rules == msk_rules::forms ? uint8_t(under & 0xFF)
-                                                                  : uint8_t(cnf_current_colour(2));
-        ui_put_char(cell_row, cell_col, mark_colour, 1);
+        // The pointer mark in the cell's own colour (the set-up tools' rules: the field colour).
+        const int16_t mark_colour = msk.rules == msk_rules::forms ? int16_t(-1)
+                                                                  : int16_t(cnf_current_colour(2));
         int16_t new_row = cell_row, new_col = cell_col;
-        bool key_waiting = false;
-        for (;;) {
-            if (dg_key_ready()) {
-                key_waiting = true;
-                break;
-            }
-            if (msk_pointer_cell(cell_row, cell_col, &new_row, &new_col)) break;
-        }
-        ui_put_char(cell_row, cell_col, uint8_t(under & 0xFF), char(uint16_t(under) >> 8));
+        const bool key_waiting = msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
         bool acted = true;
         int16_t command = cmd::none, key = 0;
         if (key_waiting) {

@@ -96,6 +96,7 @@ TEST_F(crit_test, only_zero_and_one_answer) {
         {"0", 0, 1, 0},
         {"Esc x 2 Enter Space 1 0", 1, 0, 1},   // everything before the 1 ignored
         {"a Esc 0 1", 0, 1, 1},
+        {"Up PgUp F1 1", 1, 0, 0},              // extended keys are no answers
     };
     for (const c& k : cases) {
         SCOPED_TRACE(k.keys);

@@ -122,10 +122,23 @@ TEST_F(win_text_test, fill_is_clamped_to_the_interior_and_character_zero_recolou
 TEST_F(win_text_test, scrolling_a_rectangle_and_the_bare_screen) {
     paint_pattern();
     const win_screen first = win_snapshot();
-    win_scroll_rect(5, 5, 2, 2, 1);               // no window: the whole screen, in colour 7
-    EXPECT_EQ(pf_alpha_cell(1, 40).ch, first[size_t(80 + 39)].ch);
+    win_scroll_rect(5, 5, 2, 2, 1);               // no window: only that rectangle, in colour 7
+    auto at = [&](int r, int c) { return first[size_t((r - 1) * 80 + c - 1)]; };
+    EXPECT_EQ(pf_alpha_cell(5, 5).ch, at(6, 5).ch);
+    EXPECT_EQ(pf_alpha_cell(5, 6).ch, at(6, 6).ch);
+    EXPECT_EQ(pf_alpha_cell(6, 5).ch, ' ');
+    EXPECT_EQ(pf_alpha_cell(6, 6).attr, 0x07);
+    EXPECT_EQ(pf_alpha_cell(5, 7).ch, at(5, 7).ch);   // outside the rectangle nothing moves
+    EXPECT_EQ(pf_alpha_cell(7, 5).ch, at(7, 5).ch);
+    EXPECT_EQ(pf_alpha_cell(1, 40).ch, at(1, 40).ch);
+    EXPECT_EQ(pf_alpha_cell(25, 80).ch, at(25, 80).ch);
+    const win_screen before_edge = win_snapshot();
+    win_scroll_rect(25, 79, 9, 9, -1);            // clamped to the screen: row 25, columns 79-80
+    EXPECT_EQ(pf_alpha_cell(25, 79).ch, ' ');
+    EXPECT_EQ(pf_alpha_cell(25, 78).ch, before_edge[size_t(24 * 80 + 77)].ch);
+    EXPECT_EQ(pf_alpha_cell(24, 79).ch, before_edge[size_t(23 * 80 + 78)].ch);
+    win_scroll(1);                                // the whole bare screen
     EXPECT_EQ(row_text(25, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(pf_alpha_cell(25, 80).attr, 0x07);
 
     ASSERT_EQ(win_open(1, "", 7, 0, 7, 0x17, 10, 10, 5, 20), 0);
     win_puts_at(1, 1, 7, "row one");
