@@ -122,6 +122,10 @@ struct drv_state {
     int16_t* da_enable = nullptr;
     uint8_t da_active = 0;
     int16_t last_cursor_shape = 0;
+    // The set-up tools' older driver module, chosen by their start-up: an auxiliary digitizer
+    // that is found counts as up (status 1) without a call of its function 0, and the driver
+    // images are opened in the current directory, with no CNF directory.
+    uint8_t tools_module = 0;
     // Path buffers of the image step: the CNF value, its directory part, the completed name.
     std::string cnf_value;
     std::string cnf_dir;

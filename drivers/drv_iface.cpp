@@ -74,7 +74,7 @@ std::string drv_build_path(const char* name) {
     // with a trailing backslash); without CNF they are looked for in the current directory.
     drv.cnf_value.clear();
     drv.cnf_dir.clear();
-    const char* v = dos_getenv("CNF");
+    const char* v = drv.tools_module ? nullptr : dos_getenv("CNF");
     if (v) {
         drv.cnf_value.assign(v, strnlen(v, drv_cnf_max));
         size_t bs = drv.cnf_value.rfind('\\');
@@ -184,7 +184,7 @@ int16_t gd_open() {
 
 int16_t dg_open() {
     // The auxiliary digitizer is optional: its absence never fails the open.
-    drv.da_status = drv_search(drv_da) ? drv_simple(drv_da, drv_fn::open) : 0;
+    drv.da_status = !drv_search(drv_da) ? 0 : drv.tools_module ? 1 : drv_simple(drv_da, drv_fn::open);
     if (!drv_search(drv_dg)) return 3;
     drv_call c;
     c.fn = drv_fn::open;

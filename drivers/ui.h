@@ -61,7 +61,8 @@ void ui_delay(int16_t n);                         // waits 100 x n
 // Confirmation line on row 25: 1 when Esc was pressed and allowed, else 0. Unless force is
 // set, the confirmation-skip flag makes it return 0 at once.
 int16_t ui_confirm(int16_t allow_esc, int16_t force);
-// ui_confirm (0, 1); always 0.
+// The wait for Enter; always 0. A replaceable routine: the converters' variant is ui_confirm
+// (0, 1) (swap/), the set-up tools' shows its own prompt and takes the enter button or a key.
 int16_t ui_wait_enter();
 
 // The hooks (each does nothing and returns 0 while unset).

@@ -51,11 +51,6 @@ int16_t ui_confirm(int16_t allow_esc, int16_t force) {
     return (key == key::esc && allow_esc) ? 1 : 0;
 }
 
-int16_t ui_wait_enter() {
-    ui_confirm(0, 1);
-    return 0;
-}
-
 void ui_put_char(int16_t row, int16_t col, uint8_t colour, char c) {
     const char text[2] = {c, '\0'};
     ad_write_str(row, col, colour, text);

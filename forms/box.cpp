@@ -67,7 +67,7 @@ void err_box(const char* file, int16_t code, const char* text) {
 }
 
 void err_report(int16_t code, const char* text) {
-    err_box(msg_name(box_err_file_entry).c_str(), code, text);
+    err_box(box.err_file.empty() ? msg_name(box_err_file_entry).c_str() : box.err_file.c_str(), code, text);
 }
 
 int16_t box_parse_yes_no(const char* answer) {

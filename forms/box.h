@@ -29,6 +29,8 @@ struct box_state {
     std::string err_dos_text;
     // The national letters for no and yes (index = the boolean value), lower case.
     char answer_letters[2] = {'n', 'j'};
+    // The error-message file by its base name; empty: the file of name-table entry 21.
+    std::string err_file;
 };
 extern box_state box;
 // The national no and yes letters under their library name.
@@ -37,7 +39,7 @@ inline char (&box_answer_letters)[2] = box.answer_letters;
 // The error box with message record `code` of the message file `file` (-1: no message line);
 // waits for Enter. Falls back to the graphics text line when no window can be opened.
 void err_box(const char* file, int16_t code, const char* text);
-// The error box with the error-message file (name-table entry 21).
+// The error box with the error-message file (box.err_file, else name-table entry 21).
 void err_report(int16_t code, const char* text);
 
 // Parses an answer: leading blanks and tabs skipped, the next character lower-cased: Esc 27,

@@ -152,7 +152,9 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current)
     int16_t cell_row = 0, cell_col = 0;
     const bool pointer_mode = dg_get_param(5) != 0;
     int16_t changed = msk_normalize_index(table, last, current, previous, direction);
-    msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    // Under keyboard emulation a poll reads a key: Enter or Esc read here would be lost.
+    if (dig.emulation) dig_cell(&cell_row, &cell_col);
+    else msk_pointer_cell(0, 0, &cell_row, &cell_col);
     for (;;) {
         previous = *current;
         if (changed && last >= 0) msk_draw_field(table, *current, uint8_t(cnf_current_colour(3)));

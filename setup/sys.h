@@ -3,6 +3,7 @@
 // Each routine stands in a file of its own, so that it can be swapped in for the shared one.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The set-up tools' part of the screen and input block.
 struct scr_state {
@@ -46,5 +47,14 @@ int16_t sys_gt_clear_line(int16_t line, int16_t colour);
 // Shape of the graphics cursor from the cursor mode (negative 4, 1 -> 1, 2 -> 0, else 2),
 // then the cursor placed at (x, y).
 void scr_cursor_at(int16_t x, int16_t y);
+// The pointer-failure dialog, the pointer poll's failure hook in the set-up tools: 0 read
+// again, 1 go on with keyboard emulation; the abort answer closes the drivers and ends the
+// program with status 0. Shown on the text screen, also when the graphics screen is up.
+int16_t dig_failure_dialog();
+// Abort, ignore and retry letters from the characters before the first three '(' of a text
+// (lower-cased); letters without a '(' keep what they were.
+void dig_answer_letters(const std::string& text, char letters[3]);
+// Polls the pointer until neither button is held (nothing when none was at the last step).
+void sys_wait_buttons_up();
 // Renames a file (never over an existing one): 0, or 1 on any failure.
 int16_t drive_rename(const char* old_name, const char* new_name);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "drivers/drv.h"
+#include "drivers/keys.h"
 #include "drivers/ui.h"
 #include "forms/cnf.h"
 #include "platform/exits.h"
@@ -32,6 +33,7 @@ struct opened {
 
 void sys_open() {
     opened o;
+    drv.tools_module = 1;
     if (ad_open() != 0) sys_fail(o, "\n 'ad_open' : cannot open alpha-driver\n");
     o.ad = true;
     if (gd_open() != 0) sys_fail(o, "\n 'gd_open' : cannot open grafic-driver\n");
@@ -48,5 +50,9 @@ void sys_open() {
     scr.cursor_mode = 2;
     scr.x_max = dg_pointer_max(6);
     scr.y_max = dg_pointer_max(7);
+    dig.x_max = scr.x_max;
+    dig.y_max = scr.y_max;
+    // A pointer that cannot be read is the user's to decide on.
+    dig.failure_hook = dig_failure_dialog;
     sys_install_hooks();
 }

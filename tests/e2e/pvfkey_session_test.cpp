@@ -15,18 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/e2e_term.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/setup/fk_kbd_text.h"
 #include "tests/support/test_reset.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using e2e::have_tmux;
-using e2e::read_all;
-using e2e::tmux_server;
-using e2e::wait_for;
 
 struct PvfkeySession : ::testing::Test {
     fs::path dir;
@@ -54,7 +49,8 @@ struct PvfkeySession : ::testing::Test {
     std::string dump() const { return read_all(dir / "dump.txt"); }
 };
 
-// The buttons, reached from the last field: leave, quit, save, load.
+// The buttons, reached from the last field: leave, quit, save, load. An error box is
+// acknowledged with F10, a key that the mask passes over.
 const std::string to_quit = " End Up Enter ";
 const std::string to_save = " End Up Up Enter ";
 const std::string to_load = " End Up Up Up Enter ";
@@ -101,9 +97,9 @@ TEST_F(PvfkeySession, SavingToAReadOnlyFileShowsAnErrorAndStays) {
     const std::string old = fk_kbd_text({{5, "OLD"}});
     put("RO.KBD", old);
     chmod((dir / "RO.KBD").c_str(), 0444);
-    // The name, yes to overwriting, Enter on the error box (its text is seen in the terminal
+    // The name, yes to overwriting, F10 on the error box (its text is seen in the terminal
     // session below); back in the mask with the edit, which then goes elsewhere.
-    EXPECT_EQ(run("Enter abc Enter" + to_save + "RO Enter Enter Enter" + to_save + "X Enter Esc n Enter"), 0);
+    EXPECT_EQ(run("Enter abc Enter" + to_save + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"), 0);
     EXPECT_EQ(file("RO.KBD"), old);
     EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "abc"}}));
 }
@@ -178,7 +174,7 @@ TEST_F(PvfkeySession, InATerminal) {
     ASSERT_TRUE(shows("Overwrite?")) << tm.capture(cap);
     keys("Enter");
     ASSERT_TRUE(shows("Write error or access denied")) << tm.capture(cap);
-    keys("Enter");
+    keys("F10");
     for (int i = 0; i < 40 && tm.capture(cap).find("Write error") != std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(shows(" 2 F2    lpr")) << tm.capture(cap);

@@ -14,19 +14,11 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "tests/e2e/e2e_term.h"
 #include "tests/support/test_reset.h"
 
-namespace fs = std::filesystem;
+#include "tests/e2e/e2e_support.h"
 
 namespace {
-
-using e2e::have_tmux;
-using e2e::lines_of;
-using e2e::read_all;
-using e2e::rtrim;
-using e2e::tmux_server;
-using e2e::wait_for;
 
 struct ScreenE2E : ::testing::Test {
     fs::path dir;
@@ -165,18 +157,6 @@ struct TmuxRun {
         return 0;
     }
 };
-
-// Bytes as the terminal would send them (tmux hands them to the program unchanged).
-std::string hex_of(const std::string& bytes) {
-    std::string h;
-    char b[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(b, sizeof b, "%02x ", c);
-        h += b;
-    }
-    return h;
-}
-
 
 // The keys as tmux sends them, under an entry that names xterm's keys and under one that names
 // few of them.

@@ -262,3 +262,17 @@ TEST_F(msk_dispatch_test, under_keyboard_emulation_esc_cancels_whatever_the_poin
     EXPECT_EQ(msk_run(m.t, 7, &cur), 2000);
     EXPECT_EQ(cur, 5);
 }
+
+TEST_F(msk_dispatch_test, under_keyboard_emulation_the_first_key_is_never_taken_by_the_start)
+{
+    // Under emulation a pointer poll reads a key: the loop's start must not poll, or the Esc
+    // typed first would be lost and the letter after it taken for the answer.
+    script("Esc y");
+    dig.emulation = 1;
+    msk.rules = msk_rules::colset;
+    dispatch_mask m;
+    int16_t cur = 4;
+    EXPECT_EQ(msk_run(m.t, 7, &cur), 2000);
+    EXPECT_EQ(pf_dig.script_pos, 1u);
+    EXPECT_TRUE(pf_dig.pushed.empty());
+}

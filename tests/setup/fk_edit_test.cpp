@@ -7,16 +7,17 @@
 
 namespace {
 
-// The screen at every wait for a key, as text rows.
+// The screens the program showed while it waited for keys, as text rows.
 struct FkEdit : fk_run_test {
     std::vector<std::string> screens;
     void SetUp() override {
         fk_run_test::SetUp();
         screens.clear();
+        // Each screen once, however often the program polls over it.
         at_wait = [this] {
             std::string s;
             for (int r = 1; r <= 25; ++r) s += pf_alpha_row_text(r) + "\n";
-            screens.push_back(s);
+            if (screens.empty() || screens.back() != s) screens.push_back(s);
         };
     }
     void TearDown() override {
@@ -43,7 +44,8 @@ struct FkEdit : fk_run_test {
     }
 };
 
-// The buttons from the last field: leave, quit, save, load.
+// The buttons from the last field: leave, quit, save, load. An error box is acknowledged with
+// F10, a key that the mask and the prompt pass over.
 const std::string to_quit = " End Up Enter ";
 const std::string to_save = " End Up Up Enter ";
 const std::string to_load = " End Up Up Up Enter ";
@@ -97,8 +99,8 @@ TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
         SetUp();
         t->write("WORK/RO.KBD", old);
         chmod(t->host_path("WORK/RO.KBD").c_str(), 0444);
-        // The name, yes to overwriting, Enter on the error box; then saved elsewhere.
-        EXPECT_EQ(run("Enter abc Enter" + how + "RO Enter Enter Enter" + to_save + "X Enter Esc n Enter"), 0) << how;
+        // The name, yes to overwriting, a key on the error box; then saved elsewhere.
+        EXPECT_EQ(run("Enter abc Enter" + how + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"), 0) << how;
         EXPECT_GT(shown("Write error or access denied"), 0) << how;
         EXPECT_EQ(work("RO.KBD"), old) << how;
         EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}})) << how;
@@ -109,18 +111,18 @@ TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
 TEST_F(FkEdit, FilesThatCannotBeLoadedOrSavedThereAreReported) {
     t->write("WORK/BAD.KBD", "a hand-written note\r\n 3 lost\r\n");
     // A file without a valid first line: reported, the table as it was.
-    EXPECT_EQ(run("Enter abc Enter" + to_load + "BAD Enter Enter" + to_save + "X Enter Esc n Enter"), 0);
+    EXPECT_EQ(run("Enter abc Enter" + to_load + "BAD Enter F10" + to_save + "X Enter Esc n Enter"), 0);
     EXPECT_GT(shown("Read error"), 0);
     EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}}));
     // Saving into a directory that does not exist is refused at the prompt, which asks again.
     SetUp();
-    EXPECT_EQ(run(to_save + "NOSUCH\\X Enter Enter Esc Esc n Enter"), 0);
+    EXPECT_EQ(run(to_save + "NOSUCH\\X Enter F10 Esc Esc n Enter"), 0);
     EXPECT_GT(shown("NOSUCH\\X.KBD"), 0);
     EXPECT_GT(shown("Directory or file not found"), 0);
     EXPECT_FALSE(t->exists("WORK/NOSUCH"));
     // Loading from there: the file is not found, as for any missing file.
     SetUp();
-    EXPECT_EQ(run(to_load + "NOSUCH\\X Enter Enter Esc Esc n Enter"), 0);
+    EXPECT_EQ(run(to_load + "NOSUCH\\X Enter F10 Esc Esc n Enter"), 0);
     EXPECT_GT(shown("File not found"), 0);
     // A wildcard opens the selector on the start directory, with the extension as pattern
     // (the script ends in it).
@@ -146,9 +148,9 @@ TEST_F(FkEdit, TheCommandLineFile) {
     };
     const std::vector<row> rows = {
         {"loaded without a key, from the start directory, extension added", "keys", "Esc n Enter", "PRINT", true},
-        {"missing: the prompt shows the error and stays; Esc ends", "NOSUCH", "Enter Esc", "File not found", false},
-        {"no valid first line: reported, no editor", "BAD", "Enter", "Read error", false},
-        {"longer than the prompt takes: refused, never cut", std::string(60, 'A') + "\\KEYS.KBD", "Enter",
+        {"missing: the prompt shows the error and stays; Esc ends", "NOSUCH", "F10 Esc", "File not found", false},
+        {"no valid first line: reported, no editor", "BAD", "F10", "Read error", false},
+        {"longer than the prompt takes: refused, never cut", std::string(60, 'A') + "\\KEYS.KBD", "F10",
          "Bad argument or name too long", false},
     };
     for (const row& r : rows) {

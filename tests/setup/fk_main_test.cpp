@@ -54,7 +54,9 @@ TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOutWithTheHandlerIns
                              way{"quit", "End Up Enter Enter", 0},
                              way{"the command-line file not found, prompt left", "Esc", 0},
                              // The used-up script ends the program from inside the mask.
-                             way{"the program ended from inside", "", 1003}}) {
+                             way{"the program ended from inside", "", 1003},
+                             // The pointer cannot be read: the dialog's abort answer ends it.
+                             way{"the pointer-failure dialog's abort", "a Enter", 1000}}) {
             SetUp();
             std::vector<bool> break_at_wait;
             bool handler = true;
@@ -65,6 +67,7 @@ TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOutWithTheHandlerIns
             dos_proc.break_check = at_start;
             std::vector<std::string> args;
             if (std::string(w.what).find("command-line") != std::string::npos) args = {"NOSUCH"};
+            pointer_fails = std::string(w.what).find("pointer") != std::string::npos;
             EXPECT_EQ(run(w.keys, args), w.status) << w.what;
             EXPECT_EQ(dos_get_break(), at_start) << w.what;
             ASSERT_FALSE(break_at_wait.empty()) << w.what;

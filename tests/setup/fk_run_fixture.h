@@ -17,6 +17,7 @@
 #include "forms/box.h"
 #include "forms/inp.h"
 #include "forms/msk.h"
+#include "platform/drv_functions.h"
 #include "platform/exits.h"
 #include "platform/pf_alpha.h"
 #include "platform/pf_dig.h"
@@ -26,10 +27,14 @@
 
 class fk_run_test : public setup_test {
 protected:
-    // Called at every wait for a key, before the real digitizer answers it.
+    // Called whenever the program waits for a key or asks whether one is waiting, before the
+    // real digitizer answers.
     static inline std::function<void()> at_wait;
+    // Set: every reading of the pointer fails.
+    static inline bool pointer_fails = false;
     static int16_t spy(void*, drv_call& c) {
-        if (c.fn == 6 && at_wait) at_wait();
+        if ((c.fn == dg_fn::get_key || c.fn == dg_fn::key_ready) && at_wait) at_wait();
+        if (c.fn == dg_fn::read && pointer_fails) return 1;
         return pf_dig_entry(nullptr, c);
     }
     std::string saved_path;
@@ -40,6 +45,7 @@ protected:
         setup_test::SetUp();
         pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
         at_wait = nullptr;
+        pointer_fails = false;
         msg = {};   // the program loads its own name table
         const char* p = std::getenv("PATH");
         saved_path = p ? p : "";

@@ -132,6 +132,29 @@ TEST_F(SysOpen, StartsTheDriversAndSetsTheToolsState) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"DG 1", "GD 1", "AD 1"}));
 }
 
+TEST_F(SysOpen, OlderDriverModuleTakesAFoundAuxiliaryAsUpAndImagesFromTheCurrentDirectory) {
+    for (int i = 0; i < 3; ++i) install(i);
+    // An auxiliary digitizer that would refuse its function 0.
+    pf_recorder da;
+    da.name = "DA";
+    da.inner = drv_entry{[](void*, drv_call&) { return int16_t(7); }, nullptr};
+    da.log = &log;
+    pf_dev_register("DA_C_LIB", pf_recording(da));
+    setenv("CNF", "C:\\CAD\\POMVEL.CNF", 1);
+    sys_open();
+    EXPECT_EQ(drv.da_status, 1);
+    int da_calls = 0;
+    for (const auto& l : log) da_calls += l.driver == "DA";
+    EXPECT_EQ(da_calls, 0);
+    EXPECT_EQ(drv_build_path("GD_@.COM"), "GD_@.COM");
+    // The converters' module asks the auxiliary and finds images beside the CNF file.
+    drv.tools_module = 0;
+    EXPECT_EQ(drv_build_path("GD_@.COM"), "C:\\CAD\\GD_@.COM");
+    EXPECT_EQ(dg_open(), 0);
+    EXPECT_EQ(drv.da_status, 7);
+    unsetenv("CNF");
+}
+
 // The graphics routines, against a graphics driver that answers the text-line inquiries with
 // 79 (top) and 39 (bottom) and logs every call.
 struct SysGraphics : setup_test {

@@ -1,7 +1,8 @@
-// What the whole-program tests share: files read back, lines, and tmux on a private socket
-// for the runs in a terminal.
+// Helpers of the whole-program tests: files read back, lines, tmux on a private socket,
+// waiting for a screen, and bytes as a terminal sends them.
 #pragma once
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace e2e {
 
 namespace fs = std::filesystem;
 
@@ -61,6 +60,15 @@ inline bool wait_for(const std::function<bool()>& ok) {
     return false;
 }
 
-inline bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+// Bytes as the terminal would send them (tmux hands them to the program unchanged).
+inline std::string hex_of(const std::string& bytes) {
+    std::string h;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        h += b;
+    }
+    return h;
+}
 
-}  // namespace e2e
+inline bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }

@@ -1,0 +1,65 @@
+// colset's main routine in process: a menu mask with the wrong number of fields is reported and
+// the tool ends without a question; a save that fails says so and leaves the file.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/setup/col_fixture.h"
+
+namespace {
+
+struct ColMain : col_test {
+    std::vector<std::string> seen;   // screen rows holding a text when a key was asked for
+    drv_entry real{};
+    static ColMain* self;
+    static int16_t spy(void*, drv_call& c) {
+        if (c.fn == 6 || c.fn == 7)
+            for (int r = 1; r <= 25; ++r) self->seen.push_back(pf_alpha_row_text(r));
+        return self->real.fn(self->real.self, c);
+    }
+    void SetUp() override {
+        col_test::SetUp();
+        self = this;
+        real = drv.slots[drv_dg].call;
+    }
+    bool was_shown(const std::string& text) const {
+        for (const auto& r : seen)
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+ColMain* ColMain::self = nullptr;
+
+TEST_F(ColMain, MenuMaskWithAnotherFieldCountIsReportedAndNothingIsAsked) {
+    t->write("MENU.src", "mask 0 last 2\n: x\n=  0  1  2\nend\n");
+    const std::string cmd = std::string(PV_BINARY_DIR) + "/tools/rescomp masks '" + t->host_path("MENU.src") + "' '" +
+                            t->host_path("PVMSKCOL.BIN") + "'";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    // The start-up opens the drivers anew: the spy goes in front of the digitizer it finds.
+    pf_devtab_reset();
+    pf_register_drivers();
+    real = {pf_dig_entry, nullptr};
+    pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
+    script("");
+    EXPECT_EQ(col_main(), 0);
+    EXPECT_TRUE(was_shown("Wrong number of fields in the mask"));
+    EXPECT_FALSE(was_shown("Save the new colours"));
+    EXPECT_FALSE(t->exists("POMVEL.old"));
+}
+
+TEST_F(ColMain, SaveThatCannotReadTheFileShowsWhyAndLeavesIt) {
+    // A configuration "file" that cannot be read (here a directory of that name).
+    t->mkdir("POMVEL.CNF");
+    real = drv.slots[drv_dg].call;
+    drv.slots[drv_dg].call = {spy, nullptr};
+    col.changed = 1;
+    script("Enter");
+    col_save();
+    EXPECT_TRUE(was_shown("POMVEL.cnf"));
+    EXPECT_TRUE(was_shown("Read error"));
+    EXPECT_EQ(col.changed, 1);
+    EXPECT_FALSE(t->exists("POMVEL.old"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"MESERROR.BIN", "POMVEL.BIN", "POMVEL.CNF", "PVMESCOL.BIN", "PVMESGEN.BIN", "PVMSKCOL.BIN"}));
+}
+
+}  // namespace
