@@ -217,9 +217,16 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
     }
     if (cvm_ctl.last != cvm_field_last) rep_error(rep_fatal, 41, "PVMSKDXF");
     cvm_define_fields(cvm_ctl.fields);
-    cvm_check_dir_field(cvm_ctl.fields, cvm.symbol_dir, 6);
-    cvm_check_dir_field(cvm_ctl.fields, cvm.source_dir, 4);
-    cvm_check_dir_field(cvm_ctl.fields, cvm.target_dir, 5);
+    const bool symbol_dir_bad = cvm_check_dir_field(cvm_ctl.fields, cvm.symbol_dir, 6) != 0;
+    const bool source_dir_bad = cvm_check_dir_field(cvm_ctl.fields, cvm.source_dir, 4) != 0;
+    const bool target_dir_bad = cvm_check_dir_field(cvm_ctl.fields, cvm.target_dir, 5) != 0;
+    // A directory that cannot be entered falls back to the start directory; a batch run there
+    // would write its drawings and symbols over files of the same names that nobody named.
+    if (cvm.batch && (symbol_dir_bad || source_dir_bad || target_dir_bad)) {
+        cvm.run_state = cvm_run_reported;
+        msk_close(0);
+        cvm_exit();
+    }
 
     for (;;) {
         dig.cancel = 0;

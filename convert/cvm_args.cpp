@@ -1,6 +1,7 @@
 // The command line, the source check and the run's target checks.
 #include "convert/cvm_args.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -250,13 +251,22 @@ int16_t cvm_check_targets(int16_t level)
         sources.push_back(cvm_host_of(cvm.source_dir + s.name + "." + s.ext));
     }
     for (int16_t i = 1; i <= list.count; ++i) {
-        const std::string target = cvm.target_dir + cvm_target_of(list.entry[size_t(i)]);
+        const dir_entry& e = list.entry[size_t(i)];
+        const std::string target = cvm.target_dir + cvm_target_of(e);
         const cvm_host_file t = cvm_host_of(target);
         for (const cvm_host_file& s : sources) {
             if (cvm_same(t, s)) {
                 rep_report(level, cvm_message(45).c_str(), target.c_str());
                 return 45;
             }
+        }
+        // `pvdxf *.PIC` unquoted makes the shell's second drawing the target: a file of the
+        // source's kind (its extension) that is there is never replaced by the other kind.
+        std::string drive, dir, name, ext;
+        path_split(target.c_str(), drive, dir, name, ext);
+        if (t.exists && strcasecmp(ext.c_str(), e.ext) == 0) {
+            rep_report(level, cvm_message(48).c_str(), target.c_str());
+            return 48;
         }
     }
     return 0;

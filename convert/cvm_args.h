@@ -53,5 +53,6 @@ std::string cvm_target_of(const dir_entry& e);
 bool cvm_same_file(const std::string& a, const std::string& b);
 // Checks the run's targets before anything is opened: several files need a wildcard target
 // (program message 12); no target may be one of the list's sources (program message 45 and
-// the path). Reports at the given level. 0 acceptable, 12 or 45 refused.
+// the path), nor an existing file with its source's extension (program message 48 and the
+// path). Reports at the given level. 0 acceptable, 12, 45 or 48 refused.
 int16_t cvm_check_targets(int16_t level);

@@ -5,6 +5,11 @@
 // Progress display state: counter 0 means the display is off.
 struct cvw_state {
     int32_t counter = 0;
+    // The display follows the count at the screen's refresh rate: the number of a tick and its
+    // '+' marks wait until the next refresh, a new row, or anything else that shows.
+    bool number_due = false;        // the last tick's number is not drawn yet
+    int16_t marks_due = 0;          // '+' marks not drawn yet, left of col
+    int64_t next_refresh = 0;       // steady-clock nanoseconds of the next drawing and key poll
     int16_t col = 10;    // column of the next '+' mark in the progress window
     int16_t row = 1;     // row of the '+' marks
     // Program messages labelling the protocol header's source and target lines: the drawing
@@ -30,6 +35,9 @@ void cvw_put_label(int16_t first, int16_t row, int16_t col, int16_t width, int16
 void cvw_highlight_section(int16_t label, int16_t previous);
 // Progress display: start the counter, one step (may throw file_abort{-3} on Esc), off, new row.
 void cvw_progress_reset(int32_t start);
+// Draws what the display owes (the last number, the '+' marks since): before the progress
+// window is written to, cleared or closed, and before any other window shows.
+void cvw_progress_show();
 void cvw_progress_tick(int16_t step);
 void cvw_progress_clear();
 void cvw_progress_end();

@@ -1,4 +1,5 @@
 // The progress display (record counter, '+' marks, Esc and pause) and the protocol header.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include "convert/cvm.h"
@@ -9,8 +10,42 @@
 #include "platform/exits.h"
 #include "platform/key_codes.h"
 
+namespace {
+
+// The screen refreshes every 30 ms: the counter is drawn and the keyboard polled as often.
+constexpr int64_t cvw_refresh_ns = 30'000'000;
+
+int64_t cvw_now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void cvw_draw_number(int32_t value) {
+    char number[16];
+    std::snprintf(number, sizeof number, " %6ld", static_cast<long>(value));
+    win_puts_at(cvw.row, 65, uint8_t(cnf.colours.msk[1]), number);
+    cvw.number_due = false;
+}
+
+void cvw_draw_marks() {
+    if (cvw.marks_due <= 0) return;
+    const std::string marks(static_cast<size_t>(cvw.marks_due), '+');
+    win_puts_at(cvw.row, int16_t(cvw.col - cvw.marks_due), uint8_t(cnf.colours.msk[1]), marks.c_str());
+    cvw.marks_due = 0;
+}
+
+}  // namespace
+
+void cvw_progress_show() {
+    if (cvw.number_due) cvw_draw_number(cvw.counter - 1);
+    cvw_draw_marks();
+}
+
 void cvw_progress_reset(int32_t start) {
+    cvw_progress_show();
     cvw.counter = start;
+    cvw.next_refresh = 0;
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
     win_where(&row, &col);
@@ -20,25 +55,31 @@ void cvw_progress_reset(int32_t start) {
 
 void cvw_progress_tick(int16_t step) {
     if (cvw.counter == 0) return;
-    const uint8_t colour = uint8_t(cnf.colours.msk[1]);
-    char number[16];
-    std::snprintf(number, sizeof number, " %6ld", static_cast<long>(cvw.counter));
-    win_puts_at(cvw.row, 65, colour, number);
+    // The clock is read on every sixteenth tick only (and on the first): a tick takes far less
+    // than a refresh period, and a clock read would cost more than the tick itself.
+    const bool look = cvw.next_refresh == 0 || (cvw.counter & 15) == 0;
+    const int64_t now = look ? cvw_now_ns() : 0;
+    const bool due = look && now >= cvw.next_refresh;
     // A step below 1 would divide by zero: such a display counts but makes no marks.
-    if (step > 0) {
-        if (cvw.counter % step == 0) {
-            win_puts_at(cvw.row, cvw.col, colour, "+");
-            ++cvw.col;
-        }
-        if (cvw.counter % (50 * int32_t(step)) == 0) {
-            win_putln(colour, "");
-            int16_t row = 1, col = 1;
-            win_where(&row, &col);
-            cvw.row = row;
-            cvw.col = 10;
-        }
+    const bool mark = step > 0 && cvw.counter % step == 0;
+    const bool new_row = step > 0 && cvw.counter % (50 * int32_t(step)) == 0;
+    if (due || new_row) cvw_draw_number(cvw.counter);
+    else cvw.number_due = true;
+    if (mark) {
+        ++cvw.marks_due;
+        ++cvw.col;
+    }
+    if (new_row || (due && cvw.marks_due > 0)) cvw_draw_marks();
+    if (new_row) {
+        win_putln(uint8_t(cnf.colours.msk[1]), "");
+        int16_t row = 1, col = 1;
+        win_where(&row, &col);
+        cvw.row = row;
+        cvw.col = 10;
     }
     ++cvw.counter;
+    if (!due) return;
+    cvw.next_refresh = now + cvw_refresh_ns;
     if (dg_key_ready() == 0) return;
     const int16_t key = dg_get_key();
     if (key == key::esc) {
@@ -49,9 +90,15 @@ void cvw_progress_tick(int16_t step) {
     cvw_message_box(0, cvm_message(42).c_str());
 }
 
-void cvw_progress_clear() { cvw.counter = 0; }
+void cvw_progress_clear() {
+    cvw_progress_show();
+    cvw.counter = 0;
+}
 
-void cvw_progress_end() { win_putln(uint8_t(cnf.colours.msk[1]), ""); }
+void cvw_progress_end() {
+    cvw_progress_show();
+    win_putln(uint8_t(cnf.colours.msk[1]), "");
+}
 
 void cvw_log_file_header() {
     FILE* f = cvm.protocol_file;

@@ -24,17 +24,20 @@ void cvw_open_status() {
 }
 
 void cvw_close_status() {
+    cvw_progress_show();
     win_close(win_id_progress);
     win_close(win_id_status);
 }
 
 void cvm_show_scan_status() {
+    cvw_progress_show();
     win_clear(win_id_status);
     win_puts_center(1, cvw_field_colour(), cvm_message(27).c_str());
     win_clear(win_id_progress);
 }
 
 void cvm_show_sections() {
+    cvw_progress_show();
     win_clear(win_id_status);
     win_puts_center(1, cvw_field_colour(), cvm_message(4).c_str());
     for (int16_t i = 0; i < 4; ++i)
@@ -44,6 +47,7 @@ void cvm_show_sections() {
 
 void cvw_put_label(int16_t first, int16_t row, int16_t col, int16_t width, int16_t index,
                    uint8_t colour) {
+    cvw_progress_show();
     if (width < 0) return;
     win_raise(win_id_status);
     std::string text = cvm_message(int16_t(first + index));
@@ -63,6 +67,7 @@ void cvw_highlight_section(int16_t label, int16_t previous) {
 }
 
 int16_t cvw_message_box(int16_t question, const char* text) {
+    cvw_progress_show();
     const uint8_t c = cvw_text_colour();
     const bool shown = win_open(win_id_message, "", c, 2, c, c, 10, 5, 5, 70) == 0;
     // A refused box must not write into, or close, some other window.

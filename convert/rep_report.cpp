@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/cvm.h"
+#include "convert/cvw.h"
 #include "drivers/drv.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
@@ -34,6 +35,8 @@ void rep_log(const char* text1, const char* text2)
 
 void rep_show(int16_t text_mode, const char* text1, const char* text2)
 {
+    // The progress display is drawn up to the count before a report covers it.
+    cvw_progress_show();
     if (text_mode) {
         std::string lines = std::string("\n  ") + rep_text(text1) + "\n  " + rep_text(text2) + "\n";
         dos_console_write(lines.c_str());

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // The value field holds the export's 149 or the import's 511 characters; which one a
 // program uses is its choice at start (dxf.value_max), the storage fits the larger.
@@ -24,6 +25,28 @@ constexpr int16_t dxf_res_endsec = -3;
 constexpr int16_t dxf_res_endtab = -4;
 constexpr int16_t dxf_res_endblk = -5;
 
+// The reader's own input: raw blocks of the stream it reads, split into lines in place. A DOS
+// stream is read unconverted and its text mode (CR LF to LF, the end at Ctrl-Z) done here.
+constexpr size_t dxf_input_block = 128 * 1024;
+struct dxf_input {
+    FILE* stream = nullptr;       // the stream the buffer holds bytes of
+    uint64_t serial = 0;          // its serial number (0: not a DOS stream, read through stdio)
+    uint64_t closes = 0;          // dos_stream_closes() when the stream was last checked
+    bool text = false;            // a DOS text stream: its CR LF and Ctrl-Z are handled here
+    bool end = false;             // nothing more comes from the stream
+    std::vector<char> buf;        // dxf_input_block bytes once used
+    size_t pos = 0, len = 0;      // unread bytes buf[pos, len)
+    char long_line[dxf_value_size] = {};   // the kept part of a line longer than the buffer
+};
+
+// Writer state: the stream the group writers last wrote to and the line end they write there.
+struct dxf_output {
+    FILE* stream = nullptr;
+    uint64_t serial = 0;          // its serial number (0: not a DOS stream)
+    uint64_t closes = 0;          // dos_stream_closes() when the stream was last checked
+    bool crlf = false;            // a DOS text stream switched to binary: lines end in CR LF
+};
+
 // Reader state and the converter's main DXF file.
 struct dxf_state {
     bool pushed = false;                  // a group is pushed back
@@ -31,6 +54,8 @@ struct dxf_state {
     int32_t line_count = 0;               // lines read from the current input since the reset
     int value_max = dxf_value_max_export; // longest string value kept (149 export, 511 import)
     FILE* main_file = nullptr;            // the converter's DXF file (export: output, import: input)
+    dxf_input input;
+    dxf_output output;
 };
 extern dxf_state dxf;
 
@@ -45,11 +70,17 @@ void dxf_reset_reader();
 // -3 "ENDSEC", -4 "ENDTAB", -5 "ENDBLK". End of file inside a group reports error 4 at level 2
 // (which throws file_abort).
 int16_t dxf_read_group(dxf_group& g, FILE* in);
+// The next line of the input as it stands (its bytes and line end, at most size - 1 of them,
+// terminated), nothing consumed; false at the end of the input. For a look at a file's first
+// line before its groups are read.
+bool dxf_peek_line(FILE* in, char* dst, int size);
 // Pushes a group back; a second push-back before a read is reported at level 2.
 void urcgval(const dxf_group& g);
 // Writers: "%3d\n" code, then "%s\n" (code < 10), "%.6lf\n" (10..59) or "%6d\n" (60+).
 void dxf_write_group(const dxf_group& g, FILE* out);
 void dxf_write_string(const char* text, int16_t code, FILE* out);
+// A string group of any length (the value is not cut to the value field).
+void dxf_write_long_string(const char* text, int16_t code, FILE* out);
 void dxf_write_int(int16_t value, int16_t code, FILE* out);
 void dxf_write_double(double value, int16_t code, FILE* out);
 void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* out);
@@ -59,6 +90,10 @@ void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* o
 // (a NaN or an infinity, "nan", "1e999", counts as no number and gives 0).
 int16_t dxf_parse_int16(const char* s);
 double dxf_parse_double(const char* s);
+// The same over the first n bytes of s (a line in the reader's buffer, not terminated); a
+// zero byte ends the text as the terminator would.
+int16_t dxf_parse_int16_n(const char* s, size_t n);
+double dxf_parse_double_n(const char* s, size_t n);
 // Formats v exactly as "%.6lf" would in the C locale into buf; returns the length.
 // buf must hold dxf_double_buf bytes.
 constexpr int dxf_double_buf = 352;

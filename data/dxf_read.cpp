@@ -1,4 +1,6 @@
 // DXF group reader: whole lines, one push-back, a running line counter; opening and closing DXF files.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -12,41 +14,184 @@ dxf_state dxf;
 namespace {
 constexpr int dxf_max_path = dos_max_path;
 constexpr int dxf_number_keep = 127;   // characters of a code or number line that are parsed
+constexpr char dxf_ctrl_z = 26;
 
-// Reads one whole line, however long, keeping its first keep characters in dst (terminated)
-// and dropping the rest. The new-line and a carriage return before it are not part of the
-// line, so files with DOS line ends read alike through any stream. Returns the line's
-// length, or -1 at the end of the file before any character.
-long dxf_read_line(FILE* in, char* dst, int keep)
+// The first line feed in [p, end), or null. Lines of DXF files are mostly a few bytes long:
+// eight bytes are looked at in one step, where a library call per line would cost more than
+// the line. (The lowest byte that matches is the first one on a little-endian machine.)
+[[gnu::always_inline]] inline const char* dxf_find_lf(const char* p, const char* end)
 {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    constexpr uint64_t lfs = ones * '\n';
+    while (std::endian::native == std::endian::little && p + 8 <= end) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t x = w ^ lfs;
+        uint64_t t = (x - ones) & ~x & highs;
+        if (t != 0) return p + (__builtin_ctzll(t) >> 3);
+        p += 8;
+    }
+    while (p < end) {
+        if (*p == '\n') return p;
+        ++p;
+    }
+    return nullptr;
+}
+
+// Binds the input buffer to the stream asked for. A stream that is not the one buffered, or a
+// stream closed and another opened at the same address, starts afresh.
+void dxf_input_bind(FILE* in)
+{
+    dxf_input& d = dxf.input;
+    uint64_t closes = dos_stream_closes();
+    if (in == d.stream && closes == d.closes) return;
+    dos_stream_info info = dos_stream_query(in);
+    d.closes = closes;
+    if (in == d.stream && info.serial == d.serial) return;
+    d.stream = in;
+    d.serial = info.serial;
+    d.text = info.serial != 0 && info.text;
+    d.end = false;
+    d.pos = d.len = 0;
+    if (d.buf.size() != dxf_input_block) d.buf.assign(dxf_input_block, '\0');
+}
+
+// Reads the next block after the unread bytes (moved to the front). A DOS stream is read
+// raw, and for a text stream a Ctrl-Z ends the input where it stands, as text mode reads it;
+// another stream is read through stdio as it is. False when nothing more came.
+bool dxf_input_fill()
+{
+    dxf_input& d = dxf.input;
+    if (d.end) return false;
+    if (d.pos > 0) {
+        std::memmove(d.buf.data(), d.buf.data() + d.pos, d.len - d.pos);
+        d.len -= d.pos;
+        d.pos = 0;
+    }
+    size_t room = d.buf.size() - d.len;
+    if (room == 0) return false;
+    char* at = d.buf.data() + d.len;
+    long got;
+    if (d.serial != 0) {
+        got = static_cast<long>(dos_read_raw(d.stream, at, room));
+    } else {
+        got = static_cast<long>(fread_unlocked(at, 1, room, d.stream));
+    }
+    if (got <= 0) {
+        d.end = true;
+        return false;
+    }
+    size_t n = static_cast<size_t>(got);
+    if (d.text) {
+        if (const void* z = std::memchr(at, dxf_ctrl_z, n)) {
+            n = static_cast<size_t>(static_cast<const char*>(z) - at);
+            d.end = true;
+        }
+    }
+    d.len += n;
+    return n > 0;
+}
+
+// One line of the input: its first bytes (up to keep of them, valid until the next read) and
+// its whole length. The line end is not part of the line, nor the carriage return before it:
+// a DOS text stream's CR LF is its new-line and a CR left right before it counts as the line's
+// own DOS end (so CR CR LF reads as a bare line), while a last line without a line feed
+// loses one trailing CR.
+struct dxf_line {
+    const char* text = nullptr;
+    size_t kept = 0;
+    long length = 0;
+};
+
+// A line longer than the buffer: its first keep bytes are copied, the rest dropped. It is far
+// longer than any kept part, so its CRs change nothing of what is kept or reported.
+bool dxf_read_long_line(dxf_line& line, size_t keep)
+{
+    dxf_input& d = dxf.input;
+    size_t kept = 0;
     long n = 0;
-    int k = 0;
-    int c;
-    int last = 0;
-    bool any = false;
-    while ((c = getc_unlocked(in)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (k < keep) dst[k++] = static_cast<char>(c);
-        last = c;
-        ++n;
+    for (;;) {
+        if (d.pos == d.len && !dxf_input_fill()) break;
+        const char* p = d.buf.data() + d.pos;
+        size_t avail = d.len - d.pos;
+        const char* lf = dxf_find_lf(p, p + avail);
+        size_t span = lf ? static_cast<size_t>(lf - p) : avail;
+        if (kept < keep) {
+            size_t k = span < keep - kept ? span : keep - kept;
+            std::memcpy(d.long_line + kept, p, k);
+            kept += k;
+        }
+        n += static_cast<long>(span);
+        d.pos += span;
+        if (lf) {
+            ++d.pos;
+            break;
+        }
     }
-    if (!any) {
-        dst[0] = '\0';
-        return -1;
-    }
-    if (last == '\r' && n > 0) {
+    line.text = d.long_line;
+    line.kept = kept;
+    line.length = n;
+    return true;
+}
+
+// Takes the line that ends at the line feed lf.
+[[gnu::always_inline]] inline void dxf_take_line(dxf_line& line, size_t keep, const char* lf)
+{
+    dxf_input& d = dxf.input;
+    const char* t = d.buf.data() + d.pos;
+    size_t n = static_cast<size_t>(lf - t);
+    d.pos += n + 1;
+    if (n > 0 && t[n - 1] == '\r') {
         --n;
-        if (k > n) k = static_cast<int>(n);
+        if (d.text && n > 0 && t[n - 1] == '\r') --n;
     }
-    dst[k] = '\0';
-    return n;
+    line.text = t;
+    line.length = static_cast<long>(n);
+    line.kept = n < keep ? n : keep;
+}
+
+// A line not whole in the buffer: the next block read, a line longer than the buffer, or the
+// last line without a line feed. False at the end of the input before any byte.
+bool dxf_next_line_slow(dxf_line& line, size_t keep)
+{
+    dxf_input& d = dxf.input;
+    for (;;) {
+        if (d.pos == 0 && d.len == d.buf.size()) return dxf_read_long_line(line, keep);
+        if (!dxf_input_fill()) {
+            if (d.len == d.pos) return false;
+            // The last line, without a line feed.
+            const char* t = d.buf.data() + d.pos;
+            size_t n = d.len - d.pos;
+            if (t[n - 1] == '\r') --n;
+            line.text = t;
+            line.length = static_cast<long>(n);
+            line.kept = n < keep ? n : keep;
+            d.pos = d.len;
+            return true;
+        }
+        const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
+        if (lf) {
+            dxf_take_line(line, keep, lf);
+            return true;
+        }
+    }
+}
+
+// The next line; false at the end of the input before any byte.
+[[gnu::always_inline]] inline bool dxf_next_line(dxf_line& line, size_t keep)
+{
+    dxf_input& d = dxf.input;
+    const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
+    if (!lf) return dxf_next_line_slow(line, keep);
+    dxf_take_line(line, keep, lf);
+    return true;
 }
 
 // End of the input inside a group: the current file is abandoned by the level-2 report.
 int16_t dxf_unexpected_end(dxf_group& g)
 {
-    std::string line = std::to_string(static_cast<long>(dxf.line_count));
+    // The bare number would say nothing to whoever reads the report: it names the line.
+    std::string line = "File ends inside a group, line " + std::to_string(static_cast<long>(dxf.line_count));
     dat_rep_error(2, 4, line.c_str());
     // A reporter that returns after all gets an end-of-file group, so no caller loops on.
     g.code = 0;
@@ -54,12 +199,24 @@ int16_t dxf_unexpected_end(dxf_group& g)
     return dxf_res_eof;
 }
 
+// A group's copy for the push-back: what a read gives of it, the value up to its terminator.
+void dxf_copy_group(dxf_group& to, const dxf_group& from)
+{
+    to.code = from.code;
+    to.real = from.real;
+    to.integer = from.integer;
+    size_t n = strnlen(from.value, dxf_value_size - 1);
+    std::memmove(to.value, from.value, n);
+    to.value[n] = '\0';
+}
+
 int16_t dxf_result(const dxf_group& g)
 {
     // Only a code-0 group marks an end: a layer or a text may well be named "ENDSEC".
     if (g.code != 0) return g.code;
     const char* v = g.value;
-    if (v[0] == 'E' && v[1] == 'O' && v[2] == 'F') return dxf_res_eof;
+    if (v[0] != 'E') return 0;
+    if (v[1] == 'O' && v[2] == 'F') return dxf_res_eof;
     if (std::strcmp(v, "ENDSEC") == 0) return dxf_res_endsec;
     if (std::strcmp(v, "ENDTAB") == 0) return dxf_res_endtab;
     if (std::strcmp(v, "ENDBLK") == 0) return dxf_res_endblk;
@@ -87,6 +244,10 @@ void dxf_close_file()
 {
     FILE* f = dxf.main_file;
     dxf.main_file = nullptr;
+    if (f == dxf.input.stream) {
+        dxf.input.stream = nullptr;
+        dxf.input.pos = dxf.input.len = 0;
+    }
     if (f) dos_fclose(f);
 }
 
@@ -94,33 +255,60 @@ void dxf_reset_reader()
 {
     dxf.pushed = false;
     dxf.line_count = 0;
+    // A new input: nothing buffered of an earlier one may be read as its bytes.
+    dxf.input.stream = nullptr;
+    dxf.input.pos = dxf.input.len = 0;
+    dxf.input.end = false;
 }
 
 int16_t dxf_read_group(dxf_group& g, FILE* in)
 {
     if (dxf.pushed) {
-        g = dxf.saved;
+        dxf_copy_group(g, dxf.saved);
         dxf.pushed = false;
         return dxf_result(g);
     }
-    char line[dxf_number_keep + 1];
     ++dxf.line_count;
-    if (!in || dxf_read_line(in, line, dxf_number_keep) < 0) return dxf_unexpected_end(g);
-    g.code = dxf_parse_int16(line);
+    if (!in) return dxf_unexpected_end(g);
+    dxf_input_bind(in);
+    dxf_line line;
+    if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
+    g.code = dxf_parse_int16_n(line.text, line.kept);
     ++dxf.line_count;
     if (g.code < 10) {
-        int keep = dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1;
-        long n = dxf_read_line(in, g.value, keep);
-        if (n < 0) return dxf_unexpected_end(g);
-        if (n >= keep) dxf_report_long_line();
+        size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1);
+        if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
+        std::memcpy(g.value, line.text, line.kept);
+        g.value[line.kept] = '\0';
+        if (line.length >= static_cast<long>(keep)) dxf_report_long_line();
     } else {
-        if (dxf_read_line(in, line, dxf_number_keep) < 0) return dxf_unexpected_end(g);
+        if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
         if (g.code < 60)
-            g.real = dxf_parse_double(line);
+            g.real = dxf_parse_double_n(line.text, line.kept);
         else
-            g.integer = dxf_parse_int16(line);
+            g.integer = dxf_parse_int16_n(line.text, line.kept);
     }
     return dxf_result(g);
+}
+
+bool dxf_peek_line(FILE* in, char* dst, int size)
+{
+    if (!in || size <= 0) return false;
+    dxf_input_bind(in);
+    dxf_input& d = dxf.input;
+    size_t want = static_cast<size_t>(size - 1);
+    // Enough bytes for the look: the whole line or want of them.
+    while (d.len - d.pos < want && !std::memchr(d.buf.data() + d.pos, '\n', d.len - d.pos) && dxf_input_fill()) {
+    }
+    if (d.len == d.pos) return false;
+    const char* p = d.buf.data() + d.pos;
+    size_t avail = d.len - d.pos;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+    size_t n = lf ? static_cast<size_t>(lf - p) + 1 : avail;
+    if (n > want) n = want;
+    std::memcpy(dst, p, n);
+    dst[n] = '\0';
+    return true;
 }
 
 void urcgval(const dxf_group& g)
@@ -130,6 +318,6 @@ void urcgval(const dxf_group& g)
         dat_rep_report(2, "urcgval", m13.c_str());
         return;
     }
-    dxf.saved = g;
+    dxf_copy_group(dxf.saved, g);
     dxf.pushed = true;
 }

@@ -103,15 +103,16 @@ int16_t elem_write()
             r.set_type('E');
         }
         elem_call_hook(static_cast<unsigned char>(kind));
-        uint8_t head[10];
-        std::memcpy(head, r.bytes, elem_header_size);
-        head[8] = static_cast<uint8_t>(kind);
-        head[9] = static_cast<uint8_t>(len);
+        // The record goes out in one piece: header, letter, length byte and payload.
+        uint8_t out[10 + elem_payload_max];
+        std::memcpy(out, r.bytes, elem_header_size);
+        out[8] = static_cast<uint8_t>(kind);
+        out[9] = static_cast<uint8_t>(len);
+        if (len > 0) std::memcpy(out + 10, r.payload(), static_cast<size_t>(len));
+        size_t n = 10 + static_cast<size_t>(len);
         // Without a current file the record is prepared as for any file, and the write fails.
         FILE* f = elem.pic_write_handle;
-        if (!f || fwrite(head, 1, 10, f) != 10) result = 5;
-        if (result == 0 && len > 0 && fwrite(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len))
-            result = 5;
+        if (!f || fwrite_unlocked(out, 1, n, f) != n) result = 5;
     }
     if (kind == 'E' || result != 0) {
         if (elem_close_handle(elem.pic_write_handle) != 0) result = 5;
@@ -127,7 +128,7 @@ int16_t elem_read()
     FILE* f = elem.pic_read_handle;
     if (!f) return 4;
     uint8_t head[9];
-    if (fread(head, 1, 9, f) != 9) return elem_read_fail(4);
+    if (fread_unlocked(head, 1, 9, f) != 9) return elem_read_fail(4);
     std::memcpy(r.bytes, head, elem_header_size);
     char kind = static_cast<char>(head[8]);
     r.set_type(kind);
@@ -139,9 +140,9 @@ int16_t elem_read()
         elem.elem_old_format = false;
         return result;
     }
-    int len = fgetc(f);
+    int len = getc_unlocked(f);
     if (len == EOF || len == 0 || len > elem_payload_max) return elem_read_fail(4);
-    if (fread(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) return elem_read_fail(4);
+    if (fread_unlocked(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) return elem_read_fail(4);
     if (kind == 'V' && elem_version_number(r) <= 410) elem.elem_old_format = true;
     if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd')) r.put_int16(elem_text_flags_at, 0);
     return 0;

@@ -74,7 +74,7 @@ void dxfw_string(const std::string& text, int16_t code)
     std::string s = dxf_text_to_dxf(dxfw_clean_text(text));
     FILE* out = dxfw_out();
     if (s.size() <= static_cast<size_t>(dxf.value_max)) dxf_write_string(s.c_str(), code, out);
-    else if (out) std::fprintf(out, "%3d\n%s\n", code, s.c_str());
+    else dxf_write_long_string(s.c_str(), code, out);
 }
 
 void dxfw_entity_head(const char* name, int layer)

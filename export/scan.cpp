@@ -162,6 +162,7 @@ bool scan_closes_cycle(int32_t owner, int32_t inserted)
 
 void scan_show_symbol(const char* name, int32_t number)
 {
+    cvw_progress_show();
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
     win_where(&row, &col);

@@ -16,7 +16,7 @@ struct ent_table_entry {
     void (*handler)();
 };
 
-// Searched from the top, names compared exactly.
+// The entities the import converts, found by the name's length and letters.
 constexpr ent_table_entry ent_entity_table[] = {
     {"POLYLINE", pl_polyline}, {"LINE", ent_line},       {"POINT", ent_point},
     {"CIRCLE", ent_circle_arc}, {"ARC", ent_circle_arc},  {"TRACE", ent_trace},
@@ -26,13 +26,70 @@ constexpr ent_table_entry ent_entity_table[] = {
     {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},   {"3DLINE", ent_line},
 };
 
-// Layer entry of a name: its index, or 1 for a name the table lacks.
-int16_t ent_layer_index(const char* name)
+// The table entry of an entity name, null for a name the import does not convert: one
+// comparison after a switch on the length and the first letter.
+const ent_table_entry* ent_find_entity(const char* name)
 {
-    for (int16_t k = 1; k <= tbl.layer_count; ++k)
-        if (tbl.layers[k].name == name)
-            return k;
-    return 1;
+    size_t n = strnlen(name, 9);
+    int i = -1;
+    switch (n) {
+    case 3: i = 4; break;                                        // ARC
+    case 4: i = name[0] == 'L' ? 1 : 9; break;                   // LINE, TEXT
+    case 5:
+        switch (name[0]) {
+        case 'P': i = 2; break;                                  // POINT
+        case 'T': i = 5; break;                                  // TRACE
+        case 'S': i = name[1] == 'O' ? 6 : 10; break;            // SOLID, SHAPE
+        default: break;
+        }
+        break;
+    case 6:
+        switch (name[0]) {
+        case 'C': i = 3; break;                                  // CIRCLE
+        case 'R': i = 7; break;                                  // REPEAT
+        case 'E': i = 8; break;                                  // ENDREP
+        case 'I': i = 11; break;                                 // INSERT
+        case 'A': i = name[4] == 'E' ? 12 : 13; break;           // ATTDEF, ATTRIB
+        case 'V': i = 14; break;                                 // VERTEX
+        case 'S': i = 15; break;                                 // SEQEND
+        case '3': i = name[2] == 'F' ? 16 : 17; break;           // 3DFACE, 3DLINE
+        default: break;
+        }
+        break;
+    case 8: i = 0; break;                                        // POLYLINE
+    default: break;
+    }
+    if (i < 0 || std::memcmp(name, ent_entity_table[i].name, n + 1) != 0) return nullptr;
+    return &ent_entity_table[i];
+}
+
+// A layer's name is the name looked for: lengths first, then the bytes.
+bool ent_layer_is(const tbl_layer& l, const char* name, size_t n)
+{
+    if (l.name.size() != n) return false;
+    if (n == 0) return true;
+    return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
+}
+
+// Layer entry of a name: its index (the first entry of that name), or 1 for a name the
+// table lacks.
+int16_t ent_layer_index(const char* name, size_t n)
+{
+    if (!tbl.layer_of_ready) {
+        tbl.layer_of.clear();
+        for (int16_t k = 1; k <= tbl.layer_count; ++k) tbl.layer_of.emplace(tbl.layers[k].name, k);
+        tbl.layer_of_ready = true;
+    }
+    auto it = tbl.layer_of.find(std::string_view(name, n));
+    return it == tbl.layer_of.end() ? 1 : it->second;
+}
+
+int16_t ent_layer_find(const char* name, size_t n)
+{
+    int16_t k = ent_layer_index(name, n);
+    if (k <= tbl.layer_count && tbl.layers[k].frozen && ent_layer_is(tbl.layers[k], name, n))
+        return -2;
+    return k;
 }
 
 }  // namespace
@@ -57,13 +114,7 @@ void ent_begin_record(char type)
     s.set_type(type);
 }
 
-int16_t ent_layer_find(const char* name)
-{
-    int16_t k = ent_layer_index(name);
-    if (k <= tbl.layer_count && tbl.layers[k].frozen && tbl.layers[k].name == name)
-        return -2;
-    return k;
-}
+int16_t ent_layer_find(const char* name) { return ent_layer_find(name, std::strlen(name)); }
 
 int16_t ent_layer_ltype(int16_t layer)
 {
@@ -118,8 +169,12 @@ static void ent_begin_entity(const char* name)
     ent.entity_name = name;
     elem_record& s = ent_slot();
     s = elem_record{};
-    int16_t k = ent_layer_index("0");
-    ent.default_frozen = (ent_layer_find("0") == -2);
+    if (tbl.zero_index == 0) {
+        tbl.zero_index = ent_layer_index("0", 1);
+        tbl.zero_frozen = ent_layer_find("0", 1) == -2;
+    }
+    int16_t k = tbl.zero_index;
+    ent.default_frozen = tbl.zero_frozen;
     s.set_layer(k);
     s.set_colour(tbl.layers[k].colour);
 }
@@ -280,12 +335,7 @@ int16_t ent_read_entities()
         }
         if (ent.group.code != 0)
             continue;
-        const ent_table_entry* found = nullptr;
-        for (const ent_table_entry& e : ent_entity_table)
-            if (std::strcmp(ent.group.value, e.name) == 0) {
-                found = &e;
-                break;
-            }
+        const ent_table_entry* found = ent_find_entity(ent.group.value);
         ent_begin_entity(found ? found->name : "");
         if (found) {
             found->handler();

@@ -17,22 +17,16 @@ bool imp_is_binary_dxf(const char* first_line)
 }
 
 // A binary DXF file starts with a sentinel line of letters, where a DXF text file has a
-// group code. The line is looked at and given back to the stream unchanged.
+// group code. The line is only looked at: the reader gives it again as the first code line.
 static void imp_refuse_binary(FILE* in)
 {
-    int c = std::getc(in);
-    if (c == EOF)
-        return;
-    std::ungetc(c, in);
-    if (!std::isalpha(c))
-        return;
     char line[64];
-    if (!std::fgets(line, sizeof line, in))
+    if (!dxf_peek_line(in, line, sizeof line))
+        return;
+    if (!std::isalpha(static_cast<unsigned char>(line[0])))
         return;
     if (imp_is_binary_dxf(line))
         dat_rep_error(2, 4, dat_prog_msg(74).c_str());
-    for (size_t i = std::strlen(line); i > 0; --i)
-        std::ungetc(static_cast<unsigned char>(line[i - 1]), in);
 }
 
 void imp_read_sections()

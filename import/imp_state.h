@@ -2,7 +2,9 @@
 // Each DXF file starts from imp_reset_file_state(); only the font list and ent_run outlive a file.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +28,12 @@ extern imp_state imp;
 // A string value of the file in code page 437, the drawings' own.
 std::string imp_text(const char* value);
 
+// Hashes layer names for look-ups by a name that is no std::string.
+struct tbl_name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // Line and layer tables. Names are kept whole; they are cut only for display.
 struct tbl_ltype {
     std::string name;
@@ -44,6 +52,13 @@ struct tbl_state {
     int16_t ltype_last = -1;                 // tbl_ltype_last
     tbl_layer layers[tbl_layer_slots];
     int16_t layer_count = 0;                 // tbl_layer_count
+    // The entry of layer "0", which every entity starts on: looked up once per table
+    // (0: not looked up since the table last changed).
+    int16_t zero_index = 0;
+    bool zero_frozen = false;
+    // The first entry of each layer name, made when first needed after the table changed.
+    std::unordered_map<std::string, int16_t, tbl_name_hash, std::equal_to<>> layer_of;
+    bool layer_of_ready = false;
 };
 extern tbl_state tbl;
 

@@ -103,8 +103,12 @@ void tbl_read_layer()
 {
     dxf_group g;
     tbl.layer_count = 0;
+    tbl.zero_index = 0;
+    tbl.layer_of_ready = false;
     tbl_skip_to_entry();
     while (tbl_next(g)) {
+        tbl.zero_index = 0;
+        tbl.layer_of_ready = false;
         if (g.code == 0) {
             if (tbl.layer_count < tbl_layer_slots - 1)
                 ++tbl.layer_count;

@@ -33,6 +33,7 @@ void imp_ui_tick()
 
 void imp_ui_block_line(const std::string& name)
 {
+    cvw_progress_show();
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
     win_where(&row, &col);

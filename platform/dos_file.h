@@ -135,6 +135,26 @@ int16_t dos_full_path(const char* dos_path, std::string& out);
 FILE* dos_fopen(const char* dos_path, const char* mode);
 int dos_fclose(FILE* f);   // 0, or EOF when the close or an earlier read or write failed
 
+// The raw path of the DXF reader and writer, which do the text-mode conversion themselves.
+// A stream's serial number (unique per stream opened; 0 for a stream that dos_fopen did not
+// open) and whether it is in text mode.
+struct dos_stream_info {
+    uint64_t serial = 0;
+    bool text = false;
+};
+dos_stream_info dos_stream_query(FILE* f);
+// How many streams of dos_fopen were closed so far: a reader that holds a stream's bytes checks
+// its stream again when this moves.
+uint64_t dos_stream_closes();
+// The file's own bytes, unconverted, from the descriptor's position (past what the stream has
+// buffered, so only for a stream never read through stdio): count, 0 at the end (also for a
+// device sink or a stream not of dos_fopen), -1 on a read failure (after the critical-error
+// handler was asked).
+ssize_t dos_read_raw(FILE* f, char* buf, size_t n);
+// Switches a stream of dos_fopen between text and binary mode after flushing what it holds;
+// 0, or -1 when the flush fails or the stream is not one of dos_fopen.
+int dos_stream_set_text(FILE* f, bool text);
+
 // Owns one open stream; close() reports the close's own failure.
 class dos_file {
 public:

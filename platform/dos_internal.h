@@ -1,6 +1,8 @@
 // Helpers shared by the files of the DOS file view (not for use outside platform/).
 #pragma once
 #include <sys/stat.h>
+#include <csignal>
+#include <climits>
 #include <string>
 #include <vector>
 #include "platform/dos_file.h"
@@ -38,3 +40,14 @@ std::string dos_upper(std::string s);
 bool dos_host_writable(const std::string& host, const struct stat& st);
 // The drive of a DOS path's text (its letter, else the current drive), without checking it.
 int dos_path_drive(const char* dos_path);
+
+// The temporary files of outputs not yet committed (dos_open_temp), by host path, so that a
+// terminating signal removes them; fixed slots, readable from a signal handler.
+struct dos_temp_state {
+    struct slot {
+        char host[PATH_MAX];
+        volatile sig_atomic_t used;
+    } slots[8];
+    struct sigaction before[4];   // what SIGHUP, SIGINT, SIGQUIT, SIGTERM did before the handler
+};
+extern dos_temp_state dos_temps;

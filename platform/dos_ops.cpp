@@ -4,10 +4,64 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include "platform/dos_internal.h"
 
+dos_temp_state dos_temps;
+
 namespace {
+
+constexpr int dos_temp_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+static_assert(std::size(dos_temp_signals) == sizeof(dos_temp_state::before) / sizeof(dos_temp_state::before[0]));
+
+// A terminating signal: the temporaries of unfinished outputs go (unlink only, which a
+// signal handler may call), then the signal's earlier action runs (the terminal's restore,
+// the default end).
+void dos_temp_on_signal(int sig) {
+    for (dos_temp_state::slot& t : dos_temps.slots)
+        if (t.used) unlink(t.host);
+    for (size_t i = 0; i < std::size(dos_temp_signals); ++i)
+        if (dos_temp_signals[i] == sig) sigaction(sig, &dos_temps.before[i], nullptr);
+    std::raise(sig);
+}
+
+// Puts the handler in front of whatever the signals do now (the terminal presenter takes
+// them at its start and gives them back at its end); a signal the program ignores stays so.
+void dos_temp_take_signals() {
+    for (size_t i = 0; i < std::size(dos_temp_signals); ++i) {
+        struct sigaction now {};
+        if (sigaction(dos_temp_signals[i], nullptr, &now) != 0) continue;
+        if (!(now.sa_flags & SA_SIGINFO) && (now.sa_handler == dos_temp_on_signal || now.sa_handler == SIG_IGN))
+            continue;
+        dos_temps.before[i] = now;
+        struct sigaction act {};
+        act.sa_handler = dos_temp_on_signal;
+        sigemptyset(&act.sa_mask);
+        for (int other : dos_temp_signals) sigaddset(&act.sa_mask, other);
+        sigaction(dos_temp_signals[i], &act, nullptr);
+    }
+}
+
+void dos_temp_note(const std::string& dos_path) {
+    std::string host;
+    if (dos_resolve(dos_path.c_str(), host, false) != 0 || host.size() >= sizeof(dos_temps.slots[0].host)) return;
+    for (dos_temp_state::slot& t : dos_temps.slots) {
+        if (t.used) continue;
+        std::memcpy(t.host, host.c_str(), host.size() + 1);
+        t.used = 1;
+        dos_temp_take_signals();
+        return;
+    }
+}
+
+// A temporary committed or deleted is no longer the program's to remove.
+void dos_temp_forget(const std::string& host) {
+    for (dos_temp_state::slot& t : dos_temps.slots)
+        if (t.used && host == t.host) t.used = 0;
+}
 
 // Runs a host call, asking the critical-error handler on a device error; 0 or the DOS error.
 template <class F>
@@ -80,7 +134,9 @@ int16_t dos_replace(const char* from, const char* to) {
     if (lstat(dst.c_str(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !dos_host_writable(dst, st))))
         return dos.last_error = dos_err_access_denied;
-    return dos_index_moved(src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
+    const int16_t e = dos_index_moved(src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
+    if (e == dos_ok) dos_temp_forget(src);
+    return e;
 }
 
 FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_out) {
@@ -102,6 +158,7 @@ FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_
         FILE* f = dos_fopen(cand.c_str(), xmode.c_str());
         if (f) {
             temp_out = cand;
+            dos_temp_note(cand);
             return f;
         }
         if (dos.last_error != dos_err_file_exists && dos.last_error != dos_err_access_denied) return nullptr;
@@ -119,7 +176,10 @@ int16_t dos_delete(const char* dos_path) {
     if (S_ISREG(st.st_mode) && !dos_host_writable(host, st)) return dos.last_error = dos_err_access_denied;
     dos_index_check(host);
     int16_t e = dos_host_call(dos_path_drive(dos_path), true, [&] { return unlink(host.c_str()); });
-    if (e == dos_ok) dos_index_note(host, false);
+    if (e == dos_ok) {
+        dos_index_note(host, false);
+        dos_temp_forget(host);
+    }
     return e;
 }
 

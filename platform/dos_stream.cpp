@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include "platform/dos_internal.h"
 
 namespace {
@@ -13,8 +14,20 @@ constexpr size_t dos_stream_buffer = 64 * 1024;
 
 enum class dos_sink { none, discard, printer };
 
+struct dos_cookie;
+
+// The open streams of dos_fopen by their FILE*, so that the DXF reader and writer can reach
+// their descriptors; counters of streams opened and closed.
+struct dos_stream_state {
+    std::unordered_map<const FILE*, dos_cookie*> open;
+    uint64_t opened = 0;
+    uint64_t closes = 0;
+};
+dos_stream_state dos_streams;
+
 // One open stream: the host descriptor (or a sink) and the text-mode conversion state.
 struct dos_cookie {
+    uint64_t serial = 0;        // unique per stream opened, so a reused FILE* is never taken for an old one
     int fd = -1;
     bool text = false;
     dos_sink sink = dos_sink::none;
@@ -204,6 +217,12 @@ int dos_cookie_seek(void* cookie, off64_t* pos, int whence) {
 
 int dos_cookie_close(void* cookie) {
     auto* c = static_cast<dos_cookie*>(cookie);
+    for (auto it = dos_streams.open.begin(); it != dos_streams.open.end(); ++it)
+        if (it->second == c) {
+            dos_streams.open.erase(it);
+            break;
+        }
+    ++dos_streams.closes;
     int r = 0;
     if (c->fd >= 0 && ::close(c->fd) != 0) r = -1;
     delete c;
@@ -250,7 +269,14 @@ FILE* dos_make_stream(dos_cookie* c, const dos_open_mode& m) {
         return nullptr;
     }
     setvbuf(f, c->stdio_buf.get(), _IOFBF, dos_stream_buffer);
+    c->serial = ++dos_streams.opened;
+    dos_streams.open[f] = c;
     return f;
+}
+
+dos_cookie* dos_cookie_of(FILE* f) {
+    auto it = dos_streams.open.find(f);
+    return it == dos_streams.open.end() ? nullptr : it->second;
 }
 
 // The device a name stands for ("CON", "LPT1", ...), in any directory and with any extension
@@ -303,6 +329,34 @@ FILE* dos_open_device(const char* dos_path, const dos_open_mode& m) {
 }
 
 }  // namespace
+
+dos_stream_info dos_stream_query(FILE* f) {
+    dos_stream_info info;
+    if (dos_cookie* c = f ? dos_cookie_of(f) : nullptr) {
+        info.serial = c->serial;
+        info.text = c->text;
+    }
+    return info;
+}
+
+uint64_t dos_stream_closes() { return dos_streams.closes; }
+
+ssize_t dos_read_raw(FILE* f, char* buf, size_t n) {
+    dos_cookie* c = f ? dos_cookie_of(f) : nullptr;
+    if (!c || c->fd < 0) return 0;
+    return dos_raw_read(c, buf, n);
+}
+
+int dos_stream_set_text(FILE* f, bool text) {
+    dos_cookie* c = f ? dos_cookie_of(f) : nullptr;
+    if (!c) return -1;
+    if (c->text == text) return 0;
+    // What the stream holds was converted in the old mode: it goes out first.
+    if (std::fflush(f) != 0) return -1;
+    c->text = text;
+    if (text && !c->out) c->out.reset(new char[2 * dos_stream_buffer]);
+    return 0;
+}
 
 bool dos_is_device(const char* dos_path) { return !dos_device_name(dos_path).empty(); }
 

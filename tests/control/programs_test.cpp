@@ -1,5 +1,6 @@
 // PVDXF and DXFPV as a user runs them: batch runs from an installed product, the outputs read
 // back by independent readers, the restart of the main program, the start-up failures.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,4 +172,33 @@ TEST_F(programs_test, the_message_file_is_found_beside_the_program_or_in_the_cur
     r = sh("'" + (prod / "dxfpv").string() + "'");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("ERROR reading PVMESDXF.BIN"), std::string::npos) << r.out;
+}
+
+TEST_F(programs_test, a_batch_run_into_a_directory_that_does_not_exist_writes_nothing)
+{
+    // Without the named directories the run would write into the current one instead, over
+    // a drawing or a symbol file of the same name there.
+    const fs::path prod = product_copy();
+    ASSERT_EQ(sh("'" + (prod / "pvdxf").string() + "' -B -SSYMBOLS SAMPLE.PIC").status, 0);
+    const std::string drawing = slurp(work / "SAMPLE.PIC");
+    fs::create_directories(work / "OUT");
+    const auto names = [this] {
+        std::vector<std::string> v;
+        for (auto& e : fs::recursive_directory_iterator(work))
+            if (e.path().parent_path().filename() != "PROD") v.push_back(e.path().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::vector<std::string> before = names();
+    for (const std::string args : {"-SSYMBOLS SAMPLE.DXF 'NOSUCH\\SAMPLE.PIC'", "-SNOSUCH SAMPLE.DXF 'OUT\\SAMPLE.PIC'"}) {
+        SCOPED_TRACE(args);
+        prog_result r = sh("'" + (prod / "dxfpv").string() + "' -B " + args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("\nFinished with errors\n\n"), std::string::npos) << r.out;
+        const std::string pro = slurp(prod / "DXFPV.PRO");
+        EXPECT_NE(pro.find("NOSUCH\\\r\n\tDirectory cannot be entered"), std::string::npos) << pro;
+        EXPECT_EQ(pro.find("Drawing  "), std::string::npos) << pro;
+        EXPECT_TRUE(slurp(work / "SAMPLE.PIC") == drawing);
+        EXPECT_EQ(names(), before);
+    }
 }

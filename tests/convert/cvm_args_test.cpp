@@ -70,6 +70,10 @@ TEST_F(cvm_args_test, sources_targets_and_switches)
         // A target that is its own source, several files into one name: refused, nothing to run.
         {{"a.pic", "a.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "A.PIC", "T:\\", "Target is a file the run reads"},
         {{"a.pic", "*.*"}, 1, 0, "T:\\", "A.PIC", "T:\\", "*.*", "T:\\", "Target is a file the run reads"},
+        // A second name from the shell's expansion of *.PIC: a drawing that is there is no target.
+        {{"a.pic", "b.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "B.PIC", "T:\\", "Target would replace a source-kind file"},
+        {{"a.pic", "b.pic", "c.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "C.PIC", "T:\\", "Target would replace a source-kind file"},
+        {{"a.pic", "new.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "NEW.PIC", "T:\\", ""},
         {{"*.pic", "out"}, 1, 0, "T:\\", "*.PIC", "T:\\", "OUT.DXF", "T:\\", "Several files need a pattern"},
         // Directories too long for their fields are refused with a report, never cut.
         {{"-St:\\" + std::string(70, 'S'), "a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", "name too long"},

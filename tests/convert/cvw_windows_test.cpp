@@ -57,6 +57,7 @@ TEST_F(cvw_test, step_two_makes_fifty_marks_a_row_and_the_counter_at_column_65) 
     EXPECT_EQ(cvw.row, 2);
     EXPECT_EQ(cvw.col, 10);
     for (int i = 101; i <= 104; ++i) cvw_progress_tick(2);
+    cvw_progress_show();
     EXPECT_EQ(progress_row(2).substr(9, 3), "++ ");
     EXPECT_EQ(progress_row(2).substr(64, 7), "    104");
     EXPECT_EQ(cvw.counter, 105);
@@ -67,12 +68,39 @@ TEST_F(cvw_test, step_two_makes_fifty_marks_a_row_and_the_counter_at_column_65) 
     EXPECT_EQ(keys.waits, 0);
 }
 
+// Between refreshes the ticks only count; what they owe is drawn at the next refresh, at a new
+// row, or before anything else shows, and the screen is then as if every tick had drawn.
+TEST_F(cvw_test, ticks_between_refreshes_draw_at_the_next_refresh_or_show) {
+    cvw_open_status();
+    cvw_progress_reset(1);
+    cvw_progress_tick(2);                        // the first tick draws
+    EXPECT_EQ(progress_row(1).substr(64, 7), "      1");
+    cvw.next_refresh = INT64_MAX;                // no refresh due from here on
+    keys.keys = {key::esc};
+    for (int i = 2; i <= 7; ++i) cvw_progress_tick(2);
+    EXPECT_EQ(progress_row(1).substr(64, 7), "      1");
+    EXPECT_EQ(progress_row(1).substr(9, 3), "   ");
+    EXPECT_EQ(keys.keys.size(), 1u);             // the keyboard is not polled either
+    cvw_progress_end();
+    EXPECT_EQ(progress_row(1).substr(9, 4), "+++ ");
+    EXPECT_EQ(progress_row(1).substr(64, 7), "      7");
+    // A new row is drawn whole before the window moves on, refresh or not.
+    cvw_progress_reset(1);
+    for (int i = 1; i <= 101; ++i) cvw_progress_tick(2);
+    EXPECT_EQ(progress_row(2).substr(9, 50), std::string(50, '+'));
+    EXPECT_EQ(progress_row(2).substr(64, 7), "    100");
+    cvw_close_status();
+    EXPECT_EQ(cvw.number_due, false);
+    EXPECT_EQ(cvw.marks_due, 0);
+}
+
 TEST_F(cvw_test, marks_start_again_on_a_new_row_at_the_bottom_by_scrolling) {
     cvw_open_status();
     win_goto(7, 1);
     cvw_progress_reset(1);
     EXPECT_EQ(cvw.row, 7);
     for (int i = 1; i <= 60; ++i) cvw_progress_tick(1);
+    cvw_progress_show();
     EXPECT_EQ(cvw.row, 7);                       // still the last row: the window scrolled
     EXPECT_EQ(progress_row(6).substr(9, 50), std::string(50, '+'));
     EXPECT_EQ(progress_row(7).substr(9, 11), std::string(10, '+') + " ");
@@ -117,6 +145,7 @@ TEST_F(cvw_test, esc_abandons_the_file) {
         }
     }
     keys.keys = {key::esc};                      // outside a file loop nothing would catch it
+    cvw.next_refresh = 0;                        // the next tick is at a refresh
     EXPECT_NO_THROW(cvw_progress_tick(1));
     EXPECT_TRUE(keys.keys.empty());
 }

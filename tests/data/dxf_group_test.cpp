@@ -215,7 +215,7 @@ TEST_F(DxfTest, EndOfFileInsideAGroupAbandonsTheFile)
         ASSERT_EQ(g_reps.size(), 1u);
         EXPECT_EQ(g_reps[0].level, 2);
         EXPECT_EQ(g_reps[0].number, 4);
-        EXPECT_EQ(g_reps[0].text1, c.line);
+        EXPECT_EQ(g_reps[0].text1, std::string("File ends inside a group, line ") + c.line);
         dxf_close_file();
     }
     // A reporter that returns after all gets an end-of-file group, so no reading loop runs on.
@@ -331,6 +331,54 @@ const std::string golden = crlf(
 TEST_F(DxfTest, WriterGoldenOutput)
 {
     EXPECT_EQ(write_all(td, golden_body), golden);
+}
+
+// The line end follows the stream: CR LF in a DOS text file (also inside a value), LF in a
+// binary one and in a stream of the C library; a stream opened where a closed one lay is
+// looked at afresh.
+TEST_F(DxfTest, WriterLineEndsFollowTheStream)
+{
+    std::string lf_golden;
+    for (size_t i = 0; i < golden.size(); ++i)
+        if (!(golden[i] == '\r' && i + 1 < golden.size() && golden[i + 1] == '\n')) lf_golden += golden[i];
+    for (int round = 0; round < 2; ++round) {
+        FILE* b = dos_fopen(td.dos("B.DXF").c_str(), "wb");
+        ASSERT_NE(b, nullptr);
+        golden_body(b);
+        EXPECT_EQ(dos_fclose(b), 0);
+        EXPECT_EQ(td.read("B.DXF"), lf_golden);
+        EXPECT_EQ(write_all(td, golden_body), golden);
+    }
+    char* mem = nullptr;
+    size_t mem_size = 0;
+    FILE* m = open_memstream(&mem, &mem_size);
+    ASSERT_NE(m, nullptr);
+    golden_body(m);
+    std::fclose(m);
+    EXPECT_EQ(std::string(mem, mem_size), lf_golden);
+    std::free(mem);
+    auto with_lf = [](FILE* f) {
+        dxf_write_string("two\nlines", 1, f);
+        dxf_write_long_string((std::string(300, 'x') + "\n" + std::string(300, 'y') + "\n").c_str(), 1, f);
+        dxf_write_long_string("short\nlong", 3, f);
+    };
+    EXPECT_EQ(write_all(td, with_lf), crlf("  1\ntwo\nlines\n  1\n" + std::string(300, 'x') + "\n" +
+                                           std::string(300, 'y') + "\n\n  3\nshort\nlong\n"));
+}
+
+// A write that fails, whether in a buffer's flush while writing or in the close, is reported
+// by the close: a short file never passes for a whole one.
+TEST_F(DxfTest, WriteFailuresReachTheClose)
+{
+    setenv("PV_PRINTER", "/dev/full", 1);
+    for (int groups : {1, 20000}) {
+        SCOPED_TRACE(groups);
+        FILE* f = dos_fopen("PRN", "wt");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < groups; ++i) dxf_write_point(i * 0.5, i * 0.25, 10, 20, f);
+        EXPECT_EQ(dos_fclose(f), EOF);
+    }
+    unsetenv("PV_PRINTER");
 }
 
 TEST_F(DxfTest, WriterGoldenOutputUnderDecimalCommaLocale)

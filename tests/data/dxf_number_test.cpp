@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/dxf.h"
 
@@ -59,6 +61,38 @@ TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
     EXPECT_EQ(mismatches, 0);
 }
 
+// The exact path's own edges: binary fractions that are exact halves of 10^-6 (ties, which
+// round to even), values a unit in the last place either side of every tie and of the range's
+// end, whole numbers, and the tiny and signed zeros.
+TEST(DxfNumber, FormatterMatchesPrintfOnTiesAndRangeEdges)
+{
+    std::vector<double> values;
+    for (int p = 1; p <= 40; ++p)
+        for (int j = -300; j <= 300; ++j) values.push_back(std::ldexp(static_cast<double>(j) * 2 + 1, -p));
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 100000; ++i) {
+        // k + 0.5 millionths, as close as a double gets, and its neighbours.
+        double t = (static_cast<double>(static_cast<int64_t>(rng() % 2000000000001ULL) - 1000000000000LL) + 0.5) / 1e6;
+        values.push_back(t);
+        values.push_back(std::nextafter(t, 1e300));
+        values.push_back(std::nextafter(t, -1e300));
+    }
+    for (double edge : {1e12, -1e12, 9007199254740992.0, 4503599627370496.0, 1e6, 5e-7, -5e-7, 2.5e-6, 1e-300}) {
+        double v = edge;
+        for (int k = 0; k < 4; ++k) v = std::nextafter(v, 0.0);
+        for (int k = 0; k < 8; ++k, v = std::nextafter(v, 1e300 * edge)) values.push_back(v);
+    }
+    for (int i = -100000; i <= 100000; i += 7) values.push_back(static_cast<double>(i));
+    int mismatches = 0;
+    for (double v : values)
+        if (fast_6lf(v) != printf_6lf(v) && ++mismatches < 10) ADD_FAILURE() << printf_6lf(v) << " " << fast_6lf(v);
+    EXPECT_EQ(mismatches, 0);
+    // NaN keeps the spelling the general conversion gives it.
+    char buf[dxf_double_buf];
+    dxf_format_double(std::nan(""), buf);
+    EXPECT_STREQ(buf, "nan");
+}
+
 // What the C library reads, where a NaN or an infinity counts as no number: no drawing may
 // hold one.
 double c_library_number(const char* t)
@@ -90,6 +124,14 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts)
         char buf[64];
         std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "  %.6e", v);
         EXPECT_EQ(dxf_parse_double(buf), c_library_number(buf)) << buf;
+    }
+    // Plain decimals of every length, which take the parser's short path.
+    for (int i = 0; i < 200000; ++i) {
+        double v = std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 64));
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%s%.*f", i % 3 ? "" : "-", static_cast<int>(rng() % 25), v);
+        EXPECT_EQ(dxf_parse_double(buf), c_library_number(buf)) << buf;
+        EXPECT_EQ(dxf_parse_double_n(buf, std::strlen(buf)), c_library_number(buf)) << buf;
     }
 }
 

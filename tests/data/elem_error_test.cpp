@@ -173,6 +173,31 @@ TEST_F(ElemTest, WriterRefusals)
     EXPECT_EQ(elem.pic_read_handle, nullptr);
 }
 
+// A full disk is a write error, whether a record's write finds the buffer's flush failing or
+// only the end record's close does.
+TEST_F(ElemTest, FullDiskIsAWriteError)
+{
+    setenv("PV_PRINTER", "/dev/full", 1);
+    for (int records : {3, 20000}) {
+        SCOPED_TRACE(records);
+        ASSERT_EQ(pic_open("", "PRN", "wb"), 0);
+        int16_t first_error = 0;
+        for (int i = 0; i < records && first_error == 0; ++i) {
+            elem_clear();
+            elem.rec.set_type('L');
+            first_error = elem_write();
+        }
+        if (records > 3) {
+            EXPECT_EQ(first_error, 5);
+            EXPECT_EQ(elem.pic_write_handle, nullptr);   // the failed write closed the file
+        } else {
+            EXPECT_EQ(first_error, 0);
+            EXPECT_EQ(pic_write_end(), 5);
+        }
+    }
+    unsetenv("PV_PRINTER");
+}
+
 TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle)
 {
     ASSERT_EQ(open("KEEP.PIC", "wb"), 0);

@@ -105,6 +105,28 @@ TEST(ImpEntities, CommonGroupsAndFrozenLayers)
     EXPECT_EQ(ent_run.unknown_count, 0);
 }
 
+// Every name the import converts is found, and no name that only looks like one: a table of
+// the names and their near misses (one letter more, less or changed, another case).
+TEST(ImpEntities, EntityNamesAreFoundExactly)
+{
+    const char* known[] = {"POLYLINE", "LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "REPEAT", "ENDREP",
+                           "TEXT", "SHAPE", "INSERT", "ATTDEF", "ATTRIB", "VERTEX", "SEQEND", "3DFACE", "3DLINE"};
+    const char* unknown[] = {"LINEX", "LIN", "line", "POLYLINES", "POLYLINX", "ARCS", "AR", "TEXX", "LEXT",
+                             "SOLIX", "SHAPX", "SOLIDS", "POINX", "PRACE", "CIRCLX", "REPEAX", "ENDREX",
+                             "INSERX", "ATTDEX", "ATTRIX", "ATXDEF", "VERTEX ", "SEQENX", "3DFACX", "3DLINX",
+                             "3XFACE", "ELLIPSE", "", "L", "XXXXXXXXX"};
+    for (const char* name : known) {
+        imp_fixture fx;
+        fx.run(imp_entities(G(0, name) + G(8, "0")));
+        EXPECT_EQ(ent_run.unknown_count, 0) << name;
+    }
+    for (const char* name : unknown) {
+        imp_fixture fx;
+        fx.run(imp_entities(G(0, name) + G(8, "0")));
+        EXPECT_EQ(ent_run.unknown_count, 1) << '"' << name << '"';
+    }
+}
+
 TEST(ImpEntities, UnknownEntitiesAreCountedAndSkipped)
 {
     imp_fixture fx;

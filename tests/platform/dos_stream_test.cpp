@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include "platform/dos_file.h"
@@ -317,6 +319,34 @@ TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
     EXPECT_EQ(dos_rmdir("T:\\NEW"), dos_err_path_not_found);
     EXPECT_GT(dos_free_space(t.drive()), 0);
     EXPECT_EQ(dos_free_space(17), -1);
+}
+
+// A run stopped by a signal (Ctrl-C, a closed terminal, kill) leaves no temporary file of the
+// output it was writing behind; a committed or deleted one is no longer looked after.
+TEST_F(DosStream, TemporaryFilesGoWithATerminatingSignal) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const auto run_and_stop = [&] {
+            std::string done, dropped, open;
+            dos_file a(dos_open_temp("T:\\DONE.DXF", "wb", done));
+            a.close();
+            dos_replace(done.c_str(), "T:\\DONE.DXF");
+            dos_file b(dos_open_temp("T:\\DROP.DXF", "wb", dropped));
+            b.close();
+            dos_delete(dropped.c_str());
+            t.write("DROP.$$$", "not the run's");
+            dos_file c(dos_open_temp("T:\\OPEN.PIC", "wb", open));
+            std::fputs("half", c.get());
+            std::fflush(c.get());
+            std::raise(sig);
+        };
+        EXPECT_EXIT(run_and_stop(), testing::KilledBySignal(sig), "");
+        EXPECT_FALSE(t.exists("OPEN.$$$"));
+        EXPECT_TRUE(t.exists("DONE.DXF"));
+        EXPECT_EQ(t.read("DROP.$$$"), "not the run's");
+        std::remove(t.host_path("DONE.DXF").c_str());
+        std::remove(t.host_path("DROP.$$$").c_str());
+    }
 }
 
 TEST_F(DosStream, TemporaryFileCommittedByReplace) {
