@@ -5,7 +5,7 @@
 #include <vector>
 
 constexpr int fk_keys = 40;
-constexpr int fk_name_max = 9;   // characters of a name; a slot holds them and a NUL
+constexpr int fk_name_max = 9;  // characters of a name; a slot holds them and a NUL
 
 // Slot i holds the name of key i + 1; an empty slot an empty text.
 struct fk_table {
@@ -18,13 +18,13 @@ struct fk_state {
     std::string last_name;
     // The table the editor's fields point into; from its first allocation to the end of the run.
     fk_table* table = nullptr;
-    std::string start_dir;     // the directory current at start, absolute
-    std::string program_dir;   // where the program and its resource files lie
-    std::string no_dir;        // the directory of the default-directory rows the tool never fills
+    std::string start_dir;    // the directory current at start, absolute
+    std::string program_dir;  // where the program and its resource files lie
+    std::string no_dir;       // the directory of the default-directory rows the tool never fills
     // The general message file, loaded whole: titles, prompts and questions of the editor.
     std::vector<char> messages;
     uint16_t messages_count = 0;
-    uint8_t break_saved = 1;   // the Ctrl-Break checking flag at start
+    uint8_t break_saved = 1;  // the Ctrl-Break checking flag at start
 };
 extern fk_state fk;
 
@@ -44,10 +44,10 @@ int16_t fk_read_kbd(const char* name, fk_table** table);
 int16_t fk_write_kbd(const char* name, const fk_table* table);
 
 // Name-table entries and messages the editor uses.
-constexpr uint16_t fk_entry_messages = 12;    // the general message file
-constexpr uint16_t fk_entry_crit = 24;        // the critical-error texts
-constexpr uint16_t fk_entry_short = 27;       // the short texts with the answer letters
-constexpr uint16_t fk_entry_mask = 40;        // the editing mask's file
+constexpr uint16_t fk_entry_messages = 12;  // the general message file
+constexpr uint16_t fk_entry_crit = 24;      // the critical-error texts
+constexpr uint16_t fk_entry_short = 27;     // the short texts with the answer letters
+constexpr uint16_t fk_entry_mask = 40;      // the editing mask's file
 constexpr uint16_t fk_msg_title = 31, fk_msg_load = 163, fk_msg_save = 165, fk_msg_quit = 82,
                    fk_msg_leave = 152;
 constexpr uint16_t fk_short_yes = 282, fk_short_no = 283;
@@ -73,7 +73,8 @@ int16_t fk_ask(const char* question);
 int16_t fk_ask_inline(const char* question);
 // The small file-name dialog: title, prompt and the name prompt of the given mode and
 // extension in a box of 5 rows. 0 a valid name is in `name`, 2 cancelled or failed.
-int16_t fk_file_prompt(const char* title, const char* prompt, char mode, std::string& name, const char* ext);
+int16_t fk_file_prompt(const char* title, const char* prompt, char mode, std::string& name,
+                       const char* ext);
 // The DOS Ctrl-Break checking flag: 0 off, 1 on.
 int16_t fk_break_get();
 void fk_break_set(int16_t state);
@@ -82,8 +83,9 @@ std::string fk_message(uint16_t i);
 // The file-name check's selector for this tool: a directory that cannot be entered ends it
 // at once with 17 (the prompt then ends as cancelled), without a message and without falling
 // back to the start directory; otherwise the shared selector.
-int16_t fk_fsel_run(const char* title, const char* pattern, std::string& directory, std::string& name,
-                    const char* ext, char mode, int16_t long_view, int16_t sort_order);
+int16_t fk_fsel_run(const char* title, const char* pattern, std::string& directory,
+                    std::string& name, const char* ext, char mode, int16_t long_view,
+                    int16_t sort_order);
 // The tool's settings of the file routines: the default-directory table of 17 extensions,
 // names looked up in the start directory first, no directory test, this selector, the
 // overflow notice's messages from "MESERROR".

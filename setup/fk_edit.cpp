@@ -20,7 +20,8 @@ constexpr int16_t fk_last_field = 43;
 // and leaves the table as it was.
 void fk_load() {
     std::string name = fk.last_name;
-    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_load).c_str(), 'r', name, "KBD") != 0)
+    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_load).c_str(), 'r', name,
+                       "KBD") != 0)
         return;
     if (int16_t r = fk_read_kbd(name.c_str(), &fk.table)) err_report(r, name.c_str());
 }
@@ -29,7 +30,8 @@ void fk_load() {
 // (shown in the error box; the old file stays as it was) leaves the edits in the mask.
 bool fk_save() {
     std::string name = fk.last_name;
-    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_save).c_str(), 'w', name, "KBD") != 0)
+    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_save).c_str(), 'w', name,
+                       "KBD") != 0)
         return false;
     if (fk_write_kbd(name.c_str(), fk.table) != 0) {
         err_report(5, name.c_str());
@@ -51,7 +53,8 @@ void fk_edit() {
         return;
     }
     for (int16_t i = 0; i < fk_keys; ++i)
-        msk_def_field(table, i, 'b', fk_name_max, "%s", 's', msk_text(fk.table->name[i], fk_name_max));
+        msk_def_field(table, i, 'b', fk_name_max, "%s", 's',
+                      msk_text(fk.table->name[i], fk_name_max));
     msk_def_field(table, 40, '*', 12, "", fk_cmd_load);
     msk_def_field(table, 41, '*', 12, "", fk_cmd_save);
     msk_def_field(table, 42, '*', 12, "", fk_cmd_quit);
@@ -60,31 +63,21 @@ void fk_edit() {
     for (bool done = false; !done;) {
         msk_draw_fields(table, fk_last_field);
         switch (msk_run(table, fk_last_field, &current)) {
-        case fk_cmd_load:
-            fk_load();
-            break;
-        case fk_cmd_save:
-            fk_save();
-            break;
-        case fk_cmd_quit:
-            done = fk_ask(fk_message(fk_msg_quit).c_str()) == 1;
-            break;
+        case fk_cmd_load: fk_load(); break;
+        case fk_cmd_save: fk_save(); break;
+        case fk_cmd_quit: done = fk_ask(fk_message(fk_msg_quit).c_str()) == 1; break;
         case fk_cmd_leave:
             switch (fk_ask(fk_message(fk_msg_leave).c_str())) {
-            case 0:
-                done = true;
-                break;
+            case 0: done = true; break;
             case 1:
                 // Only a save that went through ends the editor: a cancelled dialog or a
                 // failed write returns to the mask with the edits.
                 done = fk_save();
                 break;
-            default:
-                break;
+            default: break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     msk_close(close_flag);

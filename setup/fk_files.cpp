@@ -14,8 +14,9 @@
 #include "forms/cnf.h"
 #include "setup/fk.h"
 
-int16_t fk_fsel_run(const char* title, const char* pattern, std::string& directory, std::string& name,
-                    const char* ext, char mode, int16_t long_view, int16_t sort_order) {
+int16_t fk_fsel_run(const char* title, const char* pattern, std::string& directory,
+                    std::string& name, const char* ext, char mode, int16_t long_view,
+                    int16_t sort_order) {
     if (!directory.empty()) {
         // The shared selector would report the directory and fall back to the start
         // directory; this tool gives the choice up instead, so the prompt ends as cancelled.
@@ -34,11 +35,12 @@ void fk_file_settings() {
         const std::string* dir;
     };
     const row rows[] = {
-        {"BSY", &fk.no_dir},     {"INF", &fk.start_dir},        {"PIC", &fk.no_dir},     {"REG", &fk.no_dir},
-        {"SYB", &fk.no_dir},     {"SYS", &fk.start_dir},        {"VAB", &fk.no_dir},     {"KOM", &fk.no_dir},
-        {"PLT", &fk.start_dir},  {"DAT", &fk.program_dir},      {"VAC", &fk.no_dir},     {"MAK", &fk.start_dir},
-        {"STL", &path_lib.start_dir}, {"DEF", &fk.start_dir},   {"MEN", &fk.start_dir},  {"KBD", &fk.start_dir},
-        {"TAB", &path_lib.start_dir},
+        {"BSY", &fk.no_dir},          {"INF", &fk.start_dir},       {"PIC", &fk.no_dir},
+        {"REG", &fk.no_dir},          {"SYB", &fk.no_dir},          {"SYS", &fk.start_dir},
+        {"VAB", &fk.no_dir},          {"KOM", &fk.no_dir},          {"PLT", &fk.start_dir},
+        {"DAT", &fk.program_dir},     {"VAC", &fk.no_dir},          {"MAK", &fk.start_dir},
+        {"STL", &path_lib.start_dir}, {"DEF", &fk.start_dir},       {"MEN", &fk.start_dir},
+        {"KBD", &fk.start_dir},       {"TAB", &path_lib.start_dir},
     };
     fname.dir_table.clear();
     for (const row& r : rows) {
@@ -53,7 +55,8 @@ void fk_file_settings() {
     dir.notice_file = "MESERROR";
 }
 
-int16_t fk_file_prompt(const char* title, const char* prompt, char mode, std::string& name, const char* ext) {
+int16_t fk_file_prompt(const char* title, const char* prompt, char mode, std::string& name,
+                       const char* ext) {
     const cnf_colour_store& c = cnf.colours;
     const bool switched = ui_screen.text_mode == 0;
     // Without its box the prompt would write into whatever window lies on top: no dialog.

@@ -36,7 +36,9 @@ char fk_letter(const std::string& text) {
 // The resources read before the drivers: a failure ends the program with its code, no text.
 int16_t fk_load_resources() {
     if (int16_t r = msg_load_names("POMVEL", msg.names, msg.names_count)) return r;
-    if (int16_t r = msg_load_all(msg_name(fk_entry_messages).c_str(), fk.messages, fk.messages_count)) return r;
+    if (int16_t r =
+            msg_load_all(msg_name(fk_entry_messages).c_str(), fk.messages, fk.messages_count))
+        return r;
     std::string yes, no;
     const std::string shorts = msg_name(fk_entry_short);
     if (int16_t r = msg_read_short(shorts.c_str(), fk_short_yes, yes)) return r;
@@ -70,7 +72,8 @@ void fk_run_with_file(const char* arg) {
     }
     // The prompt reads this Enter first and takes the given name without waiting.
     dg_push_key(key::enter);
-    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_load).c_str(), 'r', name, "KBD") != 0)
+    if (fk_file_prompt(fk_message(fk_msg_title).c_str(), fk_message(fk_msg_load).c_str(), 'r', name,
+                       "KBD") != 0)
         return;
     if (int16_t r = fk_read_kbd(name.c_str(), &fk.table)) {
         err_report(r, name.c_str());

@@ -35,14 +35,20 @@ struct PvfkeySession : ::testing::Test {
         for (const auto& e : fs::directory_iterator(dir)) chmod(e.path().c_str(), 0644);
         fs::remove_all(dir);
     }
-    void put(const std::string& name, const std::string& bytes) const { std::ofstream(dir / name, std::ios::binary) << bytes; }
-    std::string file(const std::string& name) const { return fs::exists(dir / name) ? read_all(dir / name) : "(none)"; }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string file(const std::string& name) const {
+        return fs::exists(dir / name) ? read_all(dir / name) : "(none)";
+    }
     // Runs the program in the directory on the memory screen; the exit status.
     int run(const std::string& keys, const std::string& args = "") const {
         std::ofstream(dir / "keys.txt") << keys << "\n";
-        const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
-                                " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " PVFKEY " " + args + " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() + " </dev/null";
+        const std::string cmd = "cd " + dir.string() +
+                                " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
+                                " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " PVFKEY " " +
+                                args + " >" + (dir / "out.txt").string() + " 2>" +
+                                (dir / "err.txt").string() + " </dev/null";
         const int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
@@ -58,8 +64,11 @@ const std::string to_load = " End Up Up Up Enter ";
 TEST_F(PvfkeySession, LoadEditSaveQuit) {
     put("IN.KBD", " 1 print\r\n 2 help\r\n12 copy\r\n");
     // F2 renamed, S-F1 given a name, the rest kept; saved under another name; quit with yes.
-    const int status = run(to_load + "IN Enter Home Down Enter lpr Enter Home Down Down Down Down Down Down Down Down Down"
-                                     " Down Enter Undo Enter" + to_save + "OUT Enter" + to_quit + "Enter");
+    const int status =
+        run(to_load +
+            "IN Enter Home Down Enter lpr Enter Home Down Down Down Down Down Down Down Down Down"
+            " Down Enter Undo Enter" +
+            to_save + "OUT Enter" + to_quit + "Enter");
     EXPECT_EQ(status, 0) << read_all(dir / "err.txt");
     EXPECT_EQ(file("OUT.KBD"), fk_kbd_text({{1, "PRINT"}, {2, "lpr"}, {11, "Undo"}, {12, "COPY"}}));
     EXPECT_EQ(file("OUT.KBD").size(), 600u);
@@ -72,7 +81,7 @@ TEST_F(PvfkeySession, LeaveAndQuitQuestions) {
     struct row {
         const char* what;
         std::string keys;
-        const char* saved;   // what X.KBD holds afterwards
+        const char* saved;  // what X.KBD holds afterwards
     };
     // After an answer that keeps the mask, the edit is saved to X and the editor left without
     // saving: X shows that the mask came back with its edit.
@@ -99,36 +108,46 @@ TEST_F(PvfkeySession, SavingToAReadOnlyFileShowsAnErrorAndStays) {
     chmod((dir / "RO.KBD").c_str(), 0444);
     // The name, yes to overwriting, F10 on the error box (its text is seen in the terminal
     // session below); back in the mask with the edit, which then goes elsewhere.
-    EXPECT_EQ(run("Enter abc Enter" + to_save + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"), 0);
+    EXPECT_EQ(
+        run("Enter abc Enter" + to_save + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"),
+        0);
     EXPECT_EQ(file("RO.KBD"), old);
     EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "abc"}}));
 }
 
 TEST_F(PvfkeySession, TheScreenWithAFileFromTheCommandLine) {
     put("KEYS.KBD", " 1 print\r\n40 exit\r\n");
-    EXPECT_EQ(run("", "keys"), 3);   // the script used up inside the mask
+    EXPECT_EQ(run("", "keys"), 3);  // the script used up inside the mask
     std::istringstream in(dump());
     std::vector<std::string> rows;
     for (std::string l; std::getline(in, l);) rows.push_back(l);
     ASSERT_GE(rows.size(), 24u);
-    EXPECT_EQ(rows[0], "╔══ pvFKEY  Function-key names ════════════════════════════════════════════════╗");
-    EXPECT_EQ(rows[2], "║  1 F1    PRINT     11 S-F1            21 C-F1            31 A-F1             ║");
-    EXPECT_EQ(rows[20], "║ 10 F10             20 S-F10           30 C-F10           40 A-F10 EXIT       ║");
-    EXPECT_EQ(rows[22], "║     Load file          Save file          Quit               Leave           ║");
+    EXPECT_EQ(rows[0],
+              "╔══ pvFKEY  Function-key names ════════════════════════════════════════════════╗");
+    EXPECT_EQ(rows[2],
+              "║  1 F1    PRINT     11 S-F1            21 C-F1            31 A-F1             ║");
+    EXPECT_EQ(rows[20],
+              "║ 10 F10             20 S-F10           30 C-F10           40 A-F10 EXIT       ║");
+    EXPECT_EQ(rows[22],
+              "║     Load file          Save file          Quit               Leave           ║");
 }
 
 TEST_F(PvfkeySession, InstalledWithItsFiles) {
     const fs::path prefix = dir / "prefix";
-    ASSERT_EQ(std::system(("cmake --install " PV_BINARY_DIR " --prefix " + prefix.string() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("cmake --install " PV_BINARY_DIR " --prefix " + prefix.string() + " >/dev/null")
+                      .c_str()),
+              0);
     const fs::path prod = prefix / "lib" / "pv-tools";
-    for (const char* f : {"pvfkey", "POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
-                          "PVMESCRT.BIN"})
+    for (const char* f : {"pvfkey", "POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN",
+                          "MESERROR.BIN", "PVMESCRT.BIN"})
         EXPECT_TRUE(fs::exists(prod / f)) << f;
     EXPECT_TRUE(fs::is_symlink(prefix / "bin" / "pvfkey"));
     // Started through its link, the installed program finds its files beside itself.
     std::ofstream(dir / "keys.txt") << "Enter fkey Enter Esc Enter X Enter\n";
-    const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
-                            " " + (prefix / "bin" / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
+    const std::string cmd =
+        "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
+        " " + (prefix / "bin" / "pvfkey").string() + " >/dev/null 2>&1 </dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(file("X.KBD"), fk_kbd_text({{1, "fkey"}}));
     fs::remove_all(prefix);
@@ -143,7 +162,8 @@ TEST_F(PvfkeySession, InATerminal) {
     tmux_server tm(dir);
     const fs::path cap = dir / "cap.txt";
     std::ofstream(dir / "run.sh") << "cd " << dir.string() << "\n"
-                                  << "env -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " PVFKEY "\n"
+                                  << "env -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " PVFKEY
+                                     "\n"
                                   << "echo $? > status.txt\n"
                                   << "echo finished\n"
                                   << "exec sleep 30\n";

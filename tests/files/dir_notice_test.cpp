@@ -10,9 +10,12 @@ namespace {
 
 class dir_notice_test : public files_test {};
 
-TEST_F(dir_notice_test, messages_from_the_name_table_or_by_base_name)
-{
-    struct c { const char* file; const char* shows; const char* also; };
+TEST_F(dir_notice_test, messages_from_the_name_table_or_by_base_name) {
+    struct c {
+        const char* file;
+        const char* shows;
+        const char* also;
+    };
     const c cases[] = {
         {"", "More than 300 files", "Only the first ones are listed"},
         {"MESERROR", "More than 300 files", "Only the first ones are listed"},
@@ -30,4 +33,4 @@ TEST_F(dir_notice_test, messages_from_the_name_table_or_by_base_name)
     }
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,9 @@ const char* const quit_q = "Leave without keeping the changes?";
 
 TEST_F(FkEdit, LoadEditSaveQuit) {
     t->write("WORK/IN.KBD", " 1 print\r\n 2 help\r\n 7\r\n");
-    EXPECT_EQ(run(to_load + "IN Enter Home Down Enter lpr Enter" + to_save + "OUT Enter" + to_quit + "Enter"), 0);
+    EXPECT_EQ(run(to_load + "IN Enter Home Down Enter lpr Enter" + to_save + "OUT Enter" + to_quit +
+                  "Enter"),
+              0);
     // The loaded names upper-cased; the typed name saved as typed.
     EXPECT_EQ(work("OUT.KBD"), fk_kbd_text({{1, "PRINT"}, {2, "lpr"}}));
     EXPECT_GT(shown("PRINT"), 0);
@@ -76,13 +78,18 @@ TEST_F(FkEdit, QuestionsOfLeaveAndQuit) {
     const std::string then_save = to_save + "X Enter Esc n Enter";
     const std::vector<row> rows = {
         {"leave, no: ends without writing", "Enter abc Enter Esc n Enter", leave_q, 1, false},
-        {"leave, yes, dialog cancelled: back in the mask", "Enter abc Enter Esc Enter Esc" + then_save, leave_q, 2, true},
+        {"leave, yes, dialog cancelled: back in the mask",
+         "Enter abc Enter Esc Enter Esc" + then_save, leave_q, 2, true},
         {"leave, Esc: back in the mask", "Enter abc Enter Esc Esc" + then_save, leave_q, 2, true},
         {"leave, yes, saved: ends", "Enter abc Enter Esc Enter X Enter", leave_q, 1, true},
-        {"quit, no: back in the mask", "Enter abc Enter" + to_quit + "n Enter" + then_save, quit_q, 1, true},
-        {"quit, Esc: back in the mask", "Enter abc Enter" + to_quit + "Esc" + then_save, quit_q, 1, true},
-        {"quit, yes: ends without writing", "Enter abc Enter" + to_quit + "Enter", quit_q, 1, false},
-        {"a letter neither yes nor no asks again", "Enter abc Enter" + to_quit + "q Enter Enter", quit_q, 1, false},
+        {"quit, no: back in the mask", "Enter abc Enter" + to_quit + "n Enter" + then_save, quit_q,
+         1, true},
+        {"quit, Esc: back in the mask", "Enter abc Enter" + to_quit + "Esc" + then_save, quit_q, 1,
+         true},
+        {"quit, yes: ends without writing", "Enter abc Enter" + to_quit + "Enter", quit_q, 1,
+         false},
+        {"a letter neither yes nor no asks again", "Enter abc Enter" + to_quit + "q Enter Enter",
+         quit_q, 1, false},
     };
     for (const row& r : rows) {
         SetUp();
@@ -100,7 +107,10 @@ TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
         t->write("WORK/RO.KBD", old);
         chmod(t->host_path("WORK/RO.KBD").c_str(), 0444);
         // The name, yes to overwriting, a key on the error box; then saved elsewhere.
-        EXPECT_EQ(run("Enter abc Enter" + how + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"), 0) << how;
+        EXPECT_EQ(
+            run("Enter abc Enter" + how + "RO Enter Enter F10" + to_save + "X Enter Esc n Enter"),
+            0)
+            << how;
         EXPECT_GT(shown("Write error or access denied"), 0) << how;
         EXPECT_EQ(work("RO.KBD"), old) << how;
         EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}})) << how;
@@ -111,7 +121,8 @@ TEST_F(FkEdit, AFailedSaveIsShownAndTheMaskStaysWithItsEdits) {
 TEST_F(FkEdit, FilesThatCannotBeLoadedOrSavedThereAreReported) {
     t->write("WORK/BAD.KBD", "a hand-written note\r\n 3 lost\r\n");
     // A file without a valid first line: reported, the table as it was.
-    EXPECT_EQ(run("Enter abc Enter" + to_load + "BAD Enter F10" + to_save + "X Enter Esc n Enter"), 0);
+    EXPECT_EQ(run("Enter abc Enter" + to_load + "BAD Enter F10" + to_save + "X Enter Esc n Enter"),
+              0);
     EXPECT_GT(shown("Read error"), 0);
     EXPECT_EQ(work("X.KBD"), fk_kbd_text({{1, "abc"}}));
     // Saving into a directory that does not exist is refused at the prompt, which asks again.
@@ -147,11 +158,13 @@ TEST_F(FkEdit, TheCommandLineFile) {
         bool editor;
     };
     const std::vector<row> rows = {
-        {"loaded without a key, from the start directory, extension added", "keys", "Esc n Enter", "PRINT", true},
-        {"missing: the prompt shows the error and stays; Esc ends", "NOSUCH", "F10 Esc", "File not found", false},
+        {"loaded without a key, from the start directory, extension added", "keys", "Esc n Enter",
+         "PRINT", true},
+        {"missing: the prompt shows the error and stays; Esc ends", "NOSUCH", "F10 Esc",
+         "File not found", false},
         {"no valid first line: reported, no editor", "BAD", "F10", "Read error", false},
-        {"longer than the prompt takes: refused, never cut", std::string(60, 'A') + "\\KEYS.KBD", "F10",
-         "Bad argument or name too long", false},
+        {"longer than the prompt takes: refused, never cut", std::string(60, 'A') + "\\KEYS.KBD",
+         "F10", "Bad argument or name too long", false},
     };
     for (const row& r : rows) {
         SetUp();
@@ -168,10 +181,9 @@ TEST_F(FkEdit, AQuestionBoxThatCannotOpenIsNoYes) {
     std::string error;
     ASSERT_TRUE(pf_dig_set_script("", error));
     sys_open();
-    for (int16_t id = 10; win_open(id, "", 0x17, 1, 0x17, 0x17, 1, 1, 3, 10) == 0; ++id) {
-    }
+    for (int16_t id = 10; win_open(id, "", 0x17, 1, 0x17, 0x17, 1, 1, 3, 10) == 0; ++id) {}
     EXPECT_EQ(fk_ask("Quit?"), -1);
-    EXPECT_TRUE(screens.empty());   // nothing was asked
+    EXPECT_TRUE(screens.empty());  // nothing was asked
     while (win.count > 0) win_close(win_query(1));
     sys_close();
 }

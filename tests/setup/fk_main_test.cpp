@@ -19,20 +19,29 @@ TEST_F(FkMain, ExitStatusTable) {
         int status;
     };
     const std::vector<row> rows = {
-        {"program directory not found: PATH too long", [](temp_drive&) {
+        {"program directory not found: PATH too long",
+         [](temp_drive&) {
              std::string p;
              for (int i = 0; i < 120; ++i) p += "/tmp:";
              setenv("PATH", p.c_str(), 1);
-         }, "PVFKEY", 1},
-        {"name table missing", [](temp_drive& d) { fs::remove(d.host_path("PROD/POMVEL.BIN")); }, nullptr, 2},
-        {"general message file missing", [](temp_drive& d) { fs::remove(d.host_path("PROD/PVMESGEN.BIN")); }, nullptr, 2},
-        {"short-text file missing", [](temp_drive& d) { fs::remove(d.host_path("PROD/PVSHORT.BIN")); }, nullptr, 2},
-        {"answer letters outside the short texts", [](temp_drive& d) {
+         },
+         "PVFKEY", 1},
+        {"name table missing", [](temp_drive& d) { fs::remove(d.host_path("PROD/POMVEL.BIN")); },
+         nullptr, 2},
+        {"general message file missing",
+         [](temp_drive& d) { fs::remove(d.host_path("PROD/PVMESGEN.BIN")); }, nullptr, 2},
+        {"short-text file missing",
+         [](temp_drive& d) { fs::remove(d.host_path("PROD/PVSHORT.BIN")); }, nullptr, 2},
+        {"answer letters outside the short texts",
+         [](temp_drive& d) {
              d.write("PROD/PVSHORT.BIN", std::string("\x01\x00", 2) + std::string(13, '\0'));
-         }, nullptr, 4},
-        {"no drivers: the driver's line, status 1", [](temp_drive&) { pf_devtab_reset(); }, nullptr, 1001},
+         },
+         nullptr, 4},
+        {"no drivers: the driver's line, status 1", [](temp_drive&) { pf_devtab_reset(); }, nullptr,
+         1001},
         {"normal end", [](temp_drive&) {}, nullptr, 0},
-        {"the start directory is gone at the end", [](temp_drive& d) { fs::remove_all(d.host_path("WORK")); }, nullptr, 1},
+        {"the start directory is gone at the end",
+         [](temp_drive& d) { fs::remove_all(d.host_path("WORK")); }, nullptr, 1},
     };
     for (const row& r : rows) {
         SetUp();
@@ -50,13 +59,13 @@ TEST_F(FkMain, CtrlBreakIsOffForTheRunAndGivenBackOnEveryWayOutWithTheHandlerIns
         int status;
     };
     for (bool at_start : {true, false})
-        for (const way& w : {way{"leave without saving", "Esc n Enter", 0},
-                             way{"quit", "End Up Enter Enter", 0},
-                             way{"the command-line file not found, prompt left", "Esc", 0},
-                             // The used-up script ends the program from inside the mask.
-                             way{"the program ended from inside", "", 1003},
-                             // The pointer cannot be read: the dialog's abort answer ends it.
-                             way{"the pointer-failure dialog's abort", "a Enter", 1000}}) {
+        for (const way& w :
+             {way{"leave without saving", "Esc n Enter", 0}, way{"quit", "End Up Enter Enter", 0},
+              way{"the command-line file not found, prompt left", "Esc", 0},
+              // The used-up script ends the program from inside the mask.
+              way{"the program ended from inside", "", 1003},
+              // The pointer cannot be read: the dialog's abort answer ends it.
+              way{"the pointer-failure dialog's abort", "a Enter", 1000}}) {
             SetUp();
             std::vector<bool> break_at_wait;
             bool handler = true;

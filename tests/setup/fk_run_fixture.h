@@ -46,12 +46,12 @@ protected:
         pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
         at_wait = nullptr;
         pointer_fails = false;
-        msg = {};   // the program loads its own name table
+        msg = {};  // the program loads its own name table
         const char* p = std::getenv("PATH");
         saved_path = p ? p : "";
         std::filesystem::create_directories(std::filesystem::path(t->host()) / "PROD");
-        for (const char* f : {"POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN", "MESERROR.BIN",
-                              "PVMESCRT.BIN", "PVMSKSEL.BIN", "POMVEL.CNF"})
+        for (const char* f : {"POMVEL.BIN", "PVMESGEN.BIN", "PVSHORT.BIN", "PVMSKFKY.BIN",
+                              "MESERROR.BIN", "PVMESCRT.BIN", "PVMSKSEL.BIN", "POMVEL.CNF"})
             std::filesystem::copy_file(std::filesystem::path(PV_PRODUCT_DIR) / f,
                                        std::filesystem::path(t->host()) / "PROD" / f);
         t->mkdir("WORK");
@@ -66,7 +66,8 @@ protected:
     }
     // Runs the program with the key script and arguments; the exit status, 1000 + the status
     // of an end thrown out of the program.
-    int run(const std::string& keys, std::vector<std::string> args = {}, const char* self = "T:\\PROD\\PVFKEY") {
+    int run(const std::string& keys, std::vector<std::string> args = {},
+            const char* self = "T:\\PROD\\PVFKEY") {
         std::string error;
         EXPECT_TRUE(pf_dig_set_script(keys, error)) << error;
         args.insert(args.begin(), self);
