@@ -10,8 +10,7 @@
 namespace {
 
 // A fresh record of the kind in the buffer, on the layer and in the colour given.
-elem_record& bench_record(char kind, int16_t layer, int16_t colour)
-{
+elem_record& bench_record(char kind, int16_t layer, int16_t colour) {
     elem_clear();
     elem.rec.set_type(kind);
     elem.rec.set_layer(layer);
@@ -21,8 +20,7 @@ elem_record& bench_record(char kind, int16_t layer, int16_t colour)
 
 bool bench_put(bool ok) { return ok && elem_write() == 0; }
 
-bool bench_line(double x, double y, int16_t ltype, int16_t width, int16_t layer, int16_t colour)
-{
+bool bench_line(double x, double y, int16_t ltype, int16_t width, int16_t layer, int16_t colour) {
     elem_record& r = bench_record('L', layer, colour);
     r.put_point(elem_line_from, x, y);
     r.put_point(elem_line_to, x + 3, y + 1);
@@ -31,8 +29,7 @@ bool bench_line(double x, double y, int16_t ltype, int16_t width, int16_t layer,
     return bench_put(true);
 }
 
-bool bench_arc(double x, double y, double start, double end, int16_t layer, int16_t colour)
-{
+bool bench_arc(double x, double y, double start, double end, int16_t layer, int16_t colour) {
     elem_record& r = bench_record('K', layer, colour);
     r.put_point(elem_arc_centre, x, y);
     r.put_double(elem_arc_end, end);
@@ -41,8 +38,8 @@ bool bench_arc(double x, double y, double start, double end, int16_t layer, int1
     return bench_put(true);
 }
 
-bool bench_insert(double x, double y, double rotation, const char* symbol, int16_t layer, int16_t colour)
-{
+bool bench_insert(double x, double y, double rotation, const char* symbol, int16_t layer,
+                  int16_t colour) {
     elem_record& r = bench_record('A', layer, colour);
     r.put_point(elem_insert_at, x, y);
     r.put_double(elem_insert_rotation, rotation);
@@ -52,8 +49,7 @@ bool bench_insert(double x, double y, double rotation, const char* symbol, int16
     return bench_put(true);
 }
 
-bool bench_record_of(long i)
-{
+bool bench_record_of(long i) {
     double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000 % 1000);
     int16_t layer = static_cast<int16_t>(1 + i % 40), colour = static_cast<int16_t>(i % 8);
     switch (i % 10) {
@@ -106,8 +102,7 @@ bool bench_record_of(long i)
 
 }  // namespace
 
-bool bench_write_drawing(const std::string& dos_dir, const char* name, long n)
-{
+bool bench_write_drawing(const std::string& dos_dir, const char* name, long n) {
     if (pic_open(dos_dir.c_str(), name, "wb") != 0) return false;
     bool ok = pic_write_version() == 0 && pic_write_size(1216, 1000) == 0;
     for (long i = 0; ok && i < n; ++i) ok = bench_record_of(i);
@@ -116,11 +111,11 @@ bool bench_write_drawing(const std::string& dos_dir, const char* name, long n)
     return false;
 }
 
-bool bench_write_symbols(const std::string& dos_dir)
-{
+bool bench_write_symbols(const std::string& dos_dir) {
     if (pic_open(dos_dir.c_str(), "SA.SYB", "wb") != 0) return false;
-    bool ok = pic_write_version() == 0 && pic_write_base(0, 0) == 0 && bench_line(0, 0, 0, 0, 1, 1) &&
-              bench_insert(0, 0, 0, "SB", 0, 0) && pic_write_end() == 0;
+    bool ok = pic_write_version() == 0 && pic_write_base(0, 0) == 0 &&
+              bench_line(0, 0, 0, 0, 1, 1) && bench_insert(0, 0, 0, "SB", 0, 0) &&
+              pic_write_end() == 0;
     if (!ok) {
         pic_close();
         return false;
@@ -132,9 +127,8 @@ bool bench_write_symbols(const std::string& dos_dir)
     return ok;
 }
 
-bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir, const char* name,
-                                long n)
-{
+bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir,
+                                const char* name, long n) {
     char symbol[24];
     for (long i = 0; i < n; ++i) {
         std::snprintf(symbol, sizeof symbol, "S%ld", i % 10000000);
@@ -155,7 +149,8 @@ bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& s
     for (const char* form : {"S%ld", "s%ld"})
         for (long i = 0; ok && i < n; ++i) {
             std::snprintf(symbol, sizeof symbol, form, i % 10000000);
-            ok = bench_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, symbol, 1, 1);
+            ok = bench_insert(static_cast<double>(i % 100), static_cast<double>(i / 100), 0, symbol,
+                              1, 1);
         }
     if (ok) return pic_write_end() == 0;
     pic_close();

@@ -10,5 +10,5 @@ bool bench_write_drawing(const std::string& dos_dir, const char* name, long n);
 bool bench_write_symbols(const std::string& dos_dir);
 // n symbol files S0.SYB ... (one point each) in sym_dir, and the drawing dir + name that
 // inserts each of them twice, as S<i> and as s<i>.
-bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir, const char* name,
-                                long n);
+bool bench_write_symbol_drawing(const std::string& dos_dir, const std::string& sym_dir,
+                                const char* name, long n);

@@ -28,8 +28,7 @@
 
 namespace {
 
-double bench_export(const char* drawing, const char* out)
-{
+double bench_export(const char* drawing, const char* out) {
     cvm.current_source = drawing;
     cvm.current_target = out;
     double t0 = bench_now();
@@ -41,7 +40,7 @@ double bench_export(const char* drawing, const char* out)
 struct bench_group {
     int16_t code = 0;
     int16_t integer = 0;
-    uint32_t text_at = 0, text_len = 0;   // in the text pool
+    uint32_t text_at = 0, text_len = 0;  // in the text pool
     double real = 0.0;
 };
 
@@ -50,14 +49,14 @@ struct bench_decoded {
     std::string texts;
 };
 
-bool bench_decode(const std::string& host_path, bench_decoded& d)
-{
+bool bench_decode(const std::string& host_path, bench_decoded& d) {
     bench_map m(host_path);
     const char* p = m.data();
     const char* end = p + m.size();
     d = {};
     while (p && p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         if (!lf) return false;
         bench_group g;
         g.code = static_cast<int16_t>(std::atoi(std::string(p, lf).c_str()));
@@ -82,8 +81,7 @@ bool bench_decode(const std::string& host_path, bench_decoded& d)
 
 // The bare reference: the groups formatted as the export formats them ("%3d", "%s", "%.6lf",
 // "%6d", CR LF) into a 64 KiB buffer and written to the file in blocks.
-double bench_bare_write(const bench_decoded& d, const std::string& host_path)
-{
+double bench_bare_write(const bench_decoded& d, const std::string& host_path) {
     double t0 = bench_now();
     int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) std::exit(3);
@@ -112,8 +110,10 @@ double bench_bare_write(const bench_decoded& d, const std::string& host_path)
             std::memcpy(buf.data() + used, d.texts.data() + g.text_at, g.text_len);
             used += g.text_len;
         } else if (g.code < 60) {
-            used = static_cast<size_t>(std::to_chars(buf.data() + used, buf.data() + buf.size(), g.real,
-                                                     std::chars_format::fixed, 6).ptr - buf.data());
+            used = static_cast<size_t>(std::to_chars(buf.data() + used, buf.data() + buf.size(),
+                                                     g.real, std::chars_format::fixed, 6)
+                                           .ptr -
+                                       buf.data());
         } else {
             right(g.integer, 6);
         }
@@ -125,16 +125,14 @@ double bench_bare_write(const bench_decoded& d, const std::string& host_path)
     return bench_now() - t0;
 }
 
-bool bench_same_bytes(const std::string& a, const std::string& b)
-{
+bool bench_same_bytes(const std::string& a, const std::string& b) {
     bench_map x(a), y(b);
     return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0;
 }
 
 // A drawing that inserts n distinct symbols, each a file of its own in the symbol folder, and
 // each a second time in lower case (one symbol, found in the list); seconds for the export.
-double bench_symbols(const std::string& host_dir, const std::string& dos_dir, long n)
-{
+double bench_symbols(const std::string& host_dir, const std::string& dos_dir, long n) {
     std::string sym_host = host_dir + "SYM" + std::to_string(n) + "/";
     std::filesystem::create_directories(sym_host);
     std::string saved = cvm.symbol_dir;
@@ -143,14 +141,14 @@ double bench_symbols(const std::string& host_dir, const std::string& dos_dir, lo
     double secs = bench_export("SYMS.PIC", "SYMS.DXF");
     cvm.symbol_dir = saved;
     std::filesystem::remove_all(sym_host);
-    std::printf("%8ld symbols: %6.2f s = %6.1f us per symbol\n", n, secs, secs * 1e6 / static_cast<double>(n));
+    std::printf("%8ld symbols: %6.2f s = %6.1f us per symbol\n", n, secs,
+                secs * 1e6 / static_cast<double>(n));
     return secs;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // bench_export [MB ...]: the sizes of the DXF files (default 1 10 100).
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i)
@@ -174,7 +172,8 @@ int main(int argc, char** argv)
     const long probe = 20000;
     if (!bench_write_drawing(dos_dir, "PROBE.PIC", probe)) return 3;
     bench_export("PROBE.PIC", "PROBE.DXF");
-    double per_record = static_cast<double>(std::filesystem::file_size(host_dir + "PROBE.DXF")) / probe;
+    double per_record =
+        static_cast<double>(std::filesystem::file_size(host_dir + "PROBE.DXF")) / probe;
 
     for (long mb : sizes) {
         long records = static_cast<long>(static_cast<double>(mb << 20) / per_record);
@@ -190,9 +189,11 @@ int main(int argc, char** argv)
             bare = std::min(bare, bench_bare_write(d, host_dir + "BARE.DXF"));
             if (round < 2) real = std::min(real, bench_export("BENCH.PIC", "BENCH.DXF"));
         }
-        double size = static_cast<double>(std::filesystem::file_size(host_dir + "BENCH.DXF")) / 1048576.0;
-        std::string what = "export CR LF (" + std::to_string(records) + " rec)" +
-                           (bench_same_bytes(host_dir + "BENCH.DXF", host_dir + "BARE.DXF") ? "" : " DIFFERS");
+        double size =
+            static_cast<double>(std::filesystem::file_size(host_dir + "BENCH.DXF")) / 1048576.0;
+        std::string what =
+            "export CR LF (" + std::to_string(records) + " rec)" +
+            (bench_same_bytes(host_dir + "BENCH.DXF", host_dir + "BARE.DXF") ? "" : " DIFFERS");
         bench_print(what.c_str(), size, real, bare, peak);
     }
 
@@ -201,8 +202,9 @@ int main(int argc, char** argv)
     double t_quarter = bench_symbols(host_dir, dos_dir, symbols / 4);
     double t_half = bench_symbols(host_dir, dos_dir, symbols / 2);
     double t_all = bench_symbols(host_dir, dos_dir, symbols);
-    std::printf("symbols: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
-                t_all / t_half, t_all / t_quarter);
+    std::printf(
+        "symbols: time ratio %.2f for twice and %.2f for four times the number (linear: 2 and 4)\n",
+        t_all / t_half, t_all / t_quarter);
     std::printf("machine load (1, 5, 15 minutes): %s\n", bench_load().c_str());
     cvw_close_status();
     one_finish();

@@ -13,13 +13,12 @@
 #include <cstring>
 #include <fstream>
 
-double bench_now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+double bench_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void bench_peak_reset()
-{
+void bench_peak_reset() {
     // What the benchmark itself freed goes back first, so that it is not counted as the run's.
     malloc_trim(0);
     // "5" resets the peak resident set size of the process (VmHWM) to its current size.
@@ -29,8 +28,7 @@ void bench_peak_reset()
     }
 }
 
-double bench_peak_mb()
-{
+double bench_peak_mb() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
@@ -38,11 +36,10 @@ double bench_peak_mb()
     return 0.0;
 }
 
-bench_map::bench_map(const std::string& host_path)
-{
+bench_map::bench_map(const std::string& host_path) {
     int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) == 0 && st.st_size > 0) {
         void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
@@ -54,22 +51,20 @@ bench_map::bench_map(const std::string& host_path)
     ::close(fd);
 }
 
-bench_map::~bench_map()
-{
+bench_map::~bench_map() {
     if (data_) munmap(const_cast<char*>(data_), size_);
 }
 
-std::string bench_load()
-{
+std::string bench_load() {
     std::ifstream in("/proc/loadavg");
     std::string a, b, c;
     in >> a >> b >> c;
     return a + " " + b + " " + c;
 }
 
-void bench_print(const char* what, double mb, double real_s, double bare_s, double peak_mb)
-{
-    std::printf("%-26s %7.1f MB: routine %7.3f s %7.1f MB/s | bare %7.3f s %7.1f MB/s | ratio %5.2f | peak %6.1f MB\n",
+void bench_print(const char* what, double mb, double real_s, double bare_s, double peak_mb) {
+    std::printf("%-26s %7.1f MB: routine %7.3f s %7.1f MB/s | bare %7.3f s %7.1f MB/s | ratio "
+                "%5.2f | peak %6.1f MB\n",
                 what, mb, real_s, mb / real_s, bare_s, mb / bare_s, real_s / bare_s, peak_mb);
     std::fflush(stdout);
 }

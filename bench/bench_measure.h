@@ -18,6 +18,7 @@ public:
     bench_map& operator=(const bench_map&) = delete;
     const char* data() const { return data_; }
     size_t size() const { return size_; }
+
 private:
     const char* data_ = nullptr;
     size_t size_ = 0;

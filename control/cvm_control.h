@@ -35,8 +35,8 @@ constexpr int16_t cvm_printer_max = 9;
 struct cvm_control_state {
     const cvm_program* prog = nullptr;
     msk_field fields[cvm_field_count] = {};
-    int16_t last = 0;           // the mask's last field index
-    int16_t current = 1;        // the mask's current field
+    int16_t last = 0;     // the mask's last field index
+    int16_t current = 1;  // the mask's current field
 };
 extern cvm_control_state cvm_ctl;
 

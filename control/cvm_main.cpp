@@ -32,14 +32,13 @@ namespace {
 
 // PVDXF's description: what the pieces use when no program handed its own over.
 const cvm_program cvm_default_program = {
-    "PVDXF.SYS", "PVDXF.PRO", "PVDXF.EXE", 2, "PIC", "DXF", 32, 29, 3, 2, true,
-    nullptr, nullptr, nullptr, nullptr,
+    "PVDXF.SYS", "PVDXF.PRO", "PVDXF.EXE", 2,       "PIC",   "DXF",   32,      29,
+    3,           2,           true,        nullptr, nullptr, nullptr, nullptr,
 };
 
 // Loads the program message file: from the current directory, else from the program's own
 // directory, so that the converters start from any directory.
-int16_t cvm_load_messages()
-{
+int16_t cvm_load_messages() {
     if (msg_load_all("PVMESDXF", cvm.messages, cvm.message_count) == 0) return 0;
     std::string own = dos_program_path();
     size_t slash = own.rfind('\\');
@@ -52,8 +51,7 @@ int16_t cvm_load_messages()
 }
 
 // Start-up step: the error-message file must be there (main directory, else program directory).
-void cvm_check_error_file()
-{
+void cvm_check_error_file() {
     const std::string name = msg_name(21);
     if (dos_access(msg_resource_path(cvm.main_dir, name.c_str()).c_str(), 0) == 0 ||
         dos_access(msg_resource_path(cvm.program_dir, name.c_str()).c_str(), 0) == 0)
@@ -62,8 +60,7 @@ void cvm_check_error_file()
 }
 
 // Start-up step: the critical-error texts (name-table entry 24), loaded whole.
-void cvm_load_crit_texts()
-{
+void cvm_load_crit_texts() {
     const std::string name = msg_name(24);
     std::vector<char> block;
     uint16_t n = 0;
@@ -72,31 +69,24 @@ void cvm_load_crit_texts()
         rep_error(rep_fatal | rep_text_mode, 4, file.c_str());
     }
     for (int i = 0; i < crit_text_count; ++i)
-        crit.texts[static_cast<size_t>(i)] = msg_record_text(block, n, static_cast<uint16_t>(i), msg_record_size);
+        crit.texts[static_cast<size_t>(i)] =
+            msg_record_text(block, n, static_cast<uint16_t>(i), msg_record_size);
 }
 
 // One driver start-up failure: program message of the driver and message 21.
-[[noreturn]] void cvm_driver_failed(int16_t driver_message)
-{
+[[noreturn]] void cvm_driver_failed(int16_t driver_message) {
     std::string text = cvm_message(driver_message) + "  " + cvm_message(21);
     rep_report(rep_fatal | rep_text_mode, text.c_str(), "");
-    cvm_exit();   // not reached: a fatal report ends the program
+    cvm_exit();  // not reached: a fatal report ends the program
 }
 
 }  // namespace
 
-const cvm_program& cvm_prog()
-{
-    return cvm_ctl.prog ? *cvm_ctl.prog : cvm_default_program;
-}
+const cvm_program& cvm_prog() { return cvm_ctl.prog ? *cvm_ctl.prog : cvm_default_program; }
 
-std::string cvm_protocol_path()
-{
-    return cvm.program_dir + cvm_prog().protocol_file;
-}
+std::string cvm_protocol_path() { return cvm.program_dir + cvm_prog().protocol_file; }
 
-void cvm_find_dirs(const char* argv0)
-{
+void cvm_find_dirs(const char* argv0) {
     std::string rel;
     dos_getcwd(0, rel);
     std::string cwd = std::string(1, static_cast<char>('A' + dos_get_drive() - 1)) + ":\\" + rel;
@@ -116,8 +106,7 @@ void cvm_find_dirs(const char* argv0)
     cvm.main_dir = cvm.cnf_dir = cvm.program_dir;
 }
 
-void cvm_open_drivers()
-{
+void cvm_open_drivers() {
     if (ad_open() != 0) rep_error(rep_fatal | rep_text_mode, 2, cvm_message(0).c_str());
     if (dg_open() != 0) rep_error(rep_fatal | rep_text_mode, 2, cvm_message(1).c_str());
     if (gd_open() != 0) rep_error(rep_fatal | rep_text_mode, 2, cvm_message(6).c_str());
@@ -132,8 +121,7 @@ void cvm_open_drivers()
     ui_screen.text_mode = 1;
 }
 
-void cvm_run_command()
-{
+void cvm_run_command() {
     const cvm_program& p = cvm_prog();
     cvm.run_state = cvm_run_ok;
     if (cvm.file_list.count == 0) {
@@ -158,15 +146,16 @@ void cvm_run_command()
     cvw_show_current(cvm_ctl.fields);
     ui_click();
     int16_t end_message = 17;
-    if (cvm.run_state != cvm_run_ok) end_message = 41;
-    else if (ent_run.unknown_count != 0) end_message = 15;
+    if (cvm.run_state != cvm_run_ok)
+        end_message = 41;
+    else if (ent_run.unknown_count != 0)
+        end_message = 15;
     cvw_message_box(0, cvm_message(end_message).c_str());
     gd_delay(400);
     cvm_ctl.current = 1;
 }
 
-void cvm_main(const cvm_program& program, int argc, char** argv)
-{
+void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_ctl.prog = &program;
     cvw.source_label = program.source_label;
     cvw.target_label = program.target_label;
@@ -231,11 +220,10 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
     for (;;) {
         dig.cancel = 0;
         cvw_show_fields(cvm_ctl.fields, cvm_ctl.last);
-        int16_t command = cvm.batch ? cvm_cmd_run : msk_run(cvm_ctl.fields, cvm_ctl.last, &cvm_ctl.current);
+        int16_t command =
+            cvm.batch ? cvm_cmd_run : msk_run(cvm_ctl.fields, cvm_ctl.last, &cvm_ctl.current);
         switch (command) {
-        case cvm_cmd_end:
-            msk_close(0);
-            cvm_exit();
+        case cvm_cmd_end: msk_close(0); cvm_exit();
         case cvm_cmd_protocol:
             cvw_show_protocol();
             ++cvm_ctl.current;
@@ -244,12 +232,9 @@ void cvm_main(const cvm_program& program, int argc, char** argv)
             set_save(program.settings_file);
             ++cvm_ctl.current;
             break;
-        case cvm_cmd_run:
-            cvm_run_command();
-            break;
+        case cvm_cmd_run: cvm_run_command(); break;
         case 2020:
-        case 2021:
-            break;
+        case 2021: break;
         default:
             ui_click();
             cvm_check_field(cvm_ctl.fields, &cvm_ctl.current);

@@ -9,14 +9,14 @@
 #include "forms/msk.h"
 
 struct cvm_program {
-    const char* settings_file;       // "PVDXF.SYS" / "DXFPV.SYS", in the program directory
-    const char* protocol_file;       // "PVDXF.PRO" / "DXFPV.PRO"
-    const char* program_file;        // own program file searched for the program directory
-    int16_t mask_number;             // the settings mask in PVMSKDXF: 2 / 0
-    const char* source_ext;          // default extensions: "PIC" / "DXF"
-    const char* target_ext;          // "DXF" / "PIC"
-    int16_t no_file_message;         // program message when no file is found: 32 / 18
-    int16_t pick_title_message;      // pick dialog's title: 29 / 23 (pattern "*." + source_ext)
+    const char* settings_file;   // "PVDXF.SYS" / "DXFPV.SYS", in the program directory
+    const char* protocol_file;   // "PVDXF.PRO" / "DXFPV.PRO"
+    const char* program_file;    // own program file searched for the program directory
+    int16_t mask_number;         // the settings mask in PVMSKDXF: 2 / 0
+    const char* source_ext;      // default extensions: "PIC" / "DXF"
+    const char* target_ext;      // "DXF" / "PIC"
+    int16_t no_file_message;     // program message when no file is found: 32 / 18
+    int16_t pick_title_message;  // pick dialog's title: 29 / 23 (pattern "*." + source_ext)
     // The protocol header's labels of the source and target lines: 3, 2 / 2, 3.
     int16_t source_label;
     int16_t target_label;

@@ -16,20 +16,17 @@ constexpr int16_t cvw_text_full = 16;
 
 // The editor on the loaded text. A protocol that did not fit is shown as far as it was
 // loaded, with the editor's "text is full" message first.
-void cvw_view(ed_record& ed, bool cut)
-{
+void cvw_view(ed_record& ed, bool cut) {
     int16_t switched = 0;
     if (ed_begin(&ed, &switched)) return;
     if (cut) ed_error(&ed, cvw_text_full);
-    while (ed_command_loop(&ed) != 0) {
-    }
+    while (ed_command_loop(&ed) != 0) {}
     ed_end(&ed, switched);
 }
 
 }  // namespace
 
-void cvw_show_protocol()
-{
+void cvw_show_protocol() {
     const std::string path = cvm_protocol_path();
     if (!cvm.protocol_file) {
         rep_error(rep_warning, 2, path.c_str());

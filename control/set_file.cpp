@@ -19,33 +19,27 @@
 namespace {
 
 // The settings file's path: the program directory and the file's name.
-std::string set_path(const char* name)
-{
-    return cvm.program_dir + name;
-}
+std::string set_path(const char* name) { return cvm.program_dir + name; }
 
 // Program message 46 after a value that does not fit its field: the default stands, and the
 // user learns which file and line it was.
-void set_warn_too_long(const std::string& path, int line)
-{
+void set_warn_too_long(const std::string& path, int line) {
     std::string where = path + " (" + std::to_string(line) + ")";
     rep_report(rep_warning | rep_text_mode, where.c_str(), cvm_message(46).c_str());
 }
 
 // One text line of the file into target (default def, at most max characters).
 void set_read_text(FILE* f, const std::string& path, int line, std::string& target,
-                   const std::string& def, int16_t max)
-{
+                   const std::string& def, int16_t max) {
     std::string value;
     int16_t r = setf_read_value(f, 'S', 0, &value, def, max);
-    if (r == 3) return;   // the file has ended: the value keeps what it holds
+    if (r == 3) return;  // the file has ended: the value keeps what it holds
     if (r == setf_too_long) set_warn_too_long(path, line);
     target = value;
 }
 
 // The main directory holds the name table (a presence test only).
-bool set_main_dir_ok()
-{
+bool set_main_dir_ok() {
     std::string dir = cvm.main_dir;
     for (char& c : dir)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -56,8 +50,7 @@ bool set_main_dir_ok()
 
 // One word typed at the console, at most cvm_dir_max characters; false when the input
 // has ended. A longer word is refused whole and asked for again.
-bool set_console_word(std::string& word)
-{
+bool set_console_word(std::string& word) {
     for (;;) {
         dos_console_flush();
         std::string line;
@@ -73,7 +66,8 @@ bool set_console_word(std::string& word)
         size_t e = line.find_first_of(" \t\r", b);
         word = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
         if (word.size() <= static_cast<size_t>(cvm_dir_max)) return true;
-        rep_report(rep_warning | rep_text_mode, word.substr(0, 40).c_str(), cvm_message(46).c_str());
+        rep_report(rep_warning | rep_text_mode, word.substr(0, 40).c_str(),
+                   cvm_message(46).c_str());
         if (c == EOF) return false;
         std::string again = "\n" + cvm_message(43) + " ";
         dos_console_write(again.c_str());
@@ -82,15 +76,15 @@ bool set_console_word(std::string& word)
 
 }  // namespace
 
-FILE* set_open_read(const char* name)
-{
+FILE* set_open_read(const char* name) {
     const std::string path = set_path(name);
     FILE* f = dos_fopen(path.c_str(), "rt");
     if (!f) rep_report(rep_fatal | rep_text_mode, path.c_str(), cvm_message(37).c_str());
 
     std::string line;
     int16_t version = 0;
-    if (setf_read_value(f, 'l', 0, &line, std::string(), static_cast<int16_t>(setf_line_max)) != 0 ||
+    if (setf_read_value(f, 'l', 0, &line, std::string(), static_cast<int16_t>(setf_line_max)) !=
+            0 ||
         ver_check(line, ver_number, &version) != 0) {
         dos_fclose(f);
         rep_report(rep_fatal | rep_text_mode, path.c_str(), cvm_message(40).c_str());
@@ -112,8 +106,7 @@ FILE* set_open_read(const char* name)
     return f;
 }
 
-void set_read_rest(FILE* f)
-{
+void set_read_rest(FILE* f) {
     const cvm_program& p = cvm_prog();
     const std::string path = set_path(p.settings_file);
     std::string& drawing_dir = p.drawing_is_source ? cvm.source_dir : cvm.target_dir;
@@ -135,7 +128,8 @@ void set_read_rest(FILE* f)
     // The font lines to the end of the file: " %d %s", font number 1 to 8 and a name.
     for (;;) {
         std::string line;
-        int16_t r = setf_read_value(f, 'l', 0, &line, std::string(), static_cast<int16_t>(setf_line_max));
+        int16_t r =
+            setf_read_value(f, 'l', 0, &line, std::string(), static_cast<int16_t>(setf_line_max));
         if (r == 3) break;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         int number = 0;
@@ -148,7 +142,9 @@ void set_read_rest(FILE* f)
             std::string font = b == std::string::npos ? std::string() : rest.substr(b);
             size_t end = font.find_first_of(" \t\r");
             if (end != std::string::npos) font.resize(end);
-            e = number < 1 || number > 8 || !p.font_add ? 37 : p.font_add(static_cast<int16_t>(number), font.c_str());
+            e = number < 1 || number > 8 || !p.font_add
+                    ? 37
+                    : p.font_add(static_cast<int16_t>(number), font.c_str());
         }
         if (e != 0) {
             dos_fclose(f);
@@ -158,8 +154,7 @@ void set_read_rest(FILE* f)
     dos_fclose(f);
 }
 
-void set_save(const char* name)
-{
+void set_save(const char* name) {
     const cvm_program& p = cvm_prog();
     const std::string path = set_path(name);
     const std::string& drawing_dir = p.drawing_is_source ? cvm.source_dir : cvm.target_dir;
@@ -174,10 +169,15 @@ void set_save(const char* name)
         return;
     }
     int16_t e = ver_write_header(f.get(), path.c_str());
-    if (e == 0 && std::fprintf(f.get(), "%s\n%s\n", cvm.main_dir.c_str(), cvm.symbol_dir.c_str()) < 0) e = 5;
-    if (e == 0 && std::fprintf(f.get(), "%s\n%s\n", drawing_dir.c_str(), dxf_dir.c_str()) < 0) e = 5;
+    if (e == 0 &&
+        std::fprintf(f.get(), "%s\n%s\n", cvm.main_dir.c_str(), cvm.symbol_dir.c_str()) < 0)
+        e = 5;
+    if (e == 0 && std::fprintf(f.get(), "%s\n%s\n", drawing_dir.c_str(), dxf_dir.c_str()) < 0)
+        e = 5;
     if (e == 0 && std::fprintf(f.get(), "%s\n", ui.printer.c_str()) < 0) e = 5;
-    if (e == 0 && std::fprintf(f.get(), "%c\n", box_answer_letters[cvm_protocol_switch() ? 1 : 0]) < 0) e = 5;
+    if (e == 0 &&
+        std::fprintf(f.get(), "%c\n", box_answer_letters[cvm_protocol_switch() ? 1 : 0]) < 0)
+        e = 5;
     if (e == 0 && p.font_write) e = p.font_write(f.get());
     if (e == 0 && (std::fflush(f.get()) != 0 || std::ferror(f.get()))) e = 5;
     if (e != 0) {

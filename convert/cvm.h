@@ -11,8 +11,8 @@
 
 // Run states.
 constexpr int16_t cvm_run_ok = 0;
-constexpr int16_t cvm_run_reported = -2;   // a report was made (every report sets it)
-constexpr int16_t cvm_run_stopped = -3;    // the user stopped the run without a report
+constexpr int16_t cvm_run_reported = -2;  // a report was made (every report sets it)
+constexpr int16_t cvm_run_stopped = -3;   // the user stopped the run without a report
 
 // The restart vector: "POMVEL.EXE", "-S", then at most three arguments that followed -R.
 constexpr const char* cvm_main_program = "POMVEL.EXE";
@@ -27,19 +27,19 @@ struct cvm_list {
 
 struct cvm_state {
     int16_t run_state = cvm_run_ok;
-    int16_t file_reported = 0;      // per-file report flag (-2 after a report)
-    int16_t batch = 0;              // 1 after -B
-    int16_t logging = 0;            // 1 while reports also go to the protocol
-    int16_t restart = 0;            // 1 after -R
-    int16_t file_number = 0;        // file being converted (1 to count), 0 outside a run
-    std::string program_dir;        // also prefix A of the resource look-up
-    std::string main_dir;           // main CAD program's directory; also prefix B
-    std::string cnf_dir;            // configuration directory (the program directory)
+    int16_t file_reported = 0;  // per-file report flag (-2 after a report)
+    int16_t batch = 0;          // 1 after -B
+    int16_t logging = 0;        // 1 while reports also go to the protocol
+    int16_t restart = 0;        // 1 after -R
+    int16_t file_number = 0;    // file being converted (1 to count), 0 outside a run
+    std::string program_dir;    // also prefix A of the resource look-up
+    std::string main_dir;       // main CAD program's directory; also prefix B
+    std::string cnf_dir;        // configuration directory (the program directory)
     std::string symbol_dir;
     std::string source_dir, target_dir;
     std::string source_name, target_name;
     std::string current_source, current_target;
-    cvm_list file_list;             // the source check fills it, the runs convert it
+    cvm_list file_list;  // the source check fills it, the runs convert it
     std::vector<std::string> restart_args{cvm_main_program, "-S"};
     FILE* protocol_file = nullptr;  // the protocol text stream; null while it is not open
     int16_t alpha_status = 1;       // ad_init's result word at start-up; 1 until it ran
@@ -70,6 +70,7 @@ public:
     ~cvm_file_scope() { cvm.in_file = was_; }
     cvm_file_scope(const cvm_file_scope&) = delete;
     cvm_file_scope& operator=(const cvm_file_scope&) = delete;
+
 private:
     bool was_;
 };

@@ -22,22 +22,17 @@ cvm_cmd_state cvm_cmd;
 
 namespace {
 
-constexpr uint16_t cvm_error_messages = 21;   // name-table entry of the error-message file
+constexpr uint16_t cvm_error_messages = 21;  // name-table entry of the error-message file
 
-bool cvm_has_wildcard(const std::string& s)
-{
-    return s.find_first_of("*?") != std::string::npos;
-}
+bool cvm_has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-void cvm_fill_entry(dir_entry& e, const std::string& name, const std::string& ext)
-{
+void cvm_fill_entry(dir_entry& e, const std::string& name, const std::string& ext) {
     e = dir_entry{};
     std::snprintf(e.name, sizeof e.name, "%.8s", name.c_str());
     std::snprintf(e.ext, sizeof e.ext, "%.3s", ext.c_str());
 }
 
-std::string cvm_error_text(uint16_t number)
-{
+std::string cvm_error_text(uint16_t number) {
     std::string t;
     msg_read(msg_name(cvm_error_messages).c_str(), number, t);
     return t;
@@ -45,8 +40,7 @@ std::string cvm_error_text(uint16_t number)
 
 // The third argument after -R goes on without its extension: the '.' of its last component
 // only, never one inside a directory name.
-void cvm_cut_extension(std::string& arg)
-{
+void cvm_cut_extension(std::string& arg) {
     size_t dot = arg.rfind('.');
     size_t sep = arg.find_last_of("\\/:");
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) arg.resize(dot);
@@ -54,8 +48,7 @@ void cvm_cut_extension(std::string& arg)
 
 // A host path given on the command line, as the DOS path the routines work with; empty
 // (after a warning) when no drive shows it.
-std::string cvm_host_arg(const char* arg)
-{
+std::string cvm_host_arg(const char* arg) {
     std::string d = dos_from_host(arg);
     if (d.empty()) rep_error(rep_text_mode, dos_err_path_not_found, arg);
     return d;
@@ -63,8 +56,7 @@ std::string cvm_host_arg(const char* arg)
 
 }  // namespace
 
-void cvm_scan_batch_switch(int argc, char** argv)
-{
+void cvm_scan_batch_switch(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         char* a = argv[i];
         if (!a) continue;
@@ -80,8 +72,7 @@ void cvm_scan_batch_switch(int argc, char** argv)
 }
 
 int16_t cvm_split_arg(const char* arg, const char* def_ext, std::string& dir_field,
-                      std::string& name_field, std::string& name_out, std::string& ext_out)
-{
+                      std::string& name_field, std::string& name_out, std::string& ext_out) {
     std::string drive, dir, name, ext;
     path_split(arg ? arg : "", drive, dir, name, ext);
     if (!drive.empty() || !dir.empty()) {
@@ -99,15 +90,15 @@ int16_t cvm_split_arg(const char* arg, const char* def_ext, std::string& dir_fie
     return 0;
 }
 
-int16_t cvm_check_source(int16_t level, std::string& name_out)
-{
+int16_t cvm_check_source(int16_t level, std::string& name_out) {
     cvm_list& list = cvm.file_list;
     const std::string path = cvm.source_dir + cvm.source_name;
     const std::string& src = cvm.source_name;
     if (cvm_has_wildcard(src)) {
         if (dir_read(path.c_str(), 0, &list.entry[1], cvm_list_max, list.count) == 1) {
             // More matches than the list takes: say so rather than convert a cut list silently.
-            const std::string first = fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
+            const std::string first =
+                fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
             rep_report(level, first.c_str(), cvm_error_text(47).c_str());
         }
     } else if (!src.empty() && src[0] == '$') {
@@ -115,8 +106,9 @@ int16_t cvm_check_source(int16_t level, std::string& name_out)
         const std::string pattern = std::string("*.") + cvm_cmd.source_ext;
         list.count = 0;
         const cvm_pick_fn pick = cvm_cmd.pick ? cvm_cmd.pick : fpick_run;
-        const int16_t r = pick("PVMSKDXF", 1, cvm_message(cvm_cmd.pick_title_message).c_str(), pattern.c_str(),
-                               cvm.source_dir, &list.entry[1], list.count, "", 0, 0);
+        const int16_t r =
+            pick("PVMSKDXF", 1, cvm_message(cvm_cmd.pick_title_message).c_str(), pattern.c_str(),
+                 cvm.source_dir, &list.entry[1], list.count, "", 0, 0);
         if (r != 0) {
             cvm.source_name.clear();
             list.count = 0;
@@ -140,14 +132,14 @@ int16_t cvm_check_source(int16_t level, std::string& name_out)
         return 17;
     }
     if (cvm.target_name.empty()) {
-        const std::string name = !cvm.source_name.empty() && cvm.source_name[0] == '$' ? "*" : name_out;
+        const std::string name =
+            !cvm.source_name.empty() && cvm.source_name[0] == '$' ? "*" : name_out;
         cvm.target_name = name + "." + cvm_cmd.target_ext;
     }
     return 0;
 }
 
-int16_t cvm_parse_args(int argc, char** argv)
-{
+int16_t cvm_parse_args(int argc, char** argv) {
     if (argc <= 1) return 1;
     std::string name_out, ext_out, tname, text;
     for (int i = 1; i < argc; ++i) {
@@ -163,7 +155,8 @@ int16_t cvm_parse_args(int argc, char** argv)
             const char letter = arg.size() > 1 ? arg[1] : 0;
             if (letter == 'S') {
                 std::string d = arg.substr(2);
-                if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 && d.size() <= cvm_dir_field_max)
+                if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 &&
+                    d.size() <= cvm_dir_field_max)
                     cvm.symbol_dir = d;
                 else
                     rep_error(rep_text_mode, 10, arg.c_str() + 2);
@@ -178,9 +171,11 @@ int16_t cvm_parse_args(int argc, char** argv)
         }
         int16_t r;
         if (cvm.source_name.empty())
-            r = cvm_split_arg(arg.c_str(), cvm_cmd.source_ext, cvm.source_dir, cvm.source_name, name_out, ext_out);
+            r = cvm_split_arg(arg.c_str(), cvm_cmd.source_ext, cvm.source_dir, cvm.source_name,
+                              name_out, ext_out);
         else
-            r = cvm_split_arg(arg.c_str(), cvm_cmd.target_ext, cvm.target_dir, cvm.target_name, tname, text);
+            r = cvm_split_arg(arg.c_str(), cvm_cmd.target_ext, cvm.target_dir, cvm.target_name,
+                              tname, text);
         if (r != 0) rep_error(rep_text_mode, r, arg.c_str());
     }
     if (cvm.source_name.empty()) return 1;
@@ -193,8 +188,7 @@ int16_t cvm_parse_args(int argc, char** argv)
     return 0;
 }
 
-std::string cvm_target_of(const dir_entry& e)
-{
+std::string cvm_target_of(const dir_entry& e) {
     std::string drive, dir, name, ext;
     path_split(cvm.target_name.c_str(), drive, dir, name, ext);
     path_apply_wildcard(name, e.name);
@@ -212,8 +206,7 @@ struct cvm_host_file {
     ino_t ino = 0;
 };
 
-cvm_host_file cvm_host_of(const std::string& dos_path)
-{
+cvm_host_file cvm_host_of(const std::string& dos_path) {
     cvm_host_file f;
     f.resolved = dos_resolve(dos_path.c_str(), f.host, false) == 0;
     struct stat st;
@@ -225,21 +218,18 @@ cvm_host_file cvm_host_of(const std::string& dos_path)
     return f;
 }
 
-bool cvm_same(const cvm_host_file& a, const cvm_host_file& b)
-{
+bool cvm_same(const cvm_host_file& a, const cvm_host_file& b) {
     if (!a.resolved || !b.resolved) return false;
     return a.host == b.host || (a.exists && b.exists && a.dev == b.dev && a.ino == b.ino);
 }
 
 }  // namespace
 
-bool cvm_same_file(const std::string& a, const std::string& b)
-{
+bool cvm_same_file(const std::string& a, const std::string& b) {
     return cvm_same(cvm_host_of(a), cvm_host_of(b));
 }
 
-int16_t cvm_check_targets(int16_t level)
-{
+int16_t cvm_check_targets(int16_t level) {
     const cvm_list& list = cvm.file_list;
     if (list.count > 1 && !cvm_has_wildcard(cvm.target_name)) {
         rep_report(level, cvm_message(12).c_str(), "");

@@ -22,10 +22,10 @@ using cvm_pick_fn = int16_t (*)(const char* mask_file, int16_t mask, const char*
 struct cvm_cmd_state {
     const char* source_ext = "PIC";
     const char* target_ext = "DXF";
-    int16_t no_file_message = 32;      // nothing matches the source
-    int16_t pick_title_message = 29;   // title of the pick dialog
-    const char* protocol_file = "PVDXF.PRO";   // in the program directory
-    cvm_pick_fn pick = nullptr;        // null: fpick_run
+    int16_t no_file_message = 32;             // nothing matches the source
+    int16_t pick_title_message = 29;          // title of the pick dialog
+    const char* protocol_file = "PVDXF.PRO";  // in the program directory
+    cvm_pick_fn pick = nullptr;               // null: fpick_run
 };
 extern cvm_cmd_state cvm_cmd;
 

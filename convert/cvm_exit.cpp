@@ -9,13 +9,9 @@
 #include "platform/exits.h"
 #include "platform/process.h"
 
-int cvm_exit_status()
-{
-    return cvm.run_state == cvm_run_reported ? 1 : 0;
-}
+int cvm_exit_status() { return cvm.run_state == cvm_run_reported ? 1 : 0; }
 
-void cvm_exit()
-{
+void cvm_exit() {
     ad_cursor_shape(1);
     if (cvm.protocol_file) {
         dos_fclose(cvm.protocol_file);
@@ -24,8 +20,7 @@ void cvm_exit()
     gd_close();
     dg_close();
     // The alpha driver is closed only when its initialisation succeeded.
-    if (cvm.alpha_status == 0)
-        ad_close();
+    if (cvm.alpha_status == 0) ad_close();
 
     if (cvm.restart && path_chdir(cvm.main_dir.c_str()) == 0) {
         // The platform searches the current directory and PATH and starts the program

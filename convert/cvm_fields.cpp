@@ -18,8 +18,7 @@ cvf_state cvf;
 namespace {
 
 template <size_t N>
-void cvf_put(char (&field)[N], const std::string& s)
-{
+void cvf_put(char (&field)[N], const std::string& s) {
     std::snprintf(field, N, "%s", s.c_str());
 }
 
@@ -27,8 +26,7 @@ void cvf_put(char (&field)[N], const std::string& s)
 uint8_t cvf_text_colour() { return uint8_t(cnf_current_colour(1)); }
 uint8_t cvf_field_colour() { return uint8_t(cnf_current_colour(2)); }
 
-int16_t cvf_edit(msk_field* table, int16_t field)
-{
+int16_t cvf_edit(msk_field* table, int16_t field) {
     cvm_fields_load();
     const int16_t r = msk_edit_field(table, field);
     if (r == 0) cvm_fields_store(field);
@@ -37,8 +35,7 @@ int16_t cvf_edit(msk_field* table, int16_t field)
 
 // A directory field: edited; a directory that cannot be entered (or that grew past the
 // field when made absolute) is refused and the old text comes back. 0 accepted.
-int16_t cvf_dir_field(msk_field* table, int16_t field, std::string& dir, bool report_dir)
-{
+int16_t cvf_dir_field(msk_field* table, int16_t field, std::string& dir, bool report_dir) {
     const std::string old = dir;
     if (cvf_edit(table, field) != 0) return 1;
     std::string d = dir;
@@ -60,8 +57,7 @@ bool cvf_wildcard(const std::string& s) { return s.find_first_of("*?") != std::s
 
 }  // namespace
 
-void cvm_define_fields(msk_field* t)
-{
+void cvm_define_fields(msk_field* t) {
     msk_def_field(t, 0, 'o', 4, "%s", 'S', msk_text(cvf.version, 4));
     msk_def_field(t, 1, 'a', 14, "%s", 'S', msk_text(cvf.source_name, 14));
     msk_def_field(t, 2, 'a', 14, "%s", 'S', msk_text(cvf.target_name, 14));
@@ -77,12 +73,10 @@ void cvm_define_fields(msk_field* t)
     msk_def_field(t, 11, 'a', 8, "%s", 'S', msk_text(cvf.printer, 8));
     msk_def_field(t, 12, 'a', 45, "%s", 'S', msk_text(cvf.main_dir, 64));
     const int16_t buttons[4][2] = {{13, 2005}, {14, 2002}, {15, 2019}, {16, 2000}};
-    for (const auto& b : buttons)
-        msk_def_field(t, b[0], '*', b[0] <= 14 ? 22 : 12, "", b[1]);
+    for (const auto& b : buttons) msk_def_field(t, b[0], '*', b[0] <= 14 ? 22 : 12, "", b[1]);
 }
 
-void cvm_fields_load()
-{
+void cvm_fields_load() {
     cvf_put(cvf.source_name, cvm.source_name);
     cvf_put(cvf.target_name, cvm.target_name);
     cvf.count = cvm.file_list.count;
@@ -97,8 +91,7 @@ void cvm_fields_load()
     cvf_put(cvf.main_dir, cvm.main_dir);
 }
 
-void cvm_fields_store(int16_t field)
-{
+void cvm_fields_store(int16_t field) {
     switch (field) {
     case 1: cvm.source_name = cvf.source_name; break;
     case 2: cvm.target_name = cvf.target_name; break;
@@ -112,23 +105,20 @@ void cvm_fields_store(int16_t field)
     }
 }
 
-void cvw_show_fields(msk_field* table, int16_t last)
-{
+void cvw_show_fields(msk_field* table, int16_t last) {
     cvm_fields_load();
     msk_draw_field(table, 0, cvf_text_colour());
     for (int16_t i = 1; i <= last; ++i)
         if (i != 8 && i != 9) msk_draw_field(table, i, cvf_field_colour());
 }
 
-void cvw_show_current(msk_field* table)
-{
+void cvw_show_current(msk_field* table) {
     cvm_fields_load();
     win_raise(win_id_mask);
     for (int16_t i = 7; i <= 9; ++i) msk_draw_field(table, i, cvf_field_colour());
 }
 
-int16_t cvm_check_dir_field(msk_field* table, std::string& dir, int16_t field)
-{
+int16_t cvm_check_dir_field(msk_field* table, std::string& dir, int16_t field) {
     (void)table;
     (void)field;
     std::string d = dir;
@@ -142,8 +132,7 @@ int16_t cvm_check_dir_field(msk_field* table, std::string& dir, int16_t field)
     return r != 0 ? r : 1;
 }
 
-void cvm_check_field(msk_field* table, int16_t* current)
-{
+void cvm_check_field(msk_field* table, int16_t* current) {
     switch (*current) {
     case 1:
         for (;;) {
@@ -153,8 +142,8 @@ void cvm_check_field(msk_field* table, int16_t* current)
             typed.erase(0, typed.find_first_not_of(' '));
             if (typed.empty()) typed = "$";
             std::string name_out, ext_out;
-            if (int16_t r = cvm_split_arg(typed.c_str(), cvm_cmd.source_ext, cvm.source_dir, cvm.source_name,
-                                          name_out, ext_out)) {
+            if (int16_t r = cvm_split_arg(typed.c_str(), cvm_cmd.source_ext, cvm.source_dir,
+                                          cvm.source_name, name_out, ext_out)) {
                 rep_error(rep_warning, r, typed.c_str());
                 continue;
             }
@@ -170,8 +159,8 @@ void cvm_check_field(msk_field* table, int16_t* current)
             }
             const std::string typed = cvm.target_name;
             std::string name_out, ext_out;
-            if (int16_t r = cvm_split_arg(typed.c_str(), cvm_cmd.target_ext, cvm.target_dir, cvm.target_name,
-                                          name_out, ext_out)) {
+            if (int16_t r = cvm_split_arg(typed.c_str(), cvm_cmd.target_ext, cvm.target_dir,
+                                          cvm.target_name, name_out, ext_out)) {
                 rep_error(rep_warning, r, typed.c_str());
                 continue;
             }

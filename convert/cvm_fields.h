@@ -6,8 +6,8 @@
 
 #include "forms/msk.h"
 
-constexpr int16_t cvm_field_count = 17;     // fields 0 to 16
-constexpr int16_t cvm_count_max = 300;      // the file count and number fields show up to 300
+constexpr int16_t cvm_field_count = 17;  // fields 0 to 16
+constexpr int16_t cvm_count_max = 300;   // the file count and number fields show up to 300
 
 // The texts and values the fields point at. The converter state keeps its own strings; these
 // are filled from it before a field is drawn or edited and copied back after an edit.

@@ -11,34 +11,29 @@
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
-FILE* cvm_out_open(cvm_out_file& out, const char* mode)
-{
+FILE* cvm_out_open(cvm_out_file& out, const char* mode) {
     FILE* f = dos_open_temp(out.final_path.c_str(), mode, out.temp);
     if (!f) rep_error(rep_warning, 2, out.final_path.c_str());
     return f;
 }
 
-void cvm_out_commit(cvm_out_file& out, bool written)
-{
+void cvm_out_commit(cvm_out_file& out, bool written) {
     if (!written || dos_replace(out.temp.c_str(), out.final_path.c_str()) != 0)
         rep_error(rep_abandon, 5, out.final_path.c_str());
     out.temp.clear();
 }
 
-void cvm_out_drop(cvm_out_file& out)
-{
+void cvm_out_drop(cvm_out_file& out) {
     if (!out.temp.empty()) dos_delete(out.temp.c_str());
     out.temp.clear();
 }
 
-void cvm_out_refuse(const cvm_out_file& out, const std::string& path)
-{
+void cvm_out_refuse(const cvm_out_file& out, const std::string& path) {
     if (cvm_same_file(path, out.final_path))
         rep_report(rep_abandon, cvm_message(45).c_str(), out.final_path.c_str());
 }
 
-int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)())
-{
+int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)()) {
     cvm_file_scope scope;
     cvm.file_reported = 0;
     out = {};
@@ -52,14 +47,11 @@ int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)())
     }
 }
 
-void cvm_result_line(int16_t message)
-{
-    if (cvm.protocol_file)
-        std::fprintf(cvm.protocol_file, "\t%s\n", cvm_message(message).c_str());
+void cvm_result_line(int16_t message) {
+    if (cvm.protocol_file) std::fprintf(cvm.protocol_file, "\t%s\n", cvm_message(message).c_str());
 }
 
-int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file)
-{
+int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file) {
     if (cvm_check_targets(rep_warning) != 0) return -1;
     int16_t converted = 0;
     cvw_open_status();

@@ -7,11 +7,11 @@ struct cvw_state {
     int32_t counter = 0;
     // The display follows the count at the screen's refresh rate: the number of a tick and its
     // '+' marks wait until the next refresh, a new row, or anything else that shows.
-    bool number_due = false;        // the last tick's number is not drawn yet
-    int16_t marks_due = 0;          // '+' marks not drawn yet, left of col
-    int64_t next_refresh = 0;       // steady-clock nanoseconds of the next drawing and key poll
-    int16_t col = 10;    // column of the next '+' mark in the progress window
-    int16_t row = 1;     // row of the '+' marks
+    bool number_due = false;   // the last tick's number is not drawn yet
+    int16_t marks_due = 0;     // '+' marks not drawn yet, left of col
+    int64_t next_refresh = 0;  // steady-clock nanoseconds of the next drawing and key poll
+    int16_t col = 10;          // column of the next '+' mark in the progress window
+    int16_t row = 1;           // row of the '+' marks
     // Program messages labelling the protocol header's source and target lines: the drawing
     // side is message 3, the DXF side message 2. PVDXF converts drawings (3, 2); DXFPV sets 2, 3.
     int16_t source_label = 3;

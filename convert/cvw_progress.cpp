@@ -31,7 +31,8 @@ void cvw_draw_number(int32_t value) {
 void cvw_draw_marks() {
     if (cvw.marks_due <= 0) return;
     const std::string marks(static_cast<size_t>(cvw.marks_due), '+');
-    win_puts_at(cvw.row, int16_t(cvw.col - cvw.marks_due), uint8_t(cnf.colours.msk[1]), marks.c_str());
+    win_puts_at(cvw.row, int16_t(cvw.col - cvw.marks_due), uint8_t(cnf.colours.msk[1]),
+                marks.c_str());
     cvw.marks_due = 0;
 }
 
@@ -63,8 +64,10 @@ void cvw_progress_tick(int16_t step) {
     // A step below 1 would divide by zero: such a display counts but makes no marks.
     const bool mark = step > 0 && cvw.counter % step == 0;
     const bool new_row = step > 0 && cvw.counter % (50 * int32_t(step)) == 0;
-    if (due || new_row) cvw_draw_number(cvw.counter);
-    else cvw.number_due = true;
+    if (due || new_row)
+        cvw_draw_number(cvw.counter);
+    else
+        cvw.number_due = true;
     if (mark) {
         ++cvw.marks_due;
         ++cvw.col;
@@ -107,6 +110,6 @@ void cvw_log_file_header() {
     std::fprintf(f, "\n%s\n\n", rule.c_str());
     std::fprintf(f, "%s  %s%s\n", cvm_message(cvw.source_label).c_str(), cvm.source_dir.c_str(),
                  cvm.current_source.c_str());
-    std::fprintf(f, "%s  %s%s\n\n", cvm_message(cvw.target_label).c_str(),
-                 cvm.target_dir.c_str(), cvm.current_target.c_str());
+    std::fprintf(f, "%s  %s%s\n\n", cvm_message(cvw.target_label).c_str(), cvm.target_dir.c_str(),
+                 cvm.current_target.c_str());
 }

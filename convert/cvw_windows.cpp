@@ -41,7 +41,8 @@ void cvm_show_sections() {
     win_clear(win_id_status);
     win_puts_center(1, cvw_field_colour(), cvm_message(4).c_str());
     for (int16_t i = 0; i < 4; ++i)
-        cvw_put_label(cvw_label_first, cvw_label_row, cvw_label_col, cvw_label_width, i, cvw_text_colour());
+        cvw_put_label(cvw_label_first, cvw_label_row, cvw_label_col, cvw_label_width, i,
+                      cvw_text_colour());
     win_clear(win_id_progress);
 }
 

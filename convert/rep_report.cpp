@@ -16,25 +16,19 @@
 
 namespace {
 
-const char* rep_text(const char* t)
-{
-    return t ? t : "";
-}
+const char* rep_text(const char* t) { return t ? t : ""; }
 
-} // namespace
+}  // namespace
 
-void rep_log(const char* text1, const char* text2)
-{
-    if (!cvm.protocol_file)
-        return;
+void rep_log(const char* text1, const char* text2) {
+    if (!cvm.protocol_file) return;
     if (!text1)
         std::fprintf(cvm.protocol_file, "\t%s", rep_text(text2));
     else
         std::fprintf(cvm.protocol_file, "\t%s\n\t%s\n", text1, rep_text(text2));
 }
 
-void rep_show(int16_t text_mode, const char* text1, const char* text2)
-{
+void rep_show(int16_t text_mode, const char* text1, const char* text2) {
     // The progress display is drawn up to the count before a report covers it.
     cvw_progress_show();
     if (text_mode) {
@@ -61,12 +55,10 @@ void rep_show(int16_t text_mode, const char* text1, const char* text2)
     }
     // During a run (logging on) the protocol switch lets the window close at once.
     ui_confirm(0, cvm.logging ? 0 : 1);
-    if (opened)
-        win_close(win_id_report);
+    if (opened) win_close(win_id_report);
 }
 
-int16_t rep_report(int16_t level, const char* text1, const char* text2)
-{
+int16_t rep_report(int16_t level, const char* text1, const char* text2) {
     cvm.file_reported = cvm_run_reported;
     cvm.run_state = cvm_run_reported;
     const int16_t text_mode = (level & rep_text_mode) ? 1 : 0;
@@ -75,31 +67,25 @@ int16_t rep_report(int16_t level, const char* text1, const char* text2)
     } else {
         ui_beep();
     }
-    if (cvm.logging)
-        rep_log(text1, text2);
+    if (cvm.logging) rep_log(text1, text2);
     rep_show(text_mode, text1, text2);
     const int16_t base = int16_t(level & ~rep_text_mode);
-    if (base == rep_fatal)
-        cvm_exit();
+    if (base == rep_fatal) cvm_exit();
     if (base == rep_abandon) {
         // Without a file loop to go back to, the report stays a warning.
-        if (cvm.in_file)
-            throw file_abort{-2};
+        if (cvm.in_file) throw file_abort{-2};
         return rep_warning;
     }
     return base;
 }
 
-int16_t rep_error(int16_t level, int16_t number, const char* text)
-{
+int16_t rep_error(int16_t level, int16_t number, const char* text) {
     std::string message;
-    if (number >= 0)
-        msg_read(msg_name(21).c_str(), uint16_t(number), message);
+    if (number >= 0) msg_read(msg_name(21).c_str(), uint16_t(number), message);
     return rep_report(level, text, message.c_str());
 }
 
-int16_t rep_dig_failure()
-{
+int16_t rep_dig_failure() {
     rep_report(rep_warning, cvm_message(19).c_str(), cvm_message(20).c_str());
     return 2;
 }

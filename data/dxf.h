@@ -29,31 +29,31 @@ constexpr int16_t dxf_res_endblk = -5;
 // stream is read unconverted and its text mode (CR LF to LF, the end at Ctrl-Z) done here.
 constexpr size_t dxf_input_block = 128 * 1024;
 struct dxf_input {
-    FILE* stream = nullptr;       // the stream the buffer holds bytes of
-    uint64_t serial = 0;          // its serial number (0: not a DOS stream, read through stdio)
-    uint64_t closes = 0;          // dos_stream_closes() when the stream was last checked
-    bool text = false;            // a DOS text stream: its CR LF and Ctrl-Z are handled here
-    bool end = false;             // nothing more comes from the stream
-    std::vector<char> buf;        // dxf_input_block bytes once used
-    size_t pos = 0, len = 0;      // unread bytes buf[pos, len)
-    char long_line[dxf_value_size] = {};   // the kept part of a line longer than the buffer
+    FILE* stream = nullptr;   // the stream the buffer holds bytes of
+    uint64_t serial = 0;      // its serial number (0: not a DOS stream, read through stdio)
+    uint64_t closes = 0;      // dos_stream_closes() when the stream was last checked
+    bool text = false;        // a DOS text stream: its CR LF and Ctrl-Z are handled here
+    bool end = false;         // nothing more comes from the stream
+    std::vector<char> buf;    // dxf_input_block bytes once used
+    size_t pos = 0, len = 0;  // unread bytes buf[pos, len)
+    char long_line[dxf_value_size] = {};  // the kept part of a line longer than the buffer
 };
 
 // Writer state: the stream the group writers last wrote to and the line end they write there.
 struct dxf_output {
     FILE* stream = nullptr;
-    uint64_t serial = 0;          // its serial number (0: not a DOS stream)
-    uint64_t closes = 0;          // dos_stream_closes() when the stream was last checked
-    bool crlf = false;            // a DOS text stream switched to binary: lines end in CR LF
+    uint64_t serial = 0;  // its serial number (0: not a DOS stream)
+    uint64_t closes = 0;  // dos_stream_closes() when the stream was last checked
+    bool crlf = false;    // a DOS text stream switched to binary: lines end in CR LF
 };
 
 // Reader state and the converter's main DXF file.
 struct dxf_state {
-    bool pushed = false;                  // a group is pushed back
-    dxf_group saved;                      // the pushed-back group
-    int32_t line_count = 0;               // lines read from the current input since the reset
-    int value_max = dxf_value_max_export; // longest string value kept (149 export, 511 import)
-    FILE* main_file = nullptr;            // the converter's DXF file (export: output, import: input)
+    bool pushed = false;                   // a group is pushed back
+    dxf_group saved;                       // the pushed-back group
+    int32_t line_count = 0;                // lines read from the current input since the reset
+    int value_max = dxf_value_max_export;  // longest string value kept (149 export, 511 import)
+    FILE* main_file = nullptr;  // the converter's DXF file (export: output, import: input)
     dxf_input input;
     dxf_output output;
 };

@@ -10,15 +10,13 @@
 #include "data/dxf.h"
 
 namespace {
-bool dxf_is_blank(char c)
-{
+bool dxf_is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The rare forms that std::from_chars does not take as the C library does (hexadecimal,
 // out of range): parsed by strtod under the C locale, whatever the process's locale is.
-double dxf_parse_c_locale(const char* s)
-{
+double dxf_parse_c_locale(const char* s) {
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     if (!c) return 0.0;
     double v = strtod_l(s, nullptr, c);
@@ -27,8 +25,7 @@ double dxf_parse_c_locale(const char* s)
 }
 }  // namespace
 
-int16_t dxf_parse_int16_n(const char* s, size_t n)
-{
+int16_t dxf_parse_int16_n(const char* s, size_t n) {
     if (!s) return 0;
     const char* e = s + n;
     while (s < e && dxf_is_blank(*s)) ++s;
@@ -48,21 +45,18 @@ int16_t dxf_parse_int16_n(const char* s, size_t n)
     return static_cast<int16_t>(v);
 }
 
-int16_t dxf_parse_int16(const char* s)
-{
-    return s ? dxf_parse_int16_n(s, std::strlen(s)) : 0;
-}
+int16_t dxf_parse_int16(const char* s) { return s ? dxf_parse_int16_n(s, std::strlen(s)) : 0; }
 
 namespace {
 // Exact powers of ten: a whole number below 2^53 divided by one of them is the correctly
 // rounded value of the decimal, as from_chars gives it.
-constexpr double dxf_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double dxf_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The plain decimals that nearly every DXF number line holds ("12.500000", "-3", ".5"):
 // false when the text needs the full conversion (an exponent, too many digits, no digit).
-bool dxf_plain_decimal(const char* p, const char* e, double& out)
-{
+bool dxf_plain_decimal(const char* p, const char* e, double& out) {
     uint64_t m = 0;
     int digits = 0, frac = 0;
     while (p < e && *p >= '0' && *p <= '9') {
@@ -85,8 +79,7 @@ bool dxf_plain_decimal(const char* p, const char* e, double& out)
 }
 
 // The number of a line of n bytes (not terminated; a zero byte ends it).
-double dxf_parse_number(const char* s, size_t n)
-{
+double dxf_parse_number(const char* s, size_t n) {
     if (!s) return 0.0;
     // A zero byte ends the text; the short path stops at it by itself (it is no digit, sign,
     // point or blank), the full conversion gets the text up to it.
@@ -120,17 +113,13 @@ double dxf_parse_number(const char* s, size_t n)
 }
 }  // namespace
 
-double dxf_parse_double_n(const char* s, size_t n)
-{
+double dxf_parse_double_n(const char* s, size_t n) {
     double v = dxf_parse_number(s, n);
     // "1e999", "inf" and "nan" are no numbers a drawing can hold: they count as none.
     return std::isfinite(v) ? v : 0.0;
 }
 
-double dxf_parse_double(const char* s)
-{
-    return s ? dxf_parse_double_n(s, std::strlen(s)) : 0.0;
-}
+double dxf_parse_double(const char* s) { return s ? dxf_parse_double_n(s, std::strlen(s)) : 0.0; }
 
 namespace {
 __extension__ typedef unsigned __int128 dxf_u128;
@@ -146,21 +135,20 @@ constexpr char dxf_digit_pairs[] =
 constexpr double dxf_fast_limit = 1e12;
 
 // v * 10^6 rounded to a whole number as "%.6lf" rounds; false outside the fast range.
-bool dxf_scaled_micro(double v, uint64_t& q)
-{
+bool dxf_scaled_micro(double v, uint64_t& q) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     int exp = static_cast<int>((bits >> 52) & 0x7FF);
     uint64_t mant = bits & ((uint64_t(1) << 52) - 1);
-    if (exp == 0x7FF) return false;                 // NaN, infinity
-    if (exp == 0) {                                 // zero and the subnormals: far below 0.5e-6
+    if (exp == 0x7FF) return false;  // NaN, infinity
+    if (exp == 0) {                  // zero and the subnormals: far below 0.5e-6
         q = 0;
         return true;
     }
     if (!(v < dxf_fast_limit && v > -dxf_fast_limit)) return false;
     mant |= uint64_t(1) << 52;
-    int k = 1075 - exp;                             // v = mant / 2^k, k >= 13 here
-    if (k > 100) {                                  // below 2^-47: rounds to 0
+    int k = 1075 - exp;  // v = mant / 2^k, k >= 13 here
+    if (k > 100) {       // below 2^-47: rounds to 0
         q = 0;
         return true;
     }
@@ -174,8 +162,7 @@ bool dxf_scaled_micro(double v, uint64_t& q)
 }
 }  // namespace
 
-int dxf_format_double(double v, char* buf)
-{
+int dxf_format_double(double v, char* buf) {
     uint64_t q;
     if (dxf_scaled_micro(v, q)) {
         char* p = buf;

@@ -13,14 +13,13 @@ dxf_state dxf;
 
 namespace {
 constexpr int dxf_max_path = dos_max_path;
-constexpr int dxf_number_keep = 127;   // characters of a code or number line that are parsed
+constexpr int dxf_number_keep = 127;  // characters of a code or number line that are parsed
 constexpr char dxf_ctrl_z = 26;
 
 // The first line feed in [p, end), or null. Lines of DXF files are mostly a few bytes long:
 // eight bytes are looked at in one step, where a library call per line would cost more than
 // the line. (The lowest byte that matches is the first one on a little-endian machine.)
-[[gnu::always_inline]] inline const char* dxf_find_lf(const char* p, const char* end)
-{
+[[gnu::always_inline]] inline const char* dxf_find_lf(const char* p, const char* end) {
     constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
     constexpr uint64_t lfs = ones * '\n';
     while (std::endian::native == std::endian::little && p + 8 <= end) {
@@ -40,8 +39,7 @@ constexpr char dxf_ctrl_z = 26;
 
 // Binds the input buffer to the stream asked for. A stream that is not the one buffered, or a
 // stream closed and another opened at the same address, starts afresh.
-void dxf_input_bind(FILE* in)
-{
+void dxf_input_bind(FILE* in) {
     dxf_input& d = dxf.input;
     uint64_t closes = dos_stream_closes();
     if (in == d.stream && closes == d.closes) return;
@@ -59,8 +57,7 @@ void dxf_input_bind(FILE* in)
 // Reads the next block after the unread bytes (moved to the front). A DOS stream is read
 // raw, and for a text stream a Ctrl-Z ends the input where it stands, as text mode reads it;
 // another stream is read through stdio as it is. False when nothing more came.
-bool dxf_input_fill()
-{
+bool dxf_input_fill() {
     dxf_input& d = dxf.input;
     if (d.end) return false;
     if (d.pos > 0) {
@@ -105,8 +102,7 @@ struct dxf_line {
 
 // A line longer than the buffer: its first keep bytes are copied, the rest dropped. It is far
 // longer than any kept part, so its CRs change nothing of what is kept or reported.
-bool dxf_read_long_line(dxf_line& line, size_t keep)
-{
+bool dxf_read_long_line(dxf_line& line, size_t keep) {
     dxf_input& d = dxf.input;
     size_t kept = 0;
     long n = 0;
@@ -135,8 +131,7 @@ bool dxf_read_long_line(dxf_line& line, size_t keep)
 }
 
 // Takes the line that ends at the line feed lf.
-[[gnu::always_inline]] inline void dxf_take_line(dxf_line& line, size_t keep, const char* lf)
-{
+[[gnu::always_inline]] inline void dxf_take_line(dxf_line& line, size_t keep, const char* lf) {
     dxf_input& d = dxf.input;
     const char* t = d.buf.data() + d.pos;
     size_t n = static_cast<size_t>(lf - t);
@@ -152,8 +147,7 @@ bool dxf_read_long_line(dxf_line& line, size_t keep)
 
 // A line not whole in the buffer: the next block read, a line longer than the buffer, or the
 // last line without a line feed. False at the end of the input before any byte.
-bool dxf_next_line_slow(dxf_line& line, size_t keep)
-{
+bool dxf_next_line_slow(dxf_line& line, size_t keep) {
     dxf_input& d = dxf.input;
     for (;;) {
         if (d.pos == 0 && d.len == d.buf.size()) return dxf_read_long_line(line, keep);
@@ -178,8 +172,7 @@ bool dxf_next_line_slow(dxf_line& line, size_t keep)
 }
 
 // The next line; false at the end of the input before any byte.
-[[gnu::always_inline]] inline bool dxf_next_line(dxf_line& line, size_t keep)
-{
+[[gnu::always_inline]] inline bool dxf_next_line(dxf_line& line, size_t keep) {
     dxf_input& d = dxf.input;
     const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
     if (!lf) return dxf_next_line_slow(line, keep);
@@ -188,10 +181,10 @@ bool dxf_next_line_slow(dxf_line& line, size_t keep)
 }
 
 // End of the input inside a group: the current file is abandoned by the level-2 report.
-int16_t dxf_unexpected_end(dxf_group& g)
-{
+int16_t dxf_unexpected_end(dxf_group& g) {
     // The bare number would say nothing to whoever reads the report: it names the line.
-    std::string line = "File ends inside a group, line " + std::to_string(static_cast<long>(dxf.line_count));
+    std::string line =
+        "File ends inside a group, line " + std::to_string(static_cast<long>(dxf.line_count));
     dat_rep_error(2, 4, line.c_str());
     // A reporter that returns after all gets an end-of-file group, so no caller loops on.
     g.code = 0;
@@ -200,8 +193,7 @@ int16_t dxf_unexpected_end(dxf_group& g)
 }
 
 // A group's copy for the push-back: what a read gives of it, the value up to its terminator.
-void dxf_copy_group(dxf_group& to, const dxf_group& from)
-{
+void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     to.code = from.code;
     to.real = from.real;
     to.integer = from.integer;
@@ -210,8 +202,7 @@ void dxf_copy_group(dxf_group& to, const dxf_group& from)
     to.value[n] = '\0';
 }
 
-int16_t dxf_result(const dxf_group& g)
-{
+int16_t dxf_result(const dxf_group& g) {
     // Only a code-0 group marks an end: a layer or a text may well be named "ENDSEC".
     if (g.code != 0) return g.code;
     const char* v = g.value;
@@ -223,16 +214,14 @@ int16_t dxf_result(const dxf_group& g)
     return 0;
 }
 
-void dxf_report_long_line()
-{
+void dxf_report_long_line() {
     std::string m33 = fmt_checked(dat_prog_msg(33).c_str(), "l", static_cast<long>(dxf.line_count));
     std::string m34 = fmt_checked(dat_prog_msg(34).c_str(), "i", dxf.value_max);
     dat_rep_report(0, m33.c_str(), m34.c_str());
 }
 }  // namespace
 
-FILE* dxf_open_text(const char* dir, const char* name, const char* mode)
-{
+FILE* dxf_open_text(const char* dir, const char* name, const char* mode) {
     std::string path = std::string(dir ? dir : "") + (name ? name : "");
     FILE* f = nullptr;
     if (path.size() <= static_cast<size_t>(dxf_max_path)) f = dos_fopen(path.c_str(), mode);
@@ -240,8 +229,7 @@ FILE* dxf_open_text(const char* dir, const char* name, const char* mode)
     return f;
 }
 
-void dxf_close_file()
-{
+void dxf_close_file() {
     FILE* f = dxf.main_file;
     dxf.main_file = nullptr;
     if (f == dxf.input.stream) {
@@ -251,8 +239,7 @@ void dxf_close_file()
     if (f) dos_fclose(f);
 }
 
-void dxf_reset_reader()
-{
+void dxf_reset_reader() {
     dxf.pushed = false;
     dxf.line_count = 0;
     // A new input: nothing buffered of an earlier one may be read as its bytes.
@@ -261,8 +248,7 @@ void dxf_reset_reader()
     dxf.input.end = false;
 }
 
-int16_t dxf_read_group(dxf_group& g, FILE* in)
-{
+int16_t dxf_read_group(dxf_group& g, FILE* in) {
     if (dxf.pushed) {
         dxf_copy_group(g, dxf.saved);
         dxf.pushed = false;
@@ -276,7 +262,8 @@ int16_t dxf_read_group(dxf_group& g, FILE* in)
     g.code = dxf_parse_int16_n(line.text, line.kept);
     ++dxf.line_count;
     if (g.code < 10) {
-        size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1);
+        size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max
+                                                                         : dxf_value_size - 1);
         if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
         std::memcpy(g.value, line.text, line.kept);
         g.value[line.kept] = '\0';
@@ -291,15 +278,14 @@ int16_t dxf_read_group(dxf_group& g, FILE* in)
     return dxf_result(g);
 }
 
-bool dxf_peek_line(FILE* in, char* dst, int size)
-{
+bool dxf_peek_line(FILE* in, char* dst, int size) {
     if (!in || size <= 0) return false;
     dxf_input_bind(in);
     dxf_input& d = dxf.input;
     size_t want = static_cast<size_t>(size - 1);
     // Enough bytes for the look: the whole line or want of them.
-    while (d.len - d.pos < want && !std::memchr(d.buf.data() + d.pos, '\n', d.len - d.pos) && dxf_input_fill()) {
-    }
+    while (d.len - d.pos < want && !std::memchr(d.buf.data() + d.pos, '\n', d.len - d.pos) &&
+           dxf_input_fill()) {}
     if (d.len == d.pos) return false;
     const char* p = d.buf.data() + d.pos;
     size_t avail = d.len - d.pos;
@@ -311,8 +297,7 @@ bool dxf_peek_line(FILE* in, char* dst, int size)
     return true;
 }
 
-void urcgval(const dxf_group& g)
-{
+void urcgval(const dxf_group& g) {
     if (dxf.pushed) {
         std::string m13 = dat_prog_msg(13);
         dat_rep_report(2, "urcgval", m13.c_str());

@@ -6,9 +6,9 @@
 
 // How the string values of a DXF file being read are coded.
 enum class dxf_text_coding {
-    ansi_1252,   // $DWGCODEPAGE ANSI_1252, or any code page this program does not know
-    dos_437,     // $DWGCODEPAGE DOS437: the drawings' own bytes
-    utf8,        // $ACADVER AC1021 and later
+    ansi_1252,  // $DWGCODEPAGE ANSI_1252, or any code page this program does not know
+    dos_437,    // $DWGCODEPAGE DOS437: the drawings' own bytes
+    utf8,       // $ACADVER AC1021 and later
 };
 
 // The code page name the export declares in $DWGCODEPAGE.

@@ -15,8 +15,7 @@ struct dxf_code_text {
     char text[4] = {};
     uint8_t length = 0;
 };
-constexpr std::array<dxf_code_text, dxf_code_table_size> dxf_make_code_table()
-{
+constexpr std::array<dxf_code_text, dxf_code_table_size> dxf_make_code_table() {
     std::array<dxf_code_text, dxf_code_table_size> t{};
     for (int c = 0; c < dxf_code_table_size; ++c) {
         char digits[4] = {};
@@ -36,8 +35,7 @@ constexpr std::array<dxf_code_text, dxf_code_table_size> dxf_make_code_table()
 constexpr std::array<dxf_code_text, dxf_code_table_size> dxf_code_lines = dxf_make_code_table();
 
 // Right-aligns an integer in width columns like "%<width>d"; returns the new end.
-char* dxf_put_int(char* p, int v, int width)
-{
+char* dxf_put_int(char* p, int v, int width) {
     char tmp[16];
     auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
     int n = static_cast<int>(r.ptr - tmp);
@@ -49,8 +47,7 @@ char* dxf_put_int(char* p, int v, int width)
 // The line end of the stream being written: a DOS text stream is switched to binary at its
 // first group and gets its CR LF from here, in one pass with the line; other streams get LF.
 // A stream closed and another opened at the same address is looked at afresh.
-void dxf_output_bind(FILE* out)
-{
+void dxf_output_bind(FILE* out) {
     dxf_output& o = dxf.output;
     uint64_t closes = dos_stream_closes();
     if (out == o.stream && closes == o.closes) return;
@@ -64,15 +61,13 @@ void dxf_output_bind(FILE* out)
     o.crlf = info.serial != 0 && info.text && dos_stream_set_text(out, false) == 0;
 }
 
-char* dxf_put_eol(char* p)
-{
+char* dxf_put_eol(char* p) {
     if (dxf.output.crlf) *p++ = '\r';
     *p++ = '\n';
     return p;
 }
 
-char* dxf_put_code(char* p, int code)
-{
+char* dxf_put_code(char* p, int code) {
     if (code >= 0 && code < dxf_code_table_size) {
         const dxf_code_text& t = dxf_code_lines[static_cast<size_t>(code)];
         std::memcpy(p, t.text, 4);
@@ -83,18 +78,15 @@ char* dxf_put_code(char* p, int code)
     return dxf_put_eol(p);
 }
 
-void dxf_put_line(FILE* out, const char* buf, size_t n)
-{
-    fwrite_unlocked(buf, 1, n, out);
-}
+void dxf_put_line(FILE* out, const char* buf, size_t n) { fwrite_unlocked(buf, 1, n, out); }
 
-void dxf_write_text_group(const char* text, size_t n, int16_t code, FILE* out)
-{
+void dxf_write_text_group(const char* text, size_t n, int16_t code, FILE* out) {
     if (!out) return;
     dxf_output_bind(out);
     char buf[32 + dxf_value_size];
     char* p = dxf_put_code(buf, code);
-    const char* lf = dxf.output.crlf ? static_cast<const char*>(std::memchr(text, '\n', n)) : nullptr;
+    const char* lf =
+        dxf.output.crlf ? static_cast<const char*>(std::memchr(text, '\n', n)) : nullptr;
     if (!lf && n <= dxf_value_size) {
         std::memcpy(p, text, n);
         p = dxf_put_eol(p + n);
@@ -115,15 +107,14 @@ void dxf_write_text_group(const char* text, size_t n, int16_t code, FILE* out)
     dxf_put_line(out, buf, static_cast<size_t>(p - buf));
 }
 
-size_t dxf_text_len(const char* text)
-{
-    size_t limit = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1);
+size_t dxf_text_len(const char* text) {
+    size_t limit =
+        static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1);
     return text ? strnlen(text, limit) : 0;
 }
 }  // namespace
 
-void dxf_write_group(const dxf_group& g, FILE* out)
-{
+void dxf_write_group(const dxf_group& g, FILE* out) {
     if (g.code < 10) {
         dxf_write_text_group(g.value, dxf_text_len(g.value), g.code, out);
     } else if (g.code < 60) {
@@ -133,18 +124,15 @@ void dxf_write_group(const dxf_group& g, FILE* out)
     }
 }
 
-void dxf_write_string(const char* text, int16_t code, FILE* out)
-{
+void dxf_write_string(const char* text, int16_t code, FILE* out) {
     dxf_write_text_group(text ? text : "", dxf_text_len(text), code, out);
 }
 
-void dxf_write_long_string(const char* text, int16_t code, FILE* out)
-{
+void dxf_write_long_string(const char* text, int16_t code, FILE* out) {
     dxf_write_text_group(text ? text : "", text ? std::strlen(text) : 0, code, out);
 }
 
-void dxf_write_int(int16_t value, int16_t code, FILE* out)
-{
+void dxf_write_int(int16_t value, int16_t code, FILE* out) {
     if (!out) return;
     dxf_output_bind(out);
     char buf[32];
@@ -154,8 +142,7 @@ void dxf_write_int(int16_t value, int16_t code, FILE* out)
     dxf_put_line(out, buf, static_cast<size_t>(p - buf));
 }
 
-void dxf_write_double(double value, int16_t code, FILE* out)
-{
+void dxf_write_double(double value, int16_t code, FILE* out) {
     if (!out) return;
     dxf_output_bind(out);
     char buf[32 + dxf_double_buf];
@@ -165,8 +152,7 @@ void dxf_write_double(double value, int16_t code, FILE* out)
     dxf_put_line(out, buf, static_cast<size_t>(p - buf));
 }
 
-void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* out)
-{
+void dxf_write_point(double x, double y, int16_t code_x, int16_t code_y, FILE* out) {
     if (!out) return;
     dxf_output_bind(out);
     char buf[64 + 2 * dxf_double_buf];

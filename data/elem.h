@@ -36,8 +36,12 @@ constexpr uint16_t elem_flag_just_fit = 0xC000;
 
 // elem_line_type values.
 enum elem_line_type : int16_t {
-    elem_lt_continuous = 0, elem_lt_dot = 1, elem_lt_hidden = 2,
-    elem_lt_dashed = 3, elem_lt_dashdot = 4, elem_lt_divide = 5,
+    elem_lt_continuous = 0,
+    elem_lt_dot = 1,
+    elem_lt_hidden = 2,
+    elem_lt_dashed = 3,
+    elem_lt_dashdot = 4,
+    elem_lt_divide = 5,
 };
 
 // The four int16 fields of elem_header, in stored order (offsets into the buffer).
@@ -80,22 +84,27 @@ struct elem_record {
     // Points are stored y first, then x.
     double get_y(int off) const { return get_double(off); }
     double get_x(int off) const { return get_double(off + 8); }
-    void put_point(int off, double x, double y) { put_double(off, y); put_double(off + 8, x); }
+    void put_point(int off, double x, double y) {
+        put_double(off, y);
+        put_double(off + 8, x);
+    }
 
     // The text of a 'C', 'D' or 'd' record at +32 (cut at 34, 81 or 17 characters) and the
     // symbol name of an 'A' record.
     std::string text() const;
-    void set_text(const std::string& t);   // for 'C' cut to 33; 'D'/'d' stored up to the payload end
-    std::string insert_name() const { return get_text(elem_insert_name_offset, elem_insert_name_field); }
-    void set_insert_name(const std::string& n) { put_text(elem_insert_name_offset, n, elem_insert_name_field); }
+    void set_text(const std::string& t);  // for 'C' cut to 33; 'D'/'d' stored up to the payload end
+    std::string insert_name() const {
+        return get_text(elem_insert_name_offset, elem_insert_name_field);
+    }
+    void set_insert_name(const std::string& n) {
+        put_text(elem_insert_name_offset, n, elem_insert_name_field);
+    }
 
 private:
-    int16_t hdr16(int off) const
-    {
+    int16_t hdr16(int off) const {
         return static_cast<int16_t>(bytes[off] | (bytes[off + 1] << 8));
     }
-    void put_hdr16(int off, int16_t v)
-    {
+    void put_hdr16(int off, int16_t v) {
         bytes[off] = static_cast<uint8_t>(v & 0xFF);
         bytes[off + 1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
     }
@@ -103,10 +112,11 @@ private:
 
 // Module state: the current files of both directions, the old-format flag and the buffer.
 struct elem_state {
-    FILE* pic_read_handle = nullptr;    // the file elem_read reads
-    FILE* pic_write_handle = nullptr;   // the file elem_write writes (the import saves and restores it)
-    bool elem_old_format = false;       // the file being read is of version 4.10 or lower
-    elem_record rec;                    // the one shared record buffer
+    FILE* pic_read_handle = nullptr;  // the file elem_read reads
+    FILE* pic_write_handle =
+        nullptr;                   // the file elem_write writes (the import saves and restores it)
+    bool elem_old_format = false;  // the file being read is of version 4.10 or lower
+    elem_record rec;               // the one shared record buffer
 };
 extern elem_state elem;
 

@@ -16,22 +16,19 @@ namespace {
 constexpr int elem_max_path = 79;
 
 // Closes f and forgets it in both directions, so no handle is left naming a closed file.
-int elem_close_handle(FILE* f)
-{
+int elem_close_handle(FILE* f) {
     if (!f) return 0;
     if (elem.pic_read_handle == f) elem.pic_read_handle = nullptr;
     if (elem.pic_write_handle == f) elem.pic_write_handle = nullptr;
     return dos_fclose(f);
 }
 
-void elem_call_hook(int16_t letter)
-{
+void elem_call_hook(int16_t letter) {
     if (dat_hook.elem_type_hook) dat_hook.elem_type_hook(letter);
 }
 
 // The version text "5.00" read as a number times 100, truncated toward zero.
-int elem_version_number(const elem_record& r)
-{
+int elem_version_number(const elem_record& r) {
     std::string t = r.get_text(elem_version_text, 9);
     double v = dxf_parse_double(t.c_str()) * 100.0;
     if (!std::isfinite(v)) return v > 0 ? 32767 : -32768;
@@ -40,16 +37,14 @@ int elem_version_number(const elem_record& r)
     return static_cast<int>(std::trunc(v));
 }
 
-int16_t elem_read_fail(int16_t code)
-{
+int16_t elem_read_fail(int16_t code) {
     elem_close_handle(elem.pic_read_handle);
     elem.elem_old_format = false;
     return code;
 }
 }  // namespace
 
-int16_t pic_open(const char* dir, const char* name, const char* mode)
-{
+int16_t pic_open(const char* dir, const char* name, const char* mode) {
     std::string path = std::string(dir ? dir : "") + (name ? name : "");
     // Every open starts a new file: a flag left by an abandoned file must not reach this one.
     elem.elem_old_format = false;
@@ -64,8 +59,7 @@ int16_t pic_open(const char* dir, const char* name, const char* mode)
     return 0;
 }
 
-void pic_close()
-{
+void pic_close() {
     FILE* r = elem.pic_read_handle;
     FILE* w = elem.pic_write_handle;
     elem.pic_read_handle = nullptr;
@@ -75,13 +69,9 @@ void pic_close()
     elem.elem_old_format = false;
 }
 
-void elem_clear()
-{
-    elem.rec = elem_record{};
-}
+void elem_clear() { elem.rec = elem_record{}; }
 
-int16_t elem_write()
-{
+int16_t elem_write() {
     elem_record& r = elem.rec;
     char kind = r.type();
     if (kind == 'z') return 0;
@@ -89,7 +79,8 @@ int16_t elem_write()
     int len = elem_stored_length(r);
     if (len < 0) {
         result = 14;
-    } else if ((kind == 'D' && len - 33 > elem_text_max_D) || (kind == 'd' && len - 33 > elem_text_max_d)) {
+    } else if ((kind == 'D' && len - 33 > elem_text_max_D) ||
+               (kind == 'd' && len - 33 > elem_text_max_d)) {
         // A longer text would not fit the kind's copy size, and readers would cut it.
         result = 10;
     }
@@ -120,8 +111,7 @@ int16_t elem_write()
     return result;
 }
 
-int16_t elem_read()
-{
+int16_t elem_read() {
     elem_record& r = elem.rec;
     // A fresh buffer per record: nothing of the previous record can pass for this one's text.
     r = elem_record{};
@@ -142,14 +132,15 @@ int16_t elem_read()
     }
     int len = getc_unlocked(f);
     if (len == EOF || len == 0 || len > elem_payload_max) return elem_read_fail(4);
-    if (fread_unlocked(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) return elem_read_fail(4);
+    if (fread_unlocked(r.payload(), 1, static_cast<size_t>(len), f) != static_cast<size_t>(len))
+        return elem_read_fail(4);
     if (kind == 'V' && elem_version_number(r) <= 410) elem.elem_old_format = true;
-    if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd')) r.put_int16(elem_text_flags_at, 0);
+    if (elem.elem_old_format && (kind == 'C' || kind == 'D' || kind == 'd'))
+        r.put_int16(elem_text_flags_at, 0);
     return 0;
 }
 
-int16_t pic_write_version()
-{
+int16_t pic_write_version() {
     elem_clear();
     elem.rec.set_type('V');
     return elem_write();
@@ -158,8 +149,7 @@ int16_t pic_write_version()
 namespace {
 
 // A fixed record of one point (y at +0, x at +8), chain, colour and layer 0.
-int16_t pic_write_point_record(char letter, double x, double y)
-{
+int16_t pic_write_point_record(char letter, double x, double y) {
     elem_clear();
     elem.rec.set_type(letter);
     elem.rec.put_point(elem_point_at, x, y);
@@ -168,12 +158,13 @@ int16_t pic_write_point_record(char letter, double x, double y)
 
 }  // namespace
 
-int16_t pic_write_size(double width, double height) { return pic_write_point_record('Q', width, height); }
+int16_t pic_write_size(double width, double height) {
+    return pic_write_point_record('Q', width, height);
+}
 
 int16_t pic_write_base(double x, double y) { return pic_write_point_record('X', x, y); }
 
-int16_t pic_write_end()
-{
+int16_t pic_write_end() {
     elem.rec.set_type('E');
     return elem_write();
 }

@@ -9,9 +9,11 @@ namespace {
 
 // Kind letter of the conversion that starts at text[i] (after the '%'), and where it ends.
 // 0 for a literal "%%", '?' for anything that is not accepted.
-char fmt_conversion(const char* text, size_t& i)
-{
-    if (text[i] == '%') { ++i; return 0; }
+char fmt_conversion(const char* text, size_t& i) {
+    if (text[i] == '%') {
+        ++i;
+        return 0;
+    }
     while (text[i] && std::strchr("-+ #0", text[i])) ++i;
     while (text[i] >= '0' && text[i] <= '9') ++i;
     if (text[i] == '.') {
@@ -38,8 +40,7 @@ char fmt_conversion(const char* text, size_t& i)
 
 }  // namespace
 
-bool fmt_matches(const char* text, const char* expect)
-{
+bool fmt_matches(const char* text, const char* expect) {
     if (!text) return false;
     size_t n = 0, want = std::strlen(expect);
     for (size_t i = 0; text[i];) {
@@ -52,8 +53,7 @@ bool fmt_matches(const char* text, const char* expect)
     return n == want;
 }
 
-std::string fmt_checked(const char* text, const char* expect, ...)
-{
+std::string fmt_checked(const char* text, const char* expect, ...) {
     if (!text) return {};
     if (!fmt_matches(text, expect)) return text;
     va_list ap;

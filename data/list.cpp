@@ -4,13 +4,9 @@
 
 #include <new>
 
-lst_head* lst_new()
-{
-    return new (std::nothrow) lst_head{};
-}
+lst_head* lst_new() { return new (std::nothrow) lst_head{}; }
 
-lst_node* lst_node_new(void* data, lst_node* next)
-{
+lst_node* lst_node_new(void* data, lst_node* next) {
     lst_node* n = new (std::nothrow) lst_node{};
     if (!n) return nullptr;
     n->data = data;
@@ -18,8 +14,7 @@ lst_node* lst_node_new(void* data, lst_node* next)
     return n;
 }
 
-int16_t lst_append(void* data, lst_head* list)
-{
+int16_t lst_append(void* data, lst_head* list) {
     if (!list || list->count == INT16_MAX) return 0;
     lst_node* n = lst_node_new(data, nullptr);
     if (!n) return 0;
@@ -32,8 +27,7 @@ int16_t lst_append(void* data, lst_head* list)
     return 1;
 }
 
-void* lst_pop_front(lst_head* list)
-{
+void* lst_pop_front(lst_head* list) {
     if (!list || !list->first) return nullptr;
     lst_node* n = list->first;
     void* data = n->data;

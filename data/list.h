@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct lst_node {
-    void* data = nullptr;        // owned by the caller; never copied or freed here
+    void* data = nullptr;  // owned by the caller; never copied or freed here
     lst_node* next = nullptr;
 };
 
@@ -13,7 +13,7 @@ struct lst_head {
     lst_node* last = nullptr;
 };
 
-lst_head* lst_new();                            // an empty list; null when memory runs out
+lst_head* lst_new();                                 // an empty list; null when memory runs out
 lst_node* lst_node_new(void* data, lst_node* next);  // null when memory runs out
-int16_t lst_append(void* data, lst_head* list); // 1, or 0 when memory runs out (list unchanged)
-void* lst_pop_front(lst_head* list);            // unlinks and frees the first node; its data
+int16_t lst_append(void* data, lst_head* list);  // 1, or 0 when memory runs out (list unchanged)
+void* lst_pop_front(lst_head* list);             // unlinks and frees the first node; its data

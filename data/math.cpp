@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-int16_t math_clamp(int16_t v, int16_t lo, int16_t hi)
-{
+int16_t math_clamp(int16_t v, int16_t lo, int16_t hi) {
     int16_t low = lo < hi ? lo : hi;
     int16_t high = lo < hi ? hi : lo;
     if (v < low) return low;
@@ -13,18 +12,11 @@ int16_t math_clamp(int16_t v, int16_t lo, int16_t hi)
     return v;
 }
 
-int16_t math_max(int16_t a, int16_t b)
-{
-    return a >= b ? a : b;
-}
+int16_t math_max(int16_t a, int16_t b) { return a >= b ? a : b; }
 
-int16_t math_min(int16_t a, int16_t b)
-{
-    return a < b ? a : b;
-}
+int16_t math_min(int16_t a, int16_t b) { return a < b ? a : b; }
 
-double math_clamp_d(double x, double a, double b)
-{
+double math_clamp_d(double x, double a, double b) {
     double low = a < b ? a : b;
     double high = a < b ? b : a;
     if (x < low) return low;
@@ -32,32 +24,21 @@ double math_clamp_d(double x, double a, double b)
     return x;
 }
 
-int16_t math_equal(double a, double b)
-{
-    return std::fabs(b - a) <= math_tolerance ? 1 : 0;
-}
+int16_t math_equal(double a, double b) { return std::fabs(b - a) <= math_tolerance ? 1 : 0; }
 
-double math_sign(double x)
-{
+double math_sign(double x) {
     if (std::fabs(x) <= math_tolerance) return 0.0;
     return x > 0 ? 1.0 : -1.0;
 }
 
-double math_times_pi(double x)
-{
-    return x * math_pi;
-}
+double math_times_pi(double x) { return x * math_pi; }
 
-double math_percent(double x, int16_t n)
-{
-    return x * n / 100.0;
-}
+double math_percent(double x, int16_t n) { return x * n / 100.0; }
 
 namespace {
 // Sine and cosine of a radian angle: reduced to an octant so that the one tangent
 // evaluation stays within 0 to pi/4, then signs and order restored from the octant bits.
-void math_sincos(double angle, double* s, double* c)
-{
+void math_sincos(double angle, double* s, double* c) {
     if (angle == 0.0) {
         *s = 0.0;
         *c = 1.0;
@@ -94,25 +75,19 @@ void math_sincos(double angle, double* s, double* c)
 }
 }  // namespace
 
-void math_sincos_deg(double angle, double* s, double* c)
-{
+void math_sincos_deg(double angle, double* s, double* c) {
     math_sincos(angle * math_pi / 180.0, s, c);
 }
 
-void math_sincos_rad(double angle, double* s, double* c)
-{
-    math_sincos(angle, s, c);
-}
+void math_sincos_rad(double angle, double* s, double* c) { math_sincos(angle, s, c); }
 
-void math_rotate(double c, double s, double* x, double* y)
-{
+void math_rotate(double c, double s, double* x, double* y) {
     double ox = *x, oy = *y;
     *x = c * ox - s * oy;
     *y = s * ox + c * oy;
 }
 
-double geo_angle(double dx, double dy)
-{
+double geo_angle(double dx, double dy) {
     double ax = std::fabs(dx), ay = std::fabs(dy);
     double t = ax > ay ? std::atan(ay / ax) : math_pi / 2 - std::atan(ax / ay);
     bool same = (dx >= 0) == (dy >= 0);
@@ -122,31 +97,27 @@ double geo_angle(double dx, double dy)
     return r;
 }
 
-double math_snap_deg(double a)
-{
+double math_snap_deg(double a) {
     double r = std::round(a);
     if (std::fabs(a - r) < math_tolerance) a = r;
     if (std::fabs(a - 360.0) < math_tolerance) a = 0.0;
     return a;
 }
 
-double math_direction_deg(double x1, double y1, double x2, double y2)
-{
+double math_direction_deg(double x1, double y1, double x2, double y2) {
     double dx = x2 - x1, dy = y2 - y1;
     if (std::fabs(dx) + std::fabs(dy) <= math_tolerance) return math_no_direction;
     return math_snap_deg(geo_angle(dx, dy) / math_pi * 180.0);
 }
 
-void geo_polar_point(double cx, double cy, double r, double angle, double* x, double* y)
-{
+void geo_polar_point(double cx, double cy, double r, double angle, double* x, double* y) {
     double s, c;
     math_sincos_deg(angle, &s, &c);
     *x = cx + r * c;
     *y = cy + r * s;
 }
 
-double geo_ellipse_param(double a, double b, double t)
-{
+double geo_ellipse_param(double a, double b, double t) {
     double s, c;
     math_sincos_deg(t, &s, &c);
     return math_direction_deg(0, 0, b * c, a * s) * math_pi / 180.0;

@@ -13,8 +13,7 @@ namespace {
 constexpr int vfont_max_path = 69;
 
 // Reads one glyph whose first record is first; 0, 1 (no memory) or 4 (short or bad).
-int16_t vfont_read_glyph(FILE* f, const uint8_t* first, vfont_table& table, uint16_t* largest)
-{
+int16_t vfont_read_glyph(FILE* f, const uint8_t* first, vfont_table& table, uint16_t* largest) {
     int n = first[2];
     int p = first[1];
     if (n == 0) return 4;
@@ -38,9 +37,8 @@ int16_t vfont_read_glyph(FILE* f, const uint8_t* first, vfont_table& table, uint
 }
 }  // namespace
 
-void vfont_glyph_extent(vfont_glyph& g, uint16_t* largest)
-{
-    if (g.bytes.size() < 3) return;   // no record: no place for the extent
+void vfont_glyph_extent(vfont_glyph& g, uint16_t* largest) {
+    if (g.bytes.size() < 3) return;  // no record: no place for the extent
     int p = g.points();
     int lo = 255, hi = 0;
     for (int i = 0; i < p; ++i) {
@@ -57,8 +55,7 @@ void vfont_glyph_extent(vfont_glyph& g, uint16_t* largest)
     if (largest && hi - lo > *largest) *largest = static_cast<uint16_t>(hi - lo);
 }
 
-std::unique_ptr<vfont_glyph> vfont_default_space(int16_t width)
-{
+std::unique_ptr<vfont_glyph> vfont_default_space(int16_t width) {
     int w = width < 0 ? -width : width;
     if (w > 255) w = 255;
     std::unique_ptr<vfont_glyph> g;
@@ -72,13 +69,16 @@ std::unique_ptr<vfont_glyph> vfont_default_space(int16_t width)
     b[0] = 0;
     b[1] = 2;
     b[2] = static_cast<uint8_t>(w);
-    b[3] = 'm'; b[4] = 0; b[5] = 0;
-    b[6] = 'm'; b[7] = static_cast<uint8_t>(w); b[8] = 0;
+    b[3] = 'm';
+    b[4] = 0;
+    b[5] = 0;
+    b[6] = 'm';
+    b[7] = static_cast<uint8_t>(w);
+    b[8] = 0;
     return g;
 }
 
-int16_t vfont_read(const char* path, vfont_table& table)
-{
+int16_t vfont_read(const char* path, vfont_table& table) {
     dos_file f(dos_fopen(path, "rb"));
     if (!f) return 2;
     for (auto& e : table.entry) e.reset();
@@ -109,8 +109,8 @@ int16_t vfont_read(const char* path, vfont_table& table)
     return result;
 }
 
-int16_t vfont_load(const char* name, vfont_table& table, const char* program_dir, const char* main_dir)
-{
+int16_t vfont_load(const char* name, vfont_table& table, const char* program_dir,
+                   const char* main_dir) {
     auto read_in = [&](const char* dir) -> int16_t {
         std::string path = std::string(dir ? dir : "") + (name ? name : "");
         if (path.size() > static_cast<size_t>(vfont_max_path)) return 2;
@@ -121,21 +121,20 @@ int16_t vfont_load(const char* name, vfont_table& table, const char* program_dir
     return r;
 }
 
-int16_t vfont_load(const char* name, vfont_table& table)
-{
+int16_t vfont_load(const char* name, vfont_table& table) {
     return vfont_load(name, table, vfont.program_dir.c_str(), vfont.main_dir.c_str());
 }
 
 double vfont_measure(const char* text, double size, int16_t w1, int16_t w2, int16_t text_font,
-                     int8_t width_flag, int16_t* count)
-{
+                     int8_t width_flag, int16_t* count) {
     (void)text_font;  // every text font is measured with the one vector font
     double width = 0.0;
     int16_t n = 0;
     const double advance = math_percent(size, w2);
     const vfont_table* font = vfont.font;
     bool escaped = false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p;
+         ++p) {
         if (*p == '`') break;
         if (*p == '_' && !escaped) {
             escaped = true;
@@ -152,8 +151,7 @@ double vfont_measure(const char* text, double size, int16_t w1, int16_t w2, int1
     return width;
 }
 
-double vfont_text_width(const elem_record& r, int16_t* count)
-{
+double vfont_text_width(const elem_record& r, int16_t* count) {
     int16_t flags = r.get_int16(30);
     std::string t = r.text();
     return vfont_measure(t.c_str(), r.get_double(16), r.get_int16(24), r.get_int16(26),

@@ -11,7 +11,7 @@
 constexpr char vfont_signature[] = "Tarvo KX - 3.01 ";
 constexpr int vfont_record_size = 16;
 constexpr int vfont_first_code = 32;
-constexpr int vfont_entries = 224;          // codes 32 to 255
+constexpr int vfont_entries = 224;  // codes 32 to 255
 constexpr double vfont_units_per_height = 200.0;
 
 // A glyph as read: its n 16-byte records in one block, byte 0 replaced by the smallest x of
@@ -27,16 +27,15 @@ struct vfont_glyph {
 // Entry k is the glyph of character code k + 32; an empty entry means no glyph.
 struct vfont_table {
     std::unique_ptr<vfont_glyph> entry[vfont_entries];
-    const vfont_glyph* glyph(unsigned char code) const
-    {
+    const vfont_glyph* glyph(unsigned char code) const {
         return code < vfont_first_code ? nullptr : entry[code - vfont_first_code].get();
     }
 };
 
 struct vfont_state {
-    const vfont_table* font = nullptr;   // the table the texts are measured with (last read)
-    std::string program_dir;             // where vfont_load looks first (DOS path, ends in '\')
-    std::string main_dir;                // then here: the main program's directory
+    const vfont_table* font = nullptr;  // the table the texts are measured with (last read)
+    std::string program_dir;            // where vfont_load looks first (DOS path, ends in '\')
+    std::string main_dir;               // then here: the main program's directory
 };
 extern vfont_state vfont;
 
@@ -44,7 +43,8 @@ extern vfont_state vfont;
 // The joined path holds at most 69 characters. The two-argument form takes the directories
 // from vfont.program_dir and vfont.main_dir.
 int16_t vfont_load(const char* name, vfont_table& table);
-int16_t vfont_load(const char* name, vfont_table& table, const char* program_dir, const char* main_dir);
+int16_t vfont_load(const char* name, vfont_table& table, const char* program_dir,
+                   const char* main_dir);
 // Reads a font file (DOS path) into the table and makes it the measuring font:
 // 0 ok, 1 no memory, 2 not found, 4 read error or bad glyph, 1001 wrong signature.
 int16_t vfont_read(const char* path, vfont_table& table);

@@ -55,7 +55,8 @@ int16_t crit_handler(uint16_t, uint16_t error_code, const void*) noexcept {
         crit_write(crit_row + 2, crit.texts[size_t(code)].c_str());
         // The answer line as long as its labels make it, cut at the frame.
         char labels[2 * 48 + 16];
-        std::snprintf(labels, sizeof labels, "0 = %.40s  1 = %.40s", crit.texts[14].c_str(), crit.texts[15].c_str());
+        std::snprintf(labels, sizeof labels, "0 = %.40s  1 = %.40s", crit.texts[14].c_str(),
+                      crit.texts[15].c_str());
         crit_write(crit_row + 3, labels);
         for (;;) {
             const int16_t k = crit_getkey();
@@ -63,7 +64,7 @@ int16_t crit_handler(uint16_t, uint16_t error_code, const void*) noexcept {
                 answer = k;
                 break;
             }
-            if (k < 0) break;   // no input any more: the call fails
+            if (k < 0) break;  // no input any more: the call fails
         }
     } catch (...) {
         answer = '0';
@@ -71,8 +72,7 @@ int16_t crit_handler(uint16_t, uint16_t error_code, const void*) noexcept {
     try {
         if (saved) ad_swap_rect(crit_row, crit_col, crit_rows, crit_cols, save);
         if (switched) ui_text_screen_off(1);
-    } catch (...) {
-    }
+    } catch (...) {}
     crit_failed = answer == '0' ? 1 : 0;
     return answer == '1' ? 1 : 0;
 }

@@ -18,8 +18,8 @@ constexpr int16_t crit_col = 20;
 constexpr int16_t crit_rows = 5;
 constexpr int16_t crit_cols = 44;
 constexpr int16_t crit_text_col = 22;
-constexpr int16_t crit_last_code = 12;   // codes above it show its text
-constexpr int crit_text_count = 16;      // 0-12 the codes, 13 heading, 14 and 15 the labels
+constexpr int16_t crit_last_code = 12;  // codes above it show its text
+constexpr int crit_text_count = 16;     // 0-12 the codes, 13 heading, 14 and 15 the labels
 
 struct crit_state {
     // The texts, loaded by the program from the message file of name-table entry 24.

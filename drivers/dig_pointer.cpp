@@ -39,7 +39,7 @@ int16_t dig_poll() {
             dig.cancel = 1;
             dig.code = dg_get_param(dig_param_cancel);
         } else {
-            dg_push_key(k);   // for the keyboard reader
+            dg_push_key(k);  // for the keyboard reader
         }
         return 0;
     }

@@ -98,11 +98,11 @@
 enum drv_kind_index { drv_ad = 0, drv_gd = 1, drv_dg = 2, drv_da = 3 };
 
 struct drv_slot {
-    drv_far entry;             // where a call goes (the absent entry's address until found)
-    drv_entry call;            // entry resolved to the driver function
-    char device_name[9];       // "AD_C_LIB", ...
-    int16_t handle;            // DOS handle under which the device was last opened
-    int16_t interrupt;         // 78h .. 7Bh
+    drv_far entry;        // where a call goes (the absent entry's address until found)
+    drv_entry call;       // entry resolved to the driver function
+    char device_name[9];  // "AD_C_LIB", ...
+    int16_t handle;       // DOS handle under which the device was last opened
+    int16_t interrupt;    // 78h .. 7Bh
 };
 
 struct drv_state {
@@ -112,10 +112,10 @@ struct drv_state {
         {{}, {pf_absent_fn, nullptr}, "DG_C_LIB", 0, 0x7A},
         {{}, {pf_absent_fn, nullptr}, "DA_C_LIB", 0, 0x7B},
     };
-    int16_t gd_level = 0;      // 0 before gd_open; 1 for a driver without the A5h reply
+    int16_t gd_level = 0;  // 0 before gd_open; 1 for a driver without the A5h reply
     int16_t gd_info_word = 0;
     uint16_t gd_info_seg = 0;
-    int16_t init_bits = 0;     // bit 0 gd_init succeeded, bit 1 dg_init succeeded
+    int16_t init_bits = 0;  // bit 0 gd_init succeeded, bit 1 dg_init succeeded
     int16_t forward_switch = 0;
     void* dg_info_ptr = nullptr;
     int16_t da_status = 0;
@@ -136,32 +136,32 @@ struct drv_state {
 extern drv_state drv;
 
 // ---- The interface (search, open, initialise, close, link) -------------------------------
-int16_t drv_search(int slot);          // finds one driver: 1 found, 0 not found
-std::string drv_build_path(const char* name);   // CNF directory + image name
-int16_t drv_load_file(const char* path, drv_far& entry);   // 1 image read (and given back), 0 not
-void drv_link_gd_dg();                 // links graphics and digitizer when both are up at level 3+
+int16_t drv_search(int slot);                             // finds one driver: 1 found, 0 not found
+std::string drv_build_path(const char* name);             // CNF directory + image name
+int16_t drv_load_file(const char* path, drv_far& entry);  // 1 image read (and given back), 0 not
+void drv_link_gd_dg();  // links graphics and digitizer when both are up at level 3+
 void drv_forward_dg(int16_t fn, int16_t& result, int16_t further[3]);
-int16_t drv_call_slot(int slot, drv_call& c);   // one call through a slot's entry
+int16_t drv_call_slot(int slot, drv_call& c);  // one call through a slot's entry
 // One call of function fn with argument words w (in order), a text and a buffer.
 int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w,
                        const char* text = nullptr, void* buf = nullptr);
 // One call of function fn without arguments that answers two words (kept when not answered).
 void drv_call_two_out(int slot, int16_t fn, int16_t* first, int16_t* second);
-drv_entry drv_absent_entry();          // what a slot holds until its driver is found: answers -1
+drv_entry drv_absent_entry();  // what a slot holds until its driver is found: answers -1
 
-int16_t ad_open();                     // 0, or -1 when not found
-int16_t gd_open();                     // graphics function 0's result, or 2 when not found
-int16_t dg_open();                     // 0, or 3 when the digitizer was not found
+int16_t ad_open();  // 0, or -1 when not found
+int16_t gd_open();  // graphics function 0's result, or 2 when not found
+int16_t dg_open();  // 0, or 3 when the digitizer was not found
 int16_t ad_init();
 int16_t gd_init(int16_t mode);
 int16_t dg_init();
-int16_t da_init(void* p1, void* p2, int16_t* enable, void* p4);   // 1 when the auxiliary is up
+int16_t da_init(void* p1, void* p2, int16_t* enable, void* p4);  // 1 when the auxiliary is up
 int16_t ad_close();
 int16_t gd_close();
 int16_t dg_close();
 int16_t gd_level();
 int16_t gd_info_word();
-drv_far gd_info_ptr();                 // GD info segment : 0
+drv_far gd_info_ptr();  // GD info segment : 0
 void* dg_info_ptr();
 
 // ---- Alpha-screen driver -----------------------------------------------------------------
@@ -179,7 +179,7 @@ void ad_write_str(int row, int col, int colour, const char* text);
 void ad_fn14(int b);
 void ad_begin_update();
 void ad_end_update();
-int16_t ad_read_cell(int row, int col);        // character << 8 | colour; -1 without a driver
+int16_t ad_read_cell(int row, int col);  // character << 8 | colour; -1 without a driver
 void ad_set_param(int16_t number, int16_t value);
 void ad_fn19(int16_t w);
 
@@ -202,7 +202,7 @@ void gd_fn21(int16_t a, int16_t b);
 void gd_fn22(int16_t x, int16_t y);
 void gd_fn23();
 void gd_fn24(int16_t a, int16_t b);
-const int16_t* gd_get_param_block(int16_t number);   // null when the driver gives none
+const int16_t* gd_get_param_block(int16_t number);  // null when the driver gives none
 int16_t gd_get_param(int16_t number);
 void gd_fn29(int16_t w, void* p);
 void gd_set_param(int16_t number, int16_t value);
@@ -229,8 +229,8 @@ void gd_fn56();
 void gd_fn57();
 
 // ---- Digitizer driver (and the auxiliary digitizer behind it) ----------------------------
-int16_t dg_read(int16_t* x, int16_t* y, int16_t* buttons);   // 0 = read
-int16_t dg_get_param(int16_t number);  // 500 and above: the auxiliary driver's
+int16_t dg_read(int16_t* x, int16_t* y, int16_t* buttons);  // 0 = read
+int16_t dg_get_param(int16_t number);                       // 500 and above: the auxiliary driver's
 int16_t dg_set_param(int16_t number, int16_t value);
 int16_t dg_get_key();
 int16_t dg_key_ready();

@@ -6,7 +6,8 @@
 
 namespace {
 
-int16_t drv_gd_call(int16_t fn, std::initializer_list<int16_t> w, const char* text = nullptr, void* buf = nullptr) {
+int16_t drv_gd_call(int16_t fn, std::initializer_list<int16_t> w, const char* text = nullptr,
+                    void* buf = nullptr) {
     return drv_call_words(drv_gd, fn, w, text, buf);
 }
 
@@ -34,15 +35,21 @@ void gd_fn8(int16_t a, int16_t b) { drv_gd_call(8, {a, b}); }
 void gd_fn9(int16_t a, int16_t b) { drv_gd_call(9, {a, b}); }
 void gd_fn13(int16_t a, int16_t b, int16_t c, int16_t d) { drv_gd_call(0x0D, {a, b, c, d}); }
 void gd_fn14(int16_t w) { drv_gd_call(0x0E, {w}); }
-void gd_fn15(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t mode) { drv_gd_call(gd_fn::line, {x1, y1, x2, y2, mode}); }
-void gd_fn17(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t mode) { drv_gd_call(gd_fn::box, {x1, y1, x2, y2, mode}); }
+void gd_fn15(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t mode) {
+    drv_gd_call(gd_fn::line, {x1, y1, x2, y2, mode});
+}
+void gd_fn17(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t mode) {
+    drv_gd_call(gd_fn::box, {x1, y1, x2, y2, mode});
+}
 void gd_fn18(int16_t a, int16_t b, int16_t c, int16_t d) { drv_gd_call(0x12, {a, b, c, d}); }
 
 void gd_fn19(int16_t x, int16_t y, int16_t highlight, const char* text, int16_t size) {
     drv_gd_call(gd_fn::text, {x, y, highlight, size}, text);
 }
 
-void gd_fn20(int16_t x, int16_t y, const char* text) { drv_gd_call(gd_fn::text_plain, {x, y}, text); }
+void gd_fn20(int16_t x, int16_t y, const char* text) {
+    drv_gd_call(gd_fn::text_plain, {x, y}, text);
+}
 void gd_fn21(int16_t a, int16_t b) { drv_gd_call(0x15, {a, b}); }
 
 void gd_fn22(int16_t x, int16_t y) {
@@ -84,20 +91,32 @@ void gd_fn40(int16_t a, int16_t b, int16_t c, int16_t d, int e, int f) {
     drv_gd_call(0x28, {a, b, c, d, static_cast<int16_t>((e & 0xFF) | ((f & 0xFF) << 8))});
 }
 
-void gd_fn41(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) { drv_gd_call(0x29, {a, b, c, d, e}); }
-void gd_fn42(int16_t line, int16_t col, int16_t colour, int16_t ch) { drv_gd_call(gd_fn::text_char, {line, col, colour, ch}); }
+void gd_fn41(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) {
+    drv_gd_call(0x29, {a, b, c, d, e});
+}
+void gd_fn42(int16_t line, int16_t col, int16_t colour, int16_t ch) {
+    drv_gd_call(gd_fn::text_char, {line, col, colour, ch});
+}
 
-void gd_get_text_cursor(int16_t* line, int16_t* col) { drv_call_two_out(drv_gd, gd_fn::get_text_cursor, line, col); }
+void gd_get_text_cursor(int16_t* line, int16_t* col) {
+    drv_call_two_out(drv_gd, gd_fn::get_text_cursor, line, col);
+}
 
-void gd_set_text_cursor(int16_t line, int16_t col) { drv_gd_call(gd_fn::set_text_cursor, {line, col}); }
+void gd_set_text_cursor(int16_t line, int16_t col) {
+    drv_gd_call(gd_fn::set_text_cursor, {line, col});
+}
 void gd_text_cursor_shape(int16_t shape) { drv_gd_call(gd_fn::text_cursor_shape, {shape}); }
-void gd_fn46(const void* bitmap) { drv_gd_call(gd_fn::image, {}, nullptr, const_cast<void*>(bitmap)); }
+void gd_fn46(const void* bitmap) {
+    drv_gd_call(gd_fn::image, {}, nullptr, const_cast<void*>(bitmap));
+}
 
 void gd_fn47(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e, uint16_t seg) {
     drv_gd_call(0x2F, {a, b, c, d, e, static_cast<int16_t>(seg)});
 }
 
-void gd_fn48(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) { drv_gd_call(0x30, {a, b, c, d, e}); }
+void gd_fn48(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) {
+    drv_gd_call(0x30, {a, b, c, d, e});
+}
 void gd_fn49() { drv_gd_call(0x31, {}); }
 void gd_fn50() { drv_gd_call(0x32, {}); }
 void gd_fn51() { drv_gd_call(0x33, {}); }

@@ -46,7 +46,8 @@ int16_t drv_call_slot(int slot, drv_call& c) {
     return e.fn(e.self, c);
 }
 
-int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w, const char* text, void* buf) {
+int16_t drv_call_words(int slot, int16_t fn, std::initializer_list<int16_t> w, const char* text,
+                       void* buf) {
     drv_call c;
     c.fn = fn;
     int i = 0;
@@ -120,7 +121,8 @@ int16_t drv_search(int slot) {
         int16_t r = pf_dev_ioctl_read(h, b, 4, got);
         pf_dev_close(h);
         if (r == 0 && got == 4) {
-            drv_set_found(s, drv_far{static_cast<uint16_t>(b[0] | (b[1] << 8)), static_cast<uint16_t>(b[2] | (b[3] << 8))});
+            drv_set_found(s, drv_far{static_cast<uint16_t>(b[0] | (b[1] << 8)),
+                                     static_cast<uint16_t>(b[2] | (b[3] << 8))});
             return 1;
         }
         // The name opened, so something answers to it: the interrupt is not probed.
@@ -184,7 +186,9 @@ int16_t gd_open() {
 
 int16_t dg_open() {
     // The auxiliary digitizer is optional: its absence never fails the open.
-    drv.da_status = !drv_search(drv_da) ? 0 : drv.tools_module ? 1 : drv_simple(drv_da, drv_fn::open);
+    drv.da_status = !drv_search(drv_da) ? 0
+                    : drv.tools_module  ? 1
+                                        : drv_simple(drv_da, drv_fn::open);
     if (!drv_search(drv_dg)) return 3;
     drv_call c;
     c.fn = drv_fn::open;

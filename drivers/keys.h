@@ -17,65 +17,65 @@
 // Every screen acts on these names; what a code does is up to the screen that reads it.
 namespace cmd {
 
-constexpr int16_t none = 0;            // a key the table does not hold
-constexpr int16_t character = 1;       // a plain character (the key is in the out-value)
-constexpr int16_t enter = 2;           // Enter, Ctrl-M
-constexpr int16_t left = 3;            // Left, Ctrl-S
-constexpr int16_t right = 4;           // Right, Ctrl-D
-constexpr int16_t up = 5;              // Up, Ctrl-E
-constexpr int16_t down = 6;            // Down, Ctrl-X
-constexpr int16_t word_right = 7;      // Ctrl-Right, Ctrl-F
-constexpr int16_t word_left = 8;       // Ctrl-Left, Ctrl-A
-constexpr int16_t home = 9;            // Home, Ctrl-Q S
-constexpr int16_t end = 10;            // End, Ctrl-Q D
-constexpr int16_t window_top = 11;     // Ctrl-Home, Ctrl-Q E
-constexpr int16_t window_bottom = 12;  // Ctrl-End, Ctrl-Q X
-constexpr int16_t page_up = 13;        // PgUp, Ctrl-R
-constexpr int16_t page_down = 14;      // PgDn, Ctrl-C
-constexpr int16_t text_start = 15;     // Ctrl-PgUp, Ctrl-Q R
-constexpr int16_t text_end = 16;       // Ctrl-PgDn, Ctrl-Q C
-constexpr int16_t block_start = 17;    // Ctrl-Q B
-constexpr int16_t block_end = 18;      // Ctrl-Q K
-constexpr int16_t scroll_up = 19;      // Ctrl-W
-constexpr int16_t scroll_down = 20;    // Ctrl-Z
-constexpr int16_t del = 30;            // Del, Ctrl-G
-constexpr int16_t backspace = 31;      // Backspace, Ctrl-H
-constexpr int16_t delete_word = 32;    // Ctrl-T
-constexpr int16_t delete_line = 34;    // Ctrl-Y
-constexpr int16_t delete_to_end = 35;  // Ctrl-Q Y
-constexpr int16_t delete_to_start = 36;// Ctrl-Q H
-constexpr int16_t block_delete = 37;   // Ctrl-K Y
-constexpr int16_t paste = 39;          // Ctrl-U
+constexpr int16_t none = 0;               // a key the table does not hold
+constexpr int16_t character = 1;          // a plain character (the key is in the out-value)
+constexpr int16_t enter = 2;              // Enter, Ctrl-M
+constexpr int16_t left = 3;               // Left, Ctrl-S
+constexpr int16_t right = 4;              // Right, Ctrl-D
+constexpr int16_t up = 5;                 // Up, Ctrl-E
+constexpr int16_t down = 6;               // Down, Ctrl-X
+constexpr int16_t word_right = 7;         // Ctrl-Right, Ctrl-F
+constexpr int16_t word_left = 8;          // Ctrl-Left, Ctrl-A
+constexpr int16_t home = 9;               // Home, Ctrl-Q S
+constexpr int16_t end = 10;               // End, Ctrl-Q D
+constexpr int16_t window_top = 11;        // Ctrl-Home, Ctrl-Q E
+constexpr int16_t window_bottom = 12;     // Ctrl-End, Ctrl-Q X
+constexpr int16_t page_up = 13;           // PgUp, Ctrl-R
+constexpr int16_t page_down = 14;         // PgDn, Ctrl-C
+constexpr int16_t text_start = 15;        // Ctrl-PgUp, Ctrl-Q R
+constexpr int16_t text_end = 16;          // Ctrl-PgDn, Ctrl-Q C
+constexpr int16_t block_start = 17;       // Ctrl-Q B
+constexpr int16_t block_end = 18;         // Ctrl-Q K
+constexpr int16_t scroll_up = 19;         // Ctrl-W
+constexpr int16_t scroll_down = 20;       // Ctrl-Z
+constexpr int16_t del = 30;               // Del, Ctrl-G
+constexpr int16_t backspace = 31;         // Backspace, Ctrl-H
+constexpr int16_t delete_word = 32;       // Ctrl-T
+constexpr int16_t delete_line = 34;       // Ctrl-Y
+constexpr int16_t delete_to_end = 35;     // Ctrl-Q Y
+constexpr int16_t delete_to_start = 36;   // Ctrl-Q H
+constexpr int16_t block_delete = 37;      // Ctrl-K Y
+constexpr int16_t paste = 39;             // Ctrl-U
 constexpr int16_t block_mark_start = 50;  // Ctrl-K B
 constexpr int16_t block_mark_end = 51;    // Ctrl-K K
-constexpr int16_t block_copy = 52;     // Ctrl-K C
-constexpr int16_t block_move = 53;     // Ctrl-K V
-constexpr int16_t block_hide = 54;     // Ctrl-K H
-constexpr int16_t block_read = 55;     // Ctrl-K R
-constexpr int16_t block_write = 56;    // Ctrl-K W
-constexpr int16_t save = 70;           // Ctrl-K S
-constexpr int16_t quit = 71;           // Ctrl-K Q
-constexpr int16_t save_exit = 72;      // Ctrl-K X
-constexpr int16_t print = 73;          // Ctrl-K P
-constexpr int16_t find = 80;           // Ctrl-Q F
-constexpr int16_t replace = 81;        // Ctrl-Q A
-constexpr int16_t find_next = 82;      // Ctrl-L
-constexpr int16_t help = 90;           // Shift-F1, Ctrl-J
-constexpr int16_t insert = 91;         // Ins, Ctrl-V
-constexpr int16_t esc = 100;           // Esc
-constexpr int16_t tab = 200;           // Tab, Ctrl-I
-constexpr int16_t f1 = 241;            // F1 .. F10: 241 .. 250
+constexpr int16_t block_copy = 52;        // Ctrl-K C
+constexpr int16_t block_move = 53;        // Ctrl-K V
+constexpr int16_t block_hide = 54;        // Ctrl-K H
+constexpr int16_t block_read = 55;        // Ctrl-K R
+constexpr int16_t block_write = 56;       // Ctrl-K W
+constexpr int16_t save = 70;              // Ctrl-K S
+constexpr int16_t quit = 71;              // Ctrl-K Q
+constexpr int16_t save_exit = 72;         // Ctrl-K X
+constexpr int16_t print = 73;             // Ctrl-K P
+constexpr int16_t find = 80;              // Ctrl-Q F
+constexpr int16_t replace = 81;           // Ctrl-Q A
+constexpr int16_t find_next = 82;         // Ctrl-L
+constexpr int16_t help = 90;              // Shift-F1, Ctrl-J
+constexpr int16_t insert = 91;            // Ins, Ctrl-V
+constexpr int16_t esc = 100;              // Esc
+constexpr int16_t tab = 200;              // Tab, Ctrl-I
+constexpr int16_t f1 = 241;               // F1 .. F10: 241 .. 250
 constexpr int16_t f3 = 243;
 constexpr int16_t f10 = 250;
 constexpr int16_t fn(int n) { return int16_t(f1 + n - 1); }
 
 // The mask loop's own codes.
-constexpr int16_t pointer_cancel = 202;   // the pointer's cancel button
-constexpr int16_t pointer_enter = 203;    // the pointer's enter button
-constexpr int16_t action = -1;            // result: an action field was chosen
-constexpr int16_t list_item = 63;         // result: an item of a choice list was chosen
-constexpr int16_t mask_cancel = 2000;     // result: Esc, pointer cancel or a 2000 button
-constexpr int16_t mask_cancel_button = 2001;   // the Cancel button of the dialogs
+constexpr int16_t pointer_cancel = 202;       // the pointer's cancel button
+constexpr int16_t pointer_enter = 203;        // the pointer's enter button
+constexpr int16_t action = -1;                // result: an action field was chosen
+constexpr int16_t list_item = 63;             // result: an item of a choice list was chosen
+constexpr int16_t mask_cancel = 2000;         // result: Esc, pointer cancel or a 2000 button
+constexpr int16_t mask_cancel_button = 2001;  // the Cancel button of the dialogs
 // Not a command but a key: what the mask loop pushes back into the input for Enter on an
 // action field or the pointer's enter button, for the field editor to find.
 constexpr int16_t enter_key = 2018;
@@ -92,7 +92,7 @@ constexpr int16_t enter_key = 2018;
 struct key_entry {
     uint8_t key, second, fold, command;
 };
-constexpr int key_table_size = 77;   // entries, the end entry included
+constexpr int key_table_size = 77;  // entries, the end entry included
 const key_entry* key_table_entries();
 
 // Reads one key and translates it: 0 no command, 1 a plain character, else the table's code.
@@ -101,12 +101,12 @@ int16_t key_command(int16_t* key);
 
 // The pointer state.
 struct dig_state {
-    uint8_t cancel = 0;       // 1 while the cancel button is down (or Esc read in emulation)
-    uint8_t enter = 0;        // 1 while the enter button is down (or Enter read in emulation)
-    uint8_t emulation = 0;    // 1 once the pointer was given up for the keyboard
-    int16_t code = 0;         // the last button code read
-    int16_t x = 0, y = 0;     // the last position, 0 to the maxima
-    int16_t x_max = 1, y_max = 1;   // set by the program from digitizer parameters 6 and 7
+    uint8_t cancel = 0;            // 1 while the cancel button is down (or Esc read in emulation)
+    uint8_t enter = 0;             // 1 while the enter button is down (or Enter read in emulation)
+    uint8_t emulation = 0;         // 1 once the pointer was given up for the keyboard
+    int16_t code = 0;              // the last button code read
+    int16_t x = 0, y = 0;          // the last position, 0 to the maxima
+    int16_t x_max = 1, y_max = 1;  // set by the program from digitizer parameters 6 and 7
     // The program's answer when the pointer cannot be read: 0 read again, non-zero give the
     // pointer up for the keyboard. Without a hook the pointer is given up at once.
     int16_t (*failure_hook)() = nullptr;

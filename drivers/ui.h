@@ -6,11 +6,11 @@
 
 // Library bytes describing the working screen.
 struct ui_screen_state {
-    uint8_t text_mode = 0;        // 1 while the text screen with its windows is the working screen
-    uint8_t switch_allowed = 1;   // screen switching allowed (from the start)
-    uint8_t masks_modified = 0;   // the masks' modified flag
-    uint8_t batch = 0;            // batch flag
-    uint8_t crit_answer = 0;      // the critical-error answer
+    uint8_t text_mode = 0;       // 1 while the text screen with its windows is the working screen
+    uint8_t switch_allowed = 1;  // screen switching allowed (from the start)
+    uint8_t masks_modified = 0;  // the masks' modified flag
+    uint8_t batch = 0;           // batch flag
+    uint8_t crit_answer = 0;     // the critical-error answer
 };
 extern ui_screen_state ui_screen;
 
@@ -53,10 +53,10 @@ void* mem_alloc(uint16_t size);
 void mem_free(void* block);
 
 // Sounds through the graphics driver (silent without one).
-void ui_beep();                                   // the warning
-void ui_click();                                  // the click
-void ui_tone(int16_t length, int16_t divisor);    // tone 3520 / divisor for 4 x length
-void ui_delay(int16_t n);                         // waits 100 x n
+void ui_beep();                                 // the warning
+void ui_click();                                // the click
+void ui_tone(int16_t length, int16_t divisor);  // tone 3520 / divisor for 4 x length
+void ui_delay(int16_t n);                       // waits 100 x n
 
 // Confirmation line on row 25: 1 when Esc was pressed and allowed, else 0. Unless force is
 // set, the confirmation-skip flag makes it return 0 at once.
@@ -86,9 +86,9 @@ int16_t drive_getcwd(int16_t drive, char* buffer);
 int16_t drive_free_bytes(int16_t drive, int64_t* out);
 
 // String routines, in place on NUL-terminated strings.
-int16_t string_ltrim(char* s);                    // drops leading blanks; new length
-int16_t string_rtrim(char* s);                    // drops trailing blanks; new length
-int16_t string_index(int16_t c, const char* s);   // first position of c, or -1
+int16_t string_ltrim(char* s);                   // drops leading blanks; new length
+int16_t string_rtrim(char* s);                   // drops trailing blanks; new length
+int16_t string_index(int16_t c, const char* s);  // first position of c, or -1
 // buffer := width blanks and a terminator, the text copied in at (width - length) / 2;
 // a text longer than the width leaves the buffer untouched. The buffer holds width + 1 bytes.
 void string_center(char* buffer, const char* text, int16_t width);

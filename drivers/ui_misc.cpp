@@ -19,8 +19,14 @@ void* mem_alloc(uint16_t size) {
 void mem_free(void* block) { std::free(block); }
 
 int16_t prn_set(int16_t kind, int16_t value) {
-    if (kind == 1) { ui.prn_lines = value; return value; }
-    if (kind == 2) { ui.prn_second = value; return value; }
+    if (kind == 1) {
+        ui.prn_lines = value;
+        return value;
+    }
+    if (kind == 2) {
+        ui.prn_second = value;
+        return value;
+    }
     return kind;
 }
 

@@ -12,33 +12,33 @@ constexpr int win_max_open = 10;
 
 // The ids the programs use.
 enum win_id : int16_t {
-    win_id_mask = 0,        // masks, choice popups, help viewer
-    win_id_status = 1,      // converters' status window, viewer windows, dialog boxes
+    win_id_mask = 0,    // masks, choice popups, help viewer
+    win_id_status = 1,  // converters' status window, viewer windows, dialog boxes
     win_id_progress = 2,
     win_id_message = 3,
-    win_id_confirm = 10,    // the confirmation line
-    win_id_report = 1001,   // report and error box
-    win_id_info = 1002,     // info window
+    win_id_confirm = 10,   // the confirmation line
+    win_id_report = 1001,  // report and error box
+    win_id_info = 1002,    // info window
 };
 
 // One open window (allocated with mem_alloc, as is its save buffer).
 struct win_record {
     int16_t id = 0;
-    char title[51] = {};          // at most 50 characters, always terminated
+    char title[51] = {};  // at most 50 characters, always terminated
     uint8_t title_colour = 0;
-    uint8_t frame_style = 0;      // 0 = no frame
+    uint8_t frame_style = 0;  // 0 = no frame
     uint8_t frame_colour = 0;
-    uint8_t fill_colour = 0;      // interior and scrolled-in lines
-    int16_t top = 0;              // screen position of the upper left corner, frame included
+    uint8_t fill_colour = 0;  // interior and scrolled-in lines
+    int16_t top = 0;          // screen position of the upper left corner, frame included
     int16_t left = 0;
-    int16_t height = 0;           // frame included
+    int16_t height = 0;  // frame included
     int16_t width = 0;
-    int16_t cursor_row = 1;       // window-relative, 1-based
+    int16_t cursor_row = 1;  // window-relative, 1-based
     int16_t cursor_col = 1;
-    uint8_t* save = nullptr;      // cells under the window and its shadow, 2 bytes a cell
+    uint8_t* save = nullptr;  // cells under the window and its shadow, 2 bytes a cell
     uint8_t shadow = 0;
-    int16_t saved_rows = 0;       // height, plus 1 with a shadow
-    int16_t saved_cols = 0;       // width, plus 2 with a shadow
+    int16_t saved_rows = 0;  // height, plus 1 with a shadow
+    int16_t saved_cols = 0;  // width, plus 2 with a shadow
 };
 
 // The window stack, bottom first; the top window is stack[count - 1].
@@ -74,8 +74,8 @@ void win_goto(int16_t row, int16_t col);
 void win_where(int16_t* row, int16_t* col);
 // Writes with wrapping and scrolling; the cursor ends behind the text.
 void win_puts_at(int16_t row, int16_t col, uint8_t colour, const char* text);
-void win_puts(uint8_t colour, const char* text);                 // at the cursor
-void win_putln(uint8_t colour, const char* text);                // then column 1 of the next row
+void win_puts(uint8_t colour, const char* text);   // at the cursor
+void win_putln(uint8_t colour, const char* text);  // then column 1 of the next row
 void win_puts_center(int16_t row, uint8_t colour, const char* text);
 void win_putc_at(int16_t row, int16_t col, uint8_t colour, char c);
 void win_putc(uint8_t colour, char c);

@@ -71,7 +71,9 @@ int16_t win_query(int16_t code) {
     if (!w) {
         switch (code) {
         case 1: return -1;
-        case 2: case 3: case 4: return 7;
+        case 2:
+        case 3:
+        case 4: return 7;
         case 8: return win_last_row;
         case 9: return win_last_col;
         default: return 0;

@@ -126,7 +126,8 @@ int16_t win_open_ex(int16_t id, const char* title, uint8_t title_colour, uint8_t
     w->shadow = shade ? 1 : 0;
     w->saved_rows = static_cast<int16_t>(height + (shade ? 1 : 0));
     w->saved_cols = static_cast<int16_t>(width + (shade ? 2 : 0));
-    w->save = static_cast<uint8_t*>(mem_alloc(static_cast<uint16_t>(w->saved_rows * w->saved_cols * 2)));
+    w->save =
+        static_cast<uint8_t*>(mem_alloc(static_cast<uint16_t>(w->saved_rows * w->saved_cols * 2)));
     if (!w->save) {
         w->~win_record();
         mem_free(mem_rec);

@@ -37,8 +37,14 @@ void win_write(int16_t row, int16_t col, uint8_t colour, const char* text, size_
     }
 }
 
-int16_t win_rows_now() { win_record* w = win_top(); return w ? win_inner_rows(w) : win_last_row; }
-int16_t win_cols_now() { win_record* w = win_top(); return w ? win_inner_cols(w) : win_last_col; }
+int16_t win_rows_now() {
+    win_record* w = win_top();
+    return w ? win_inner_rows(w) : win_last_row;
+}
+int16_t win_cols_now() {
+    win_record* w = win_top();
+    return w ? win_inner_cols(w) : win_last_col;
+}
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 // One replaceable header variable: the groups written in place of the template's values.
 struct dxfw_header_var {
     char name[25] = {};
-    char done = 0;              // 1 once replaced in the current file
-    int16_t count = 0;          // stored groups in use (1 or 2)
+    char done = 0;      // 1 once replaced in the current file
+    int16_t count = 0;  // stored groups in use (1 or 2)
     dxf_group groups[2];
 };
 
@@ -20,13 +20,23 @@ struct dxfw_header_var {
 constexpr int dxfw_template_groups = 64;
 struct dxfw_table_template {
     char name[26] = {};
-    int16_t count = 0;          // group 70 of the table head
+    int16_t count = 0;  // group 70 of the table head
     int16_t group_count = 0;
     dxf_group groups[dxfw_template_groups];
 };
 
-enum dxfw_var_index : int { dxfw_var_extmax = 0, dxfw_var_limmax, dxfw_var_viewctr, dxfw_var_viewsize };
-enum dxfw_template_index : int { dxfw_tpl_ltype = 0, dxfw_tpl_layer, dxfw_tpl_style, dxfw_tpl_view };
+enum dxfw_var_index : int {
+    dxfw_var_extmax = 0,
+    dxfw_var_limmax,
+    dxfw_var_viewctr,
+    dxfw_var_viewsize
+};
+enum dxfw_template_index : int {
+    dxfw_tpl_ltype = 0,
+    dxfw_tpl_layer,
+    dxfw_tpl_style,
+    dxfw_tpl_view
+};
 
 std::array<dxfw_header_var, 4> dxfw_initial_header_vars();
 std::array<dxfw_table_template, 4> dxfw_initial_templates();

@@ -15,16 +15,14 @@
 namespace {
 
 // The BLOCK and ENDBLK heads carry no colour: their record (the 'V' or 'E') lies on no layer.
-void dxfw_fixed_head(const char* name)
-{
+void dxfw_fixed_head(const char* name) {
     dxf_write_string(name, 0, dxfw_out());
     dxf_write_string("0", 8, dxfw_out());
 }
 
 // Reads the first record of the open file; false (after a level-0 report, with the file
 // closed) when it cannot be read or is not 'V'.
-bool dxfw_first_record(const std::string& path)
-{
+bool dxfw_first_record(const std::string& path) {
     int16_t err = elem_read();
     if (err == 0 && elem.rec.type() == 'V') return true;
     dat_rep_error(0, err != 0 ? err : 36, path.c_str());
@@ -37,13 +35,11 @@ bool dxfw_first_record(const std::string& path)
 // a level-2 report) is closed.
 class dxfw_drawing_aside {
 public:
-    dxfw_drawing_aside() : read_(elem.pic_read_handle), write_(elem.pic_write_handle)
-    {
+    dxfw_drawing_aside() : read_(elem.pic_read_handle), write_(elem.pic_write_handle) {
         elem.pic_read_handle = nullptr;
         elem.pic_write_handle = nullptr;
     }
-    ~dxfw_drawing_aside()
-    {
+    ~dxfw_drawing_aside() {
         pic_close();
         elem.pic_read_handle = read_;
         elem.pic_write_handle = write_;
@@ -58,8 +54,7 @@ private:
 
 }  // namespace
 
-std::string dxfw_clean_text(const std::string& text)
-{
+std::string dxfw_clean_text(const std::string& text) {
     // A line end inside a value would split the group and shift every later line; the
     // end-of-file byte 1Ah would end the file there for every reader of DOS text files.
     std::string s = text;
@@ -68,17 +63,17 @@ std::string dxfw_clean_text(const std::string& text)
     return s;
 }
 
-void dxfw_string(const std::string& text, int16_t code)
-{
+void dxfw_string(const std::string& text, int16_t code) {
     // Readers take an R12 file's bytes in the code page that the header declares.
     std::string s = dxf_text_to_dxf(dxfw_clean_text(text));
     FILE* out = dxfw_out();
-    if (s.size() <= static_cast<size_t>(dxf.value_max)) dxf_write_string(s.c_str(), code, out);
-    else dxf_write_long_string(s.c_str(), code, out);
+    if (s.size() <= static_cast<size_t>(dxf.value_max))
+        dxf_write_string(s.c_str(), code, out);
+    else
+        dxf_write_long_string(s.c_str(), code, out);
 }
 
-void dxfw_entity_head(const char* name, int layer)
-{
+void dxfw_entity_head(const char* name, int layer) {
     FILE* out = dxfw_out();
     elem_record& r = elem.rec;
     dxf_write_string(name, 0, out);
@@ -88,7 +83,8 @@ void dxfw_entity_head(const char* name, int layer)
     if (r.colour() == 0) r.set_colour(3);
     // Layers outside 1 to 128 have no table entry: such records always state their own
     // colour and line type.
-    const scan_layer* entry = (layer >= 0 && layer < scan_layer_count) ? &scan.layers[layer] : nullptr;
+    const scan_layer* entry =
+        (layer >= 0 && layer < scan_layer_count) ? &scan.layers[layer] : nullptr;
     // A colour that DXF does not know (outside 0 to 256) is left out: readers drop an entity
     // that carries one, while without it the entity takes its layer's colour.
     bool known = r.colour() >= 0 && r.colour() <= 256;
@@ -100,15 +96,13 @@ void dxfw_entity_head(const char* name, int layer)
     }
 }
 
-void dxfw_block_head(const char* symbol)
-{
+void dxfw_block_head(const char* symbol) {
     dxfw_fixed_head("BLOCK");
     dxfw_string(symbol, 2);
     dxf_write_int(64, 70, dxfw_out());
 }
 
-void dxfw_block_layer(elem_record& rec, const elem_record& insert)
-{
+void dxfw_block_layer(elem_record& rec, const elem_record& insert) {
     int layer = rec.layer();
     layer = layer < 0 ? -layer : layer + insert.layer();
     if (layer > INT16_MAX) layer = INT16_MAX;
@@ -116,8 +110,7 @@ void dxfw_block_layer(elem_record& rec, const elem_record& insert)
     rec.set_layer(static_cast<int16_t>(layer));
 }
 
-void dxfw_blocks()
-{
+void dxfw_blocks() {
     dxf_write_string("BLOCKS", 2, dxfw_out());
     dxfw_drawing_aside aside;
     // By index: the list does not change here, but a reference would not survive if it did.
@@ -133,7 +126,7 @@ void dxfw_blocks()
         dxfw_block_head(n.c_str());
         // The base point is the 'X' right behind 'V'; anywhere else it would be point groups
         // without an entity.
-        bool head_open = true;   // nothing written behind the block head yet
+        bool head_open = true;  // nothing written behind the block head yet
         for (;;) {
             int16_t err = elem_read();
             if (err != 0) {
@@ -167,8 +160,7 @@ void dxfw_blocks()
     }
 }
 
-void dxfw_entities()
-{
+void dxfw_entities() {
     std::string path = std::string(exp_source_dir()) + exp_current_source();
     cvw_progress_reset(1);
     bool ok = dxfw_first_record(path);

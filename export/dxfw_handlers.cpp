@@ -15,7 +15,9 @@ const elem_record& rec() { return elem.rec; }
 // The DXF layer of the record: its layer - 1, in int so that layer -32768 does not wrap.
 int rec_layer_number() { return rec().layer() - 1; }
 
-void point(double x, double y, int16_t code) { dxf_write_point(x, y, code, static_cast<int16_t>(code + 10), dxfw_out()); }
+void point(double x, double y, int16_t code) {
+    dxf_write_point(x, y, code, static_cast<int16_t>(code + 10), dxfw_out());
+}
 void real(double v, int16_t code) { dxf_write_double(v, code, dxfw_out()); }
 
 // Angle constants of the trace direction, written out to the digits the drawings were made with.
@@ -25,26 +27,22 @@ constexpr double dxfw_half_pi = 1.570796326794896;
 
 // The maths routines take finite angles; a damaged record's NaN or infinite angle gives NaN
 // results here without reaching them.
-void dxfw_sincos_deg(double angle, double* s, double* c)
-{
-    if (std::isfinite(angle)) math_sincos_deg(angle, s, c);
-    else *s = *c = std::nan("");
+void dxfw_sincos_deg(double angle, double* s, double* c) {
+    if (std::isfinite(angle))
+        math_sincos_deg(angle, s, c);
+    else
+        *s = *c = std::nan("");
 }
 
-double dxfw_ellipse_param(double a, double b, double t)
-{
+double dxfw_ellipse_param(double a, double b, double t) {
     return std::isfinite(t) ? geo_ellipse_param(a, b, t) : std::nan("");
 }
 
 }  // namespace
 
-void dxfw_base_point()
-{
-    point(rec().get_x(elem_point_at), rec().get_y(elem_point_at), 10);
-}
+void dxfw_base_point() { point(rec().get_x(elem_point_at), rec().get_y(elem_point_at), 10); }
 
-void dxfw_insert()
-{
+void dxfw_insert() {
     const elem_record& r = rec();
     dxfw_entity_head("INSERT", rec_layer_number());
     // Names that differ only in case are one symbol file and one block: the block's name.
@@ -58,8 +56,7 @@ void dxfw_insert()
     real(r.get_double(elem_insert_rotation), 50);
 }
 
-std::string dxfw_text_value(const std::string& text, int16_t flags)
-{
+std::string dxfw_text_value(const std::string& text, int16_t flags) {
     std::string out;
     switch (flags & 0x1800) {
     case 0x0800: out = "%%u"; break;
@@ -81,16 +78,21 @@ std::string dxfw_text_value(const std::string& text, int16_t flags)
             continue;
         }
         char n = text[++i];
-        if (n == 'G') out += "%%d";
-        else if (n == 'D') out += "%%c";
-        else if (n == '+') out += "%%p";
-        else { out += c; out += n; }
+        if (n == 'G')
+            out += "%%d";
+        else if (n == 'D')
+            out += "%%c";
+        else if (n == '+')
+            out += "%%p";
+        else {
+            out += c;
+            out += n;
+        }
     }
     return out;
 }
 
-void dxfw_text()
-{
+void dxfw_text() {
     const elem_record& r = rec();
     double px = r.get_x(elem_text_at), py = r.get_y(elem_text_at);
     double a = r.get_int16(elem_text_rotation) / 10.0;
@@ -103,12 +105,15 @@ void dxfw_text()
         w = vfont_text_width(r, &count);
     }
     double sx = px, sy = py;
-    if (j == 0x4000) geo_polar_point(px, py, -w, a, &sx, &sy);
-    else if (j != 0) geo_polar_point(px, py, -w / 2, a, &sx, &sy);
+    if (j == 0x4000)
+        geo_polar_point(px, py, -w, a, &sx, &sy);
+    else if (j != 0)
+        geo_polar_point(px, py, -w / 2, a, &sx, &sy);
     point(sx, sy, 10);
     real(r.get_double(elem_text_size) / 1.6, 40);
     dxfw_string(dxfw_text_value(r.text(), static_cast<int16_t>(f)), 1);
-    double wf = (f & 0x0100) ? (r.get_int16(elem_text_w1) + r.get_int16(elem_text_w2)) / 100.0 : 1.0;
+    double wf =
+        (f & 0x0100) ? (r.get_int16(elem_text_w1) + r.get_int16(elem_text_w2)) / 100.0 : 1.0;
     if (wf != 1.0) real(wf, 41);
     real(a, 50);
     if (j != 0) {
@@ -121,8 +126,7 @@ void dxfw_text()
     if (!sty_get(slot).empty()) dxf_write_string(std::to_string(slot + 1).c_str(), 7, dxfw_out());
 }
 
-void dxfw_circle()
-{
+void dxfw_circle() {
     const elem_record& r = rec();
     double start = r.get_double(elem_arc_start), end = r.get_double(elem_arc_end);
     bool full = start == 0.0 && end == 360.0;
@@ -135,21 +139,19 @@ void dxfw_circle()
     }
 }
 
-void dxfw_vertex(double x, double y)
-{
+void dxfw_vertex(double x, double y) {
     dxfw_entity_head("VERTEX", rec_layer_number());
     point(x, y, 10);
 }
 
-void dxfw_ellipse_vertices(int16_t closed)
-{
+void dxfw_ellipse_vertices(int16_t closed) {
     const elem_record& r = rec();
     double start = r.get_double(elem_arc_start), end = r.get_double(elem_arc_end);
     double a = r.get_double(elem_ellipse_a), b = r.get_double(elem_ellipse_b),
            rot = r.get_double(elem_ellipse_rotation);
     double cx = r.get_x(elem_arc_centre), cy = r.get_y(elem_arc_centre);
     double nd = math_clamp_d((end - start) / 9.0, 10.0, 40.0);
-    if (!(nd >= 10.0)) nd = 10.0;   // a damaged record (NaN angles) still gets a sound count
+    if (!(nd >= 10.0)) nd = 10.0;  // a damaged record (NaN angles) still gets a sound count
     int n = static_cast<int>(nd);
     double t0 = 0.0, t1 = 2 * math_pi;
     if (!closed) {
@@ -171,19 +173,18 @@ void dxfw_ellipse_vertices(int16_t closed)
     }
 }
 
-void dxfw_ellipse()
-{
+void dxfw_ellipse() {
     const elem_record& r = rec();
     dxfw_entity_head("POLYLINE", rec_layer_number());
     dxf_write_int(1, 66, dxfw_out());
-    int16_t closed = math_equal(r.get_double(elem_arc_end) - r.get_double(elem_arc_start), 360.0) ? 1 : 0;
+    int16_t closed =
+        math_equal(r.get_double(elem_arc_end) - r.get_double(elem_arc_start), 360.0) ? 1 : 0;
     dxf_write_int(closed, 70, dxfw_out());
     dxfw_ellipse_vertices(closed);
     dxfw_entity_head("SEQEND", rec_layer_number());
 }
 
-void dxfw_line()
-{
+void dxfw_line() {
     const elem_record& r = rec();
     if (r.get_int16(elem_line_width) > 0) {
         dxfw_trace();
@@ -194,8 +195,7 @@ void dxfw_line()
     point(r.get_x(elem_line_to), r.get_y(elem_line_to), 11);
 }
 
-void dxfw_trace()
-{
+void dxfw_trace() {
     const elem_record& r = rec();
     dxfw_entity_head("TRACE", rec_layer_number());
     double h = r.get_int16(elem_line_width) / 2000.0;
@@ -203,9 +203,12 @@ void dxfw_trace()
     double x2 = r.get_x(elem_line_to), y2 = r.get_y(elem_line_to);
     double dx = x2 - x1, dy = y2 - y1;
     double a;
-    if (dy == 0.0) a = dx < 0 ? dxfw_pi : 0.0;
-    else if (dx == 0.0) a = dy < 0 ? dxfw_three_half_pi : dxfw_half_pi;
-    else a = std::atan2(dy, dx);
+    if (dy == 0.0)
+        a = dx < 0 ? dxfw_pi : 0.0;
+    else if (dx == 0.0)
+        a = dy < 0 ? dxfw_three_half_pi : dxfw_half_pi;
+    else
+        a = std::atan2(dy, dx);
     const double q = dxfw_half_pi;
     double cm = std::cos(a - q), sm = std::sin(a - q), cp = std::cos(a + q), sp = std::sin(a + q);
     point(x1 + h * cm, y1 + h * sm, 10);
@@ -214,14 +217,12 @@ void dxfw_trace()
     point(x2 + h * cp, y2 + h * sp, 13);
 }
 
-void dxfw_point()
-{
+void dxfw_point() {
     dxfw_entity_head("POINT", rec_layer_number());
     point(rec().get_x(elem_point_at), rec().get_y(elem_point_at), 10);
 }
 
-void dxfw_solid()
-{
+void dxfw_solid() {
     const elem_record& r = rec();
     dxfw_entity_head("SOLID", rec_layer_number());
     char kind = r.type();
@@ -239,8 +240,10 @@ void dxfw_solid()
     double q2x = r.get_x(elem_fill_p2), q2y = r.get_y(elem_fill_p2);
     point(q1x, q1y, 10);
     point(q0x, q0y, 11);
-    if (kind == 'M') point(q1x + q2x - q0x, q1y + q2y - q0y, 12);
-    else point(q2x, q2y, 12);
+    if (kind == 'M')
+        point(q1x + q2x - q0x, q1y + q2y - q0y, 12);
+    else
+        point(q2x, q2y, 12);
     point(q2x, q2y, 13);
 }
 
@@ -251,14 +254,13 @@ struct dxfw_entity_entry {
     dxfw_handler handler;
 };
 constexpr dxfw_entity_entry dxfw_entity_table[] = {
-    {'A', dxfw_insert}, {'d', dxfw_text}, {'D', dxfw_text}, {'C', dxfw_text},
-    {'k', dxfw_ellipse}, {'K', dxfw_circle}, {'L', dxfw_line}, {'O', dxfw_point},
-    {'m', dxfw_solid}, {'M', dxfw_solid}, {'N', dxfw_solid}, {'X', dxfw_base_point},
+    {'A', dxfw_insert},  {'d', dxfw_text},   {'D', dxfw_text},  {'C', dxfw_text},
+    {'k', dxfw_ellipse}, {'K', dxfw_circle}, {'L', dxfw_line},  {'O', dxfw_point},
+    {'m', dxfw_solid},   {'M', dxfw_solid},  {'N', dxfw_solid}, {'X', dxfw_base_point},
 };
 }  // namespace
 
-dxfw_handler dxfw_find_handler(char kind)
-{
+dxfw_handler dxfw_find_handler(char kind) {
     for (const auto& e : dxfw_entity_table)
         if (e.kind == kind) return e.handler;
     return nullptr;

@@ -11,16 +11,14 @@ dxfw_state dxfw;
 
 namespace {
 
-dxf_group dxfw_real(int16_t code, double v)
-{
+dxf_group dxfw_real(int16_t code, double v) {
     dxf_group g;
     g.code = code;
     g.real = v;
     return g;
 }
 
-dxfw_header_var dxfw_var(const char* name, dxf_group a)
-{
+dxfw_header_var dxfw_var(const char* name, dxf_group a) {
     dxfw_header_var v;
     std::strncpy(v.name, name, sizeof v.name - 1);
     v.count = 1;
@@ -28,8 +26,7 @@ dxfw_header_var dxfw_var(const char* name, dxf_group a)
     return v;
 }
 
-dxfw_header_var dxfw_var(const char* name, dxf_group a, dxf_group b)
-{
+dxfw_header_var dxfw_var(const char* name, dxf_group a, dxf_group b) {
     dxfw_header_var v = dxfw_var(name, a);
     v.count = 2;
     v.groups[1] = b;
@@ -38,8 +35,7 @@ dxfw_header_var dxfw_var(const char* name, dxf_group a, dxf_group b)
 
 // The code page of the texts, whatever the template says: the writer converts every text to
 // it. With a template, the template's own value groups of the variable are dropped.
-void dxfw_code_page(FILE* tmpl)
-{
+void dxfw_code_page(FILE* tmpl) {
     FILE* out = dxfw_out();
     dxf_write_string("$DWGCODEPAGE", 9, out);
     dxf_write_string(dxf_export_code_page, 3, out);
@@ -54,8 +50,7 @@ void dxfw_code_page(FILE* tmpl)
 
 }  // namespace
 
-std::array<dxfw_header_var, 4> dxfw_initial_header_vars()
-{
+std::array<dxfw_header_var, 4> dxfw_initial_header_vars() {
     return {
         dxfw_var("$EXTMAX", dxfw_real(10, 0.0), dxfw_real(20, 0.0)),
         dxfw_var("$LIMMAX", dxfw_real(10, 12.0), dxfw_real(20, 9.0)),
@@ -64,8 +59,7 @@ std::array<dxfw_header_var, 4> dxfw_initial_header_vars()
     };
 }
 
-void dxfw_set_size(double x, double y)
-{
+void dxfw_set_size(double x, double y) {
     auto& v = dxfw.dxfw_header_vars;
     v[dxfw_var_extmax].groups[0].real = x;
     v[dxfw_var_extmax].groups[1].real = y;
@@ -76,8 +70,7 @@ void dxfw_set_size(double x, double y)
     v[dxfw_var_viewsize].groups[0].real = y;
 }
 
-int16_t dxfw_header_var_index(const char* value)
-{
+int16_t dxfw_header_var_index(const char* value) {
     auto& vars = dxfw.dxfw_header_vars;
     for (int i = 0; i < static_cast<int>(vars.size()); ++i) {
         if (vars[i].done) continue;
@@ -89,8 +82,7 @@ int16_t dxfw_header_var_index(const char* value)
     return -1;
 }
 
-void dxfw_header_var_write(FILE* tmpl, const dxf_group& read, int16_t index, int16_t* remaining)
-{
+void dxfw_header_var_write(FILE* tmpl, const dxf_group& read, int16_t index, int16_t* remaining) {
     --*remaining;
     FILE* out = dxfw_out();
     dxf_write_group(read, out);
@@ -105,8 +97,7 @@ void dxfw_header_var_write(FILE* tmpl, const dxf_group& read, int16_t index, int
     urcgval(g);
 }
 
-int16_t dxfw_header()
-{
+int16_t dxfw_header() {
     // The handle closes the template on every way out, a level-2 report inside included.
     dos_file tmpl(dxf_open_text(exp_program_dir(), "PVDXF.HDR", "rt"));
     if (!tmpl) return 1;
@@ -126,8 +117,10 @@ int16_t dxfw_header()
         }
         int16_t index = -1;
         if (remaining > 0 && g.code == 9) index = dxfw_header_var_index(g.value);
-        if (index >= 0) dxfw_header_var_write(tmpl.get(), g, index, &remaining);
-        else dxf_write_group(g, out);
+        if (index >= 0)
+            dxfw_header_var_write(tmpl.get(), g, index, &remaining);
+        else
+            dxf_write_group(g, out);
     }
     if (!code_page_done) dxfw_code_page(nullptr);
     tmpl.close();

@@ -11,20 +11,17 @@ namespace {
 struct dxfw_template_builder {
     dxfw_table_template t;
 
-    dxfw_template_builder(const char* name, int16_t count)
-    {
+    dxfw_template_builder(const char* name, int16_t count) {
         std::strncpy(t.name, name, sizeof t.name - 1);
         t.count = count;
     }
-    dxf_group& next(int16_t code)
-    {
+    dxf_group& next(int16_t code) {
         dxf_group& g = t.groups[t.group_count++];
         g = dxf_group{};
         g.code = code;
         return g;
     }
-    void str(int16_t code, const std::string& v)
-    {
+    void str(int16_t code, const std::string& v) {
         dxf_group& g = next(code);
         std::strncpy(g.value, v.c_str(), sizeof g.value - 1);
     }
@@ -32,16 +29,14 @@ struct dxfw_template_builder {
     void integer(int16_t code, int16_t v) { next(code).integer = v; }
 };
 
-std::string dxfw_repeat(const char* piece, int n, const char* tail)
-{
+std::string dxfw_repeat(const char* piece, int n, const char* tail) {
     std::string s;
     for (int i = 0; i < n; ++i) s += piece;
     return s + tail;
 }
 
 void dxfw_ltype(dxfw_template_builder& b, const char* name, int16_t flags, const std::string& desc,
-                double length, std::initializer_list<double> dashes)
-{
+                double length, std::initializer_list<double> dashes) {
     b.str(2, name);
     b.integer(70, flags);
     b.str(3, desc);
@@ -52,16 +47,16 @@ void dxfw_ltype(dxfw_template_builder& b, const char* name, int16_t flags, const
 }
 
 // Writes a template group, or the group with a replaced string value.
-void dxfw_put(const dxf_group& g, FILE* out, const char* value = nullptr)
-{
-    if (value) dxf_write_string(value, g.code, out);
-    else dxf_write_group(g, out);
+void dxfw_put(const dxf_group& g, FILE* out, const char* value = nullptr) {
+    if (value)
+        dxf_write_string(value, g.code, out);
+    else
+        dxf_write_group(g, out);
 }
 
 }  // namespace
 
-std::array<dxfw_table_template, 4> dxfw_initial_templates()
-{
+std::array<dxfw_table_template, 4> dxfw_initial_templates() {
     dxfw_template_builder lt("LTYPE", 1);
     dxfw_ltype(lt, "CONTINUOUS", 64, "Solid Line", 0.0, {});
     dxfw_ltype(lt, "DOT", 64, dxfw_repeat(". ", 22, ""), 0.25, {0.0, -0.25});
@@ -91,16 +86,14 @@ std::array<dxfw_table_template, 4> dxfw_initial_templates()
     return {lt.t, la.t, st.t, vw.t};
 }
 
-void dxfw_table_head(const char* name, int16_t count)
-{
+void dxfw_table_head(const char* name, int16_t count) {
     FILE* out = dxfw_out();
     dxf_write_string("TABLE", 0, out);
     dxf_write_string(name, 2, out);
     dxf_write_int(count, 70, out);
 }
 
-void dxfw_tables()
-{
+void dxfw_tables() {
     FILE* out = dxfw_out();
     auto& tpl = dxfw.dxfw_templates;
 
@@ -136,9 +129,12 @@ void dxfw_tables()
                 dxf_write_string("STYLE", 0, out);
                 for (int i = 0; i < tt.group_count; ++i) {
                     const dxf_group& g = tt.groups[i];
-                    if (g.code == 2) dxfw_put(g, out, number.c_str());
-                    else if (g.code == 3) dxfw_string(font, g.code);
-                    else dxfw_put(g, out);
+                    if (g.code == 2)
+                        dxfw_put(g, out, number.c_str());
+                    else if (g.code == 3)
+                        dxfw_string(font, g.code);
+                    else
+                        dxfw_put(g, out);
                 }
             }
         }

@@ -21,20 +21,19 @@ cvm_out_file exp_out;
 namespace {
 
 // Gives the finished DXF file its name: closed with every write checked, then committed.
-void exp_commit()
-{
+void exp_commit() {
     FILE* f = dxf.main_file;
     dxf.main_file = nullptr;
     cvm_out_commit(exp_out, dos_fclose(f) == 0);
 }
 
 // The file's steps between its state reset and its result line.
-int16_t exp_convert_steps()
-{
+int16_t exp_convert_steps() {
     const std::string source = cvm.source_dir + cvm.current_source;
     cvm_out_refuse(exp_out, source);
     // The pre-scan reads the drawing to its end; the entity pass needs it from the start again.
-    if (pic_open(cvm.source_dir.c_str(), cvm.current_source.c_str(), "rb") != 0 || scan_all() == -2) {
+    if (pic_open(cvm.source_dir.c_str(), cvm.current_source.c_str(), "rb") != 0 ||
+        scan_all() == -2) {
         exp_end_file();
         return exp_file_skipped;
     }
@@ -61,14 +60,12 @@ int16_t exp_convert_steps()
 
 }  // namespace
 
-int16_t exp_write_dxf()
-{
+int16_t exp_write_dxf() {
     cvm_show_sections();
     FILE* out = dxf.main_file;
     // HEADER's own (0, SECTION) comes from the template.
     cvw_highlight_section(0, 0);
-    if (dxfw_header() != 0)
-        return 1;
+    if (dxfw_header() != 0) return 1;
     dxf_write_string("ENDSEC", 0, out);
     void (*const writers[])() = {dxfw_tables, dxfw_blocks, dxfw_entities};
     for (int16_t s = 1; s <= 3; ++s) {
@@ -81,22 +78,17 @@ int16_t exp_write_dxf()
     return 0;
 }
 
-void exp_end_file()
-{
+void exp_end_file() {
     dxf_close_file();
     pic_close();
     scan_reset();
     cvm_out_drop(exp_out);
 }
 
-int16_t exp_run_file()
-{
+int16_t exp_run_file() {
     scan_reset();
     dxfw = {};
     return cvm_run_one(exp_out, exp_convert_steps, exp_end_file);
 }
 
-int16_t exp_run_all(msk_field* table)
-{
-    return cvm_run_files(table, exp_run_file);
-}
+int16_t exp_run_all(msk_field* table) { return cvm_run_files(table, exp_run_file); }

@@ -5,8 +5,8 @@
 #include "forms/msk.h"
 
 // What became of one file (exp_run_file, imp_run_file).
-constexpr int16_t exp_file_done = 0;        // converted; the protocol has its result line
-constexpr int16_t exp_file_skipped = 1;     // the output or the drawing could not be opened
+constexpr int16_t exp_file_done = 0;     // converted; the protocol has its result line
+constexpr int16_t exp_file_skipped = 1;  // the output or the drawing could not be opened
 // A file abandoned by a report of level 2 or by Esc gives the abandon value, -2 or -3.
 
 // The DXF file being written.

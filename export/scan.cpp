@@ -31,16 +31,14 @@ struct scan_votes {
 
 // Index of the largest vote; the first of equal largest wins.
 template <size_t N>
-int scan_index_of_max(const int32_t (&v)[N])
-{
+int scan_index_of_max(const int32_t (&v)[N]) {
     int best = 0;
     for (size_t i = 1; i < N; ++i)
         if (v[i] > v[best]) best = static_cast<int>(i);
     return best;
 }
 
-void scan_record_votes(scan_votes& votes, const elem_record& r)
-{
+void scan_record_votes(scan_votes& votes, const elem_record& r) {
     int16_t layer = r.layer();
     // Only layers 1 to 128 have a table entry; records elsewhere keep their own groups.
     if (layer < 1 || layer > scan_layer_count) return;
@@ -56,8 +54,7 @@ void scan_record_votes(scan_votes& votes, const elem_record& r)
     }
 }
 
-void scan_apply_votes(const scan_votes& votes)
-{
+void scan_apply_votes(const scan_votes& votes) {
     for (int k = 0; k < scan_layer_count; ++k) {
         scan.layers[k].ltype_name = scan_ltype_names[scan_index_of_max(votes.ltype[k])];
         scan.layers[k].colour = static_cast<int16_t>(1 + scan_index_of_max(votes.colour[k]));
@@ -66,24 +63,21 @@ void scan_apply_votes(const scan_votes& votes)
 
 }  // namespace
 
-const char* scan_ltype_name(int16_t type)
-{
+const char* scan_ltype_name(int16_t type) {
     if (type < 0 || type >= scan_ltype_count) return scan_ltype_names[0];
     return scan_ltype_names[type];
 }
 
 namespace {
 
-std::string scan_upper(const std::string& s)
-{
+std::string scan_upper(const std::string& s) {
     std::string u = s;
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return u;
 }
 
-void scan_clear_symbols()
-{
+void scan_clear_symbols() {
     scan.scan_symbol_list.clear();
     scan.scan_symbol_list.shrink_to_fit();
     scan.symbol_index = {};
@@ -93,16 +87,14 @@ void scan_clear_symbols()
 
 }  // namespace
 
-void scan_reset()
-{
+void scan_reset() {
     for (auto& l : scan.layers) l = scan_layer{};
     scan_clear_symbols();
     scan.symbol_count = 0;
     scan.pass = 0;
 }
 
-std::string scan_symbol_file(const std::string& name)
-{
+std::string scan_symbol_file(const std::string& name) {
     // A symbol name comes from the drawing: it must name a file inside the symbol directory,
     // and a device name would read from a device instead.
     if (name.find_first_of("\\/:") != std::string::npos) return {};
@@ -111,20 +103,21 @@ std::string scan_symbol_file(const std::string& name)
     return file;
 }
 
-int32_t scan_symbol_find(const std::string& name)
-{
+int32_t scan_symbol_find(const std::string& name) {
     auto it = scan.symbol_index.find(scan_upper(name));
     return it == scan.symbol_index.end() ? -1 : it->second;
 }
 
-void scan_find_cycles()
-{
+void scan_find_cycles() {
     size_t n = scan.scan_symbol_list.size();
     scan.symbol_uses.resize(n);
     for (auto& s : scan.scan_symbol_list) s.cycle_closing.clear();
     // 0 not yet walked, 1 on the walk's path, 2 done.
     std::vector<uint8_t> state(n, 0);
-    struct frame { int32_t node; size_t next; };
+    struct frame {
+        int32_t node;
+        size_t next;
+    };
     std::vector<frame> path;
     for (size_t root = 0; root < n; ++root) {
         if (state[root] != 0) continue;
@@ -149,19 +142,18 @@ void scan_find_cycles()
     }
     for (auto& s : scan.scan_symbol_list) {
         std::sort(s.cycle_closing.begin(), s.cycle_closing.end());
-        s.cycle_closing.erase(std::unique(s.cycle_closing.begin(), s.cycle_closing.end()), s.cycle_closing.end());
+        s.cycle_closing.erase(std::unique(s.cycle_closing.begin(), s.cycle_closing.end()),
+                              s.cycle_closing.end());
     }
 }
 
-bool scan_closes_cycle(int32_t owner, int32_t inserted)
-{
+bool scan_closes_cycle(int32_t owner, int32_t inserted) {
     if (owner < 0 || static_cast<size_t>(owner) >= scan.scan_symbol_list.size()) return false;
     const auto& c = scan.scan_symbol_list[static_cast<size_t>(owner)].cycle_closing;
     return std::binary_search(c.begin(), c.end(), inserted);
 }
 
-void scan_show_symbol(const char* name, int32_t number)
-{
+void scan_show_symbol(const char* name, int32_t number) {
     cvw_progress_show();
     win_raise(win_id_progress);
     int16_t row = 1, col = 1;
@@ -172,8 +164,7 @@ void scan_show_symbol(const char* name, int32_t number)
     win_putln(exp_field_colour(), line.c_str());
 }
 
-void scan_symbol_ref()
-{
+void scan_symbol_ref() {
     const elem_record& r = elem.rec;
     std::string n = r.insert_name();
     int32_t index = scan_symbol_find(n);
@@ -203,8 +194,7 @@ void scan_symbol_ref()
     scan_show_symbol(n.c_str(), scan.symbol_count);
 }
 
-void scan_file(const char* dir, const char* name)
-{
+void scan_file(const char* dir, const char* name) {
     std::string path = std::string(dir) + name;
     // The vote tables are big for the stack of a small program; one pass owns them.
     std::unique_ptr<scan_votes> votes(new scan_votes{});
@@ -212,11 +202,13 @@ void scan_file(const char* dir, const char* name)
 
     int16_t err = elem_read();
     if (err != 0 || elem.rec.type() != 'V') {
-        if (err != 0) dat_rep_error(0, err, path.c_str());
-        else dat_rep_error(0, 36, path.c_str());
+        if (err != 0)
+            dat_rep_error(0, err, path.c_str());
+        else
+            dat_rep_error(0, 36, path.c_str());
         // The layer table still gets sound entries (colour 1, CONTINUOUS), never colour 0.
         if (drawing) scan_apply_votes(*votes);
-        pic_close();   // a file that is no drawing is not left open
+        pic_close();  // a file that is no drawing is not left open
         return;
     }
     for (;;) {
@@ -245,8 +237,7 @@ void scan_file(const char* dir, const char* name)
     if (drawing) scan_apply_votes(*votes);
 }
 
-int16_t scan_all()
-{
+int16_t scan_all() {
     cvm_show_scan_status();
     scan.symbol_count = 0;
     scan_clear_symbols();
@@ -260,7 +251,7 @@ int16_t scan_all()
         if (file.empty() || pic_open(exp_symbol_dir(), file.c_str(), "rb") != 0) {
             if (file.empty()) file = n + ".SYB";
             dat_rep_error(2, 17, file.c_str());
-            return 1;   // not reached: a level-2 report abandons the file
+            return 1;  // not reached: a level-2 report abandons the file
         }
         scan.current_symbol = static_cast<int32_t>(i);
         scan_file(exp_symbol_dir(), file.c_str());

@@ -13,9 +13,9 @@ constexpr int scan_colour_count = 7;
 
 // One export layer: entry k is drawing layer k + 1, DXF layer "k".
 struct scan_layer {
-    int16_t used = 0;             // 1 when a drawing record lies on the layer
-    int16_t colour = 0;           // 1 to 7 after the drawing's pass; 0 before
-    const char* ltype_name = "CONTINUOUS";   // one of the line-type names below
+    int16_t used = 0;                       // 1 when a drawing record lies on the layer
+    int16_t colour = 0;                     // 1 to 7 after the drawing's pass; 0 before
+    const char* ltype_name = "CONTINUOUS";  // one of the line-type names below
 };
 
 // One symbol of the drawing: a copy of the first 'A' record that named it (the record's
@@ -38,8 +38,9 @@ struct scan_state {
     std::unordered_map<std::string, int32_t> symbol_index;
     // The symbols each symbol file inserts (list indexes, in file order, each once).
     std::vector<std::vector<int32_t>> symbol_uses;
-    int32_t symbol_count = 0;     // symbols found in the current file (a drawing may name more than 32767)
-    int16_t pass = 0;             // 0 the drawing, 1 its symbol files
+    int32_t symbol_count =
+        0;             // symbols found in the current file (a drawing may name more than 32767)
+    int16_t pass = 0;  // 0 the drawing, 1 its symbol files
     int32_t current_symbol = -1;  // list index of the symbol file being read in pass 1
 };
 extern scan_state scan;

@@ -7,10 +7,10 @@
 #include "data/vfont.h"
 
 constexpr int sty_slot_count = 8;
-constexpr size_t sty_name_max = 19;    // longest font name a slot keeps
+constexpr size_t sty_name_max = 19;  // longest font name a slot keeps
 
 struct sty_state {
-    std::string slots[sty_slot_count];    // upper-case font names; empty = slot not set
+    std::string slots[sty_slot_count];  // upper-case font names; empty = slot not set
 };
 extern sty_state sty;
 // The vector font's glyphs: loaded once at start-up and kept while the program runs, apart

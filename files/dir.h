@@ -30,39 +30,44 @@ enum dir_sort_order : int16_t { dir_by_name = 0, dir_by_ext = 1, dir_by_size = 2
 
 // The record that the file selector, the pick dialog and the file list share.
 struct fsel_record {
-    int16_t count = 0;                 // valid entries of the dialog's list
-    int16_t search_attr = 0;           // 16 in the selector (directories listed), 0 in the pick dialog
-    double total_kb = 0.0;             // summed size of the listed entries / 1024
-    double free_kb = 0.0;              // free space of the directory's drive / 1024
-    std::string pattern;               // file pattern, at most 19 characters
+    int16_t count = 0;        // valid entries of the dialog's list
+    int16_t search_attr = 0;  // 16 in the selector (directories listed), 0 in the pick dialog
+    double total_kb = 0.0;    // summed size of the listed entries / 1024
+    double free_kb = 0.0;     // free space of the directory's drive / 1024
+    std::string pattern;      // file pattern, at most 19 characters
     std::string* directory = nullptr;  // the caller's directory: absolute, trailing backslash
     std::string* file_name = nullptr;  // the caller's file name (selector only)
     char mode = 0;                     // lower-case file-mode letter (selector only)
     const char* sort_names[4] = {};    // display names of the four sort orders
     int16_t sort_order = 0;
-    int16_t marked_count = 0;          // pick dialog
-    double marked_kb = 0.0;            // pick dialog
+    int16_t marked_count = 0;  // pick dialog
+    double marked_kb = 0.0;    // pick dialog
 };
 
 // Module state: the find buffer of the directory reads. A program may hand over the transfer
 // area current at start (dir_get_dta); otherwise the first read takes the library's own.
 struct dir_state {
     dos_find* find_buffer = nullptr;
-    dos_find process_dta;   // the transfer area the process starts with
-    dos_find own_buffer;    // the library's own buffer, taken when none was handed over
-    dos_find* current_dta = nullptr;   // the transfer area now; null: the process's own
+    dos_find process_dta;             // the transfer area the process starts with
+    dos_find own_buffer;              // the library's own buffer, taken when none was handed over
+    dos_find* current_dta = nullptr;  // the transfer area now; null: the process's own
+    // The message file of the overflow notice by its base name; empty: the name table's
+    // error-message file (the set-up tools name it directly).
+    std::string notice_file;
 };
 extern dir_state dir;
 
 // Find first / find next into one slot. A non-zero DOS result is returned unchanged. In
 // directory mode (attrib bit 0x10) an entry that is no directory is skipped: nothing stored,
 // the count unchanged, 0 returned. Otherwise the slot is filled and the count incremented.
-int16_t dir_first(dos_find& buffer, const char* pattern, int16_t attrib, dir_entry& slot, int16_t& count);
+int16_t dir_first(dos_find& buffer, const char* pattern, int16_t attrib, dir_entry& slot,
+                  int16_t& count);
 int16_t dir_next(dos_find& buffer, int16_t attrib, dir_entry& slot, int16_t& count);
 // Reads every match into array[0..capacity-1] and sets count. 1 when the list is full and a
 // further match exists (the overflow case), else 0; nothing is ever stored past capacity.
 // A capacity of 0 stores nothing and only tells whether any match exists.
-int16_t dir_read(const char* pattern, int16_t attrib, dir_entry* array, int16_t capacity, int16_t& count);
+int16_t dir_read(const char* pattern, int16_t attrib, dir_entry* array, int16_t capacity,
+                 int16_t& count);
 // Fills one entry from a find record: name split at its last '.', mark cleared.
 void dir_fill_entry(const dos_find_entry& found, dir_entry& entry);
 // The transfer area current now, and making a slot the transfer area (the library's own

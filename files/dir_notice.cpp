@@ -7,17 +7,16 @@
 
 namespace {
 
-constexpr uint16_t dir_error_messages = 21;   // name-table entry of the error-message file
+constexpr uint16_t dir_error_messages = 21;  // name-table entry of the error-message file
 
-} // namespace
+}  // namespace
 
-void dir_too_many()
-{
-    const std::string file = msg_name(dir_error_messages);
+void dir_too_many() {
+    const std::string file =
+        dir.notice_file.empty() ? msg_name(dir_error_messages) : dir.notice_file;
     std::string format, second;
     int16_t r = msg_read(file.c_str(), 46, format);
-    if (r == 0)
-        r = msg_read(file.c_str(), 47, second);
+    if (r == 0) r = msg_read(file.c_str(), 47, second);
     if (r != 0) {
         err_report(r, file.c_str());
         return;

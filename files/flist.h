@@ -16,12 +16,12 @@ struct flist_state {
     int16_t margin = 4;
     int16_t col_width = 20;
     int16_t columns = 3;
-    int16_t first = 0;      // entry shown at the top of the first column
-    int16_t current = 0;    // current entry, or -1 to -7 while a scroll button is current
+    int16_t first = 0;    // entry shown at the top of the first column
+    int16_t current = 0;  // current entry, or -1 to -7 while a scroll button is current
     int16_t visible = 39;
     int16_t button_col = 74;
     int16_t button_width = 5;
-    int16_t list_focus = 0; // 1 while the list (not the mask) has the input focus
+    int16_t list_focus = 0;  // 1 while the list (not the mask) has the input focus
     dir_entry* entries = nullptr;
     fsel_record* rec = nullptr;
 };
@@ -45,9 +45,11 @@ int16_t flist_button_row(const flist_state& fl, int16_t button);
 int16_t flist_reread(flist_state& fl);
 // The input loop over list and mask fields: 2000 for Esc, a button's code, -1 for an action
 // field, or the first non-zero result of a list command.
-int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state& fl, flist_enter_fn enter);
+int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state& fl,
+                    flist_enter_fn enter);
 // One command on the list; 2000 for Esc, else 0.
-int16_t flist_command(msk_field* table, flist_state& fl, int16_t command, int16_t key, flist_enter_fn enter);
+int16_t flist_command(msk_field* table, flist_state& fl, int16_t command, int16_t key,
+                      flist_enter_fn enter);
 // Makes the entry or button under a cell current; 1 when the current item changed.
 int16_t flist_pick_at(flist_state& fl, int16_t row, int16_t col, int16_t* old_current);
 // The focus for a pointer row (list above the list's last row, mask below; an empty list

@@ -12,19 +12,17 @@
 
 namespace {
 
-constexpr uint16_t fname_general_messages = 12;   // name-table entry of the general message file
+constexpr uint16_t fname_general_messages = 12;  // name-table entry of the general message file
 constexpr int16_t fname_ask_rows = 7;
 constexpr int16_t fname_answer_len = 3;
 
-} // namespace
+}  // namespace
 
-int16_t fname_ask_overwrite(const char* path)
-{
+int16_t fname_ask_overwrite(const char* path) {
     const std::string file = msg_name(fname_general_messages);
     std::string title, question;
     int16_t r = msg_read(file.c_str(), 11, title);
-    if (r == 0)
-        r = msg_read(file.c_str(), 12, question);
+    if (r == 0) r = msg_read(file.c_str(), 12, question);
     if (r != 0) {
         const std::string text = file + ".BIN";
         err_report(r, text.c_str());
@@ -46,8 +44,7 @@ int16_t fname_ask_overwrite(const char* path)
         win_where(&row, &col);
         col = int16_t(col - fname_answer_len);
     } else {
-        if (text_windows)
-            ui_text_screen_off(1);
+        if (text_windows) ui_text_screen_off(1);
         const std::string line = std::string(path) + " " + title + " / " + question;
         gt_puts_at(-1, 1, cnf.colours.cmd_row[0], line.c_str());
         edit_colour = uint8_t(cnf.colours.cmd_row[0]);
@@ -60,8 +57,9 @@ int16_t fname_ask_overwrite(const char* path)
     int16_t yes = -1;
     while (yes != 0 && yes != 1) {
         win_goto(row, col);
-        if (inp_line(answer, preset, fname_answer_len, fname_answer_len, 1, 0, edit_colour, done_colour) != 0)
-            continue;   // Esc asks again: the question has to be answered
+        if (inp_line(answer, preset, fname_answer_len, fname_answer_len, 1, 0, edit_colour,
+                     done_colour) != 0)
+            continue;  // Esc asks again: the question has to be answered
         yes = box_parse_yes_no(answer);
     }
 
@@ -69,8 +67,7 @@ int16_t fname_ask_overwrite(const char* path)
         box_close();
     } else {
         gt_clear_line(-1, cnf.colours.cmd_row[2]);
-        if (text_windows)
-            ui_text_screen_on();
+        if (text_windows) ui_text_screen_on();
     }
     return yes;
 }

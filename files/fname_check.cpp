@@ -16,91 +16,73 @@ fname_state fname;
 
 namespace {
 
-std::string fname_upper(const char* s)
-{
+std::string fname_upper(const char* s) {
     std::string u = s;
-    for (char& c : u)
-        c = char(std::toupper((unsigned char)c));
+    for (char& c : u) c = char(std::toupper((unsigned char)c));
     return u;
 }
 
-bool fname_has_wildcard(const std::string& s)
-{
-    return s.find_first_of("*?") != std::string::npos;
-}
+bool fname_has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // Whether the directory text can be entered. The current directory of the current drive is
 // the same afterwards, and so is that of the directory's own drive when it is another: a
 // relative directory typed for another drive ("U:SUB\") is resolved again by the later open,
 // which must find that drive where the user left it.
-bool fname_dir_enterable(const std::string& dir_text)
-{
+bool fname_dir_enterable(const std::string& dir_text) {
     std::string here = ".";
     const bool have_here = path_canonical(here) == 0;
     std::string there;
-    if (dir_text.size() >= 2 && dir_text[1] == ':' && std::toupper((unsigned char)dir_text[0]) - 64 != dos_get_drive()) {
+    if (dir_text.size() >= 2 && dir_text[1] == ':' &&
+        std::toupper((unsigned char)dir_text[0]) - 64 != dos_get_drive()) {
         there = dir_text.substr(0, 2) + ".";
-        if (path_canonical(there) != 0)
-            there.clear();
+        if (path_canonical(there) != 0) there.clear();
     }
     std::string target = dir_text;
     const bool ok = path_canonical(target) == 0 && path_chdir(target.c_str()) == 0;
     // The other drive first: changing into it also selects it, and the change back into the
     // remembered directory selects the current drive again.
-    if (!there.empty())
-        path_chdir(there.c_str());
-    if (have_here)
-        path_chdir(here.c_str());
+    if (!there.empty()) path_chdir(there.c_str());
+    if (have_here) path_chdir(here.c_str());
     return ok;
 }
 
 // Existence test; `failed` tells whether the user answered a critical error by failing the call.
-bool fname_exists(const std::string& path, bool& failed)
-{
+bool fname_exists(const std::string& path, bool& failed) {
     ui_screen.crit_answer = 0;
     const bool exists = dos_access(path.c_str(), 0) == 0;
     failed = ui_screen.crit_answer != 0;
     return exists;
 }
 
-} // namespace
+}  // namespace
 
-bool fname_ext_rule(const char* ext, std::string& upper)
-{
+bool fname_ext_rule(const char* ext, std::string& upper) {
     upper = fname_upper(ext ? ext : "");
     return upper == (ext ? ext : "");
 }
 
-void fname_default_dir(const char* ext, std::string& dir)
-{
+void fname_default_dir(const char* ext, std::string& dir) {
     dir = path_lib.start_dir;
     for (const fname_dir_row& row : fname.dir_table) {
-        if (std::strcmp(row.ext, ext) != 0)
-            continue;
-        if (row.dir != nullptr && !row.dir->empty())
-            dir = *row.dir;
+        if (std::strcmp(row.ext, ext) != 0) continue;
+        if (row.dir != nullptr && !row.dir->empty()) dir = *row.dir;
         return;
     }
 }
 
 int16_t fname_is_device(const std::string& drive, const std::string& dir, const std::string& name,
-                        const std::string& ext, char mode)
-{
-    if (!drive.empty() || !dir.empty() || !ext.empty() || name.empty())
-        return 0;
-    if (mode == '\0' || std::strchr("erwo", mode) == nullptr)
-        return 0;
+                        const std::string& ext, char mode) {
+    if (!drive.empty() || !dir.empty() || !ext.empty() || name.empty()) return 0;
+    if (mode == '\0' || std::strchr("erwo", mode) == nullptr) return 0;
     // Decided by the name: a probe that opened the name for writing would create or truncate
     // a file of that name when it is no device.
     return dos_is_device(name.c_str()) ? 1 : 0;
 }
 
-int16_t fname_check(const char* title, char mode, std::string& name, const char* ext)
-{
+int16_t fname_check(const char* title, char mode, std::string& name, const char* ext) {
     const bool may_be_empty = std::isupper((unsigned char)mode) != 0;
     mode = char(std::tolower((unsigned char)mode));
-    if (may_be_empty && name.empty())
-        return fname_ok;
+    if (may_be_empty && name.empty()) return fname_ok;
     std::string ext_upper;
     const bool forced = fname_ext_rule(ext, ext_upper);
 
@@ -114,8 +96,7 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
         name = base;
         return fname_ok;
     }
-    if (!ext_upper.empty() && (forced || extension.empty()))
-        extension = ext_upper;
+    if (!ext_upper.empty() && (forced || extension.empty())) extension = ext_upper;
 
     const bool dir_typed = !drive.empty() || !dir.empty();
     if (!dir_typed) {
@@ -128,7 +109,7 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
         path_split(text.c_str(), drive, dir, base, extension);
     }
 
-    const bool dir_ok = fname_dir_enterable(drive + dir);
+    const bool dir_ok = fname.dir_test == 0 || fname_dir_enterable(drive + dir);
     if (!dir_ok || base.empty() || fname_has_wildcard(base) || fname_has_wildcard(extension)) {
         const std::string pattern_ext = extension.empty() ? "*" : extension;
         const std::string pattern = (base.empty() ? "*" : base) + "." + pattern_ext;
@@ -144,8 +125,7 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
     std::string path = drive + dir + base + "." + extension;
     bool failed = false;
     bool exists = fname_exists(path, failed);
-    if (failed)
-        return fname_retry;
+    if (failed) return fname_retry;
 
     switch (mode) {
     case 'e':
@@ -155,8 +135,7 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
             fname_default_dir(extension.c_str(), table_dir);
             path = table_dir + base + "." + extension;
             exists = fname_exists(path, failed);
-            if (failed)
-                return fname_retry;
+            if (failed) return fname_retry;
         }
         if (mode == 'r' && !exists) {
             err_report(2, path.c_str());
@@ -164,16 +143,15 @@ int16_t fname_check(const char* title, char mode, std::string& name, const char*
         }
         name = path;
         return fname_ok;
-    case 'o':
-        name = path;
-        return fname_ok;
+    case 'o': name = path; return fname_ok;
     case 'w':
-        if (exists && fname_ask_overwrite(path.c_str()) == 0)
-            return fname_refused;
+        if (!exists && fname.dir_test == 0 && !fname_dir_enterable(drive + dir)) {
+            err_report(17, path.c_str());
+            return fname_retry;
+        }
+        if (exists && fname_ask_overwrite(path.c_str()) == 0) return fname_refused;
         name = path;
         return fname_ok;
-    default:
-        err_report(43, "");
-        return fname_ok;
+    default: err_report(43, ""); return fname_ok;
     }
 }

@@ -13,31 +13,28 @@
 namespace {
 
 constexpr int16_t fname_typed_max = 64;
-constexpr uint16_t fname_general_messages = 12;   // name-table entry of the general message file
+constexpr uint16_t fname_general_messages = 12;  // name-table entry of the general message file
 
 // Where the input starts: the top window's cursor with text windows, else the graphics
 // screen's text cursor.
-void fname_where(bool text_windows, int16_t* row, int16_t* col)
-{
+void fname_where(bool text_windows, int16_t* row, int16_t* col) {
     if (text_windows)
         win_where(row, col);
     else
         gd_get_text_cursor(row, col);
 }
 
-void fname_goto(bool text_windows, int16_t row, int16_t col)
-{
+void fname_goto(bool text_windows, int16_t row, int16_t col) {
     if (text_windows)
         win_goto(row, col);
     else
         gd_set_text_cursor(row, col);
 }
 
-} // namespace
+}  // namespace
 
-int16_t fname_prompt(int16_t edit_colour, int16_t done_colour, int16_t width, const char* title, char mode,
-                     std::string& name, const char* ext)
-{
+int16_t fname_prompt(int16_t edit_colour, int16_t done_colour, int16_t width, const char* title,
+                     char mode, std::string& name, const char* ext) {
     const bool text_windows = ui_screen.text_mode != 0;
     int16_t row = 0, col = 0;
     fname_where(text_windows, &row, &col);

@@ -28,9 +28,9 @@
 
 constexpr int16_t fsel_field_count = 10;
 constexpr int16_t fpick_field_count = 13;
-constexpr int16_t fsel_mask_id = 14;           // of the selector's mask file
-constexpr uint16_t fsel_mask_entry = 2;        // name-table entry of the selector's mask file
-constexpr uint16_t fsel_short_entry = 27;      // name-table entry of the short-text file
+constexpr int16_t fsel_mask_id = 14;       // of the selector's mask file
+constexpr uint16_t fsel_mask_entry = 2;    // name-table entry of the selector's mask file
+constexpr uint16_t fsel_short_entry = 27;  // name-table entry of the short-text file
 constexpr int16_t fsel_title_width = 40;
 // Directory and pattern together may not be longer than this when a dialog starts.
 constexpr size_t fsel_dir_pattern_max = 64;
@@ -38,18 +38,25 @@ constexpr size_t fsel_dir_pattern_max = 64;
 // list may be as long as a directory that can be changed into (79 characters).
 constexpr int16_t fsel_dir_field_max = int16_t(path_chdir_max);
 constexpr size_t fsel_dir_size = path_canonical_max + 1;
-constexpr size_t fsel_text_size = 20;          // pattern and name: 19 characters
+constexpr size_t fsel_text_size = 20;  // pattern and name: 19 characters
 constexpr size_t fsel_pattern_max = fsel_text_size - 1;
 
 // Results of the dialogs.
 enum fsel_result : int16_t {
-    fsel_ok = 0, fsel_bad_mask = 1, fsel_no_mask = 2, fsel_cancelled = 7, fsel_too_long = 10,
+    fsel_ok = 0,
+    fsel_bad_mask = 1,
+    fsel_no_mask = 2,
+    fsel_cancelled = 7,
+    fsel_too_long = 10,
     fsel_no_dir = 17,
 };
 
 // The commands of the pick dialog's buttons.
 enum fpick_button : int16_t {
-    fpick_ok = 2000, fpick_cancel = 2001, fpick_unmark = 2009, fpick_mark = 2011,
+    fpick_ok = 2000,
+    fpick_cancel = 2001,
+    fpick_unmark = 2009,
+    fpick_mark = 2011,
 };
 
 // What the two dialogs share: the record, the list's state, the centred title, the sort names
@@ -70,15 +77,15 @@ struct fsel_state {
     std::array<dir_entry, dir_list_max> list{};
     msk_field fields[fsel_field_count];
     char name[fsel_text_size] = {};
-    std::string ext;            // the extension argument in upper case
-    bool forced = false;        // the extension replaces a typed one
+    std::string ext;      // the extension argument in upper case
+    bool forced = false;  // the extension replaces a typed one
 };
 extern fsel_state fsel;
 
 struct fpick_state {
     fsel_dialog d;
     msk_field fields[fpick_field_count];
-    std::string ext;            // the extension argument as the caller gave it
+    std::string ext;  // the extension argument as the caller gave it
 };
 extern fpick_state fpick;
 
@@ -93,8 +100,8 @@ int16_t fsel_run(const char* title, const char* pattern, std::string& directory,
 int16_t fsel_setup(dir_entry* list, fsel_record& rec, msk_field* table, const char* title);
 // Edits the current action field and acts on the new value: a directory entered, the pattern
 // or the name completed by the extension rule, the list re-sorted.
-void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl, const char* ext,
-                        int16_t forced);
+void fsel_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl,
+                        const char* ext, int16_t forced);
 // 0 when the name can be confirmed (a missing forced extension is appended), else non-zero:
 // an empty name, a name with '*' or '?', or another extension than a forced one.
 int16_t fsel_check_name(fsel_record& rec, const char* ext, int16_t forced);
@@ -111,10 +118,11 @@ void fsel_enter_dir(flist_state& fl);
 // says how many. 7 cancelled, 1 wrong field count, 2 mask missing, 10 directory and pattern too
 // long, 17 the directory cannot be entered (no message for 10 and 17; count 0 on all but 0).
 int16_t fpick_run(const char* mask_file, int16_t mask_id, const char* title, const char* pattern,
-                  std::string& directory, dir_entry* list, int16_t& count, const char* ext, int16_t long_view,
-                  int16_t sort_order);
+                  std::string& directory, dir_entry* list, int16_t& count, const char* ext,
+                  int16_t long_view, int16_t sort_order);
 int16_t fpick_build(dir_entry* list, fsel_record& rec, msk_field* table, const char* title);
-void fpick_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl, const char* ext);
+void fpick_field_changed(msk_field* table, int16_t* current, fsel_record& rec, flist_state& fl,
+                         const char* ext);
 // Enter on a list entry: its mark flips and the marked totals follow.
 void fpick_toggle(msk_field* table, flist_state& fl);
 void fpick_mark_all(msk_field* table, flist_state& fl);

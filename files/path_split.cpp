@@ -4,14 +4,12 @@
 #include <cstring>
 
 int16_t path_split(const char* path, std::string& drive, std::string& dir, std::string& name,
-                   std::string& ext)
-{
+                   std::string& ext) {
     drive.clear();
     dir.clear();
     name.clear();
     ext.clear();
-    if (!path || !path[0])
-        return 0;
+    if (!path || !path[0]) return 0;
     std::string rest = path;
     if (rest.size() >= 2 && rest[1] == ':') {
         drive = rest.substr(0, 2);
@@ -33,8 +31,7 @@ int16_t path_split(const char* path, std::string& drive, std::string& dir, std::
     return has_dot;
 }
 
-void path_apply_wildcard(std::string& pattern, const char* name)
-{
+void path_apply_wildcard(std::string& pattern, const char* name) {
     const size_t len = name ? std::strlen(name) : 0;
     std::string out;
     bool star = false;
@@ -43,8 +40,7 @@ void path_apply_wildcard(std::string& pattern, const char* name)
         const char c = pattern[i];
         if (c == '*') {
             // The rest of the name from this position replaces the '*' and all behind it.
-            if (i < len)
-                out.append(name + i);
+            if (i < len) out.append(name + i);
             star = true;
             break;
         }
@@ -57,8 +53,7 @@ void path_apply_wildcard(std::string& pattern, const char* name)
         // A '?' that no character of the name filled is removed.
         std::string closed;
         for (char c : out)
-            if (c != '?')
-                closed += c;
+            if (c != '?') closed += c;
         out = closed;
     }
     pattern = out;

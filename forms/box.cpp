@@ -14,7 +14,7 @@ box_state box;
 
 namespace {
 
-constexpr int16_t box_err_file_entry = 21;   // name-table entry of the error-message file
+constexpr int16_t box_err_file_entry = 21;  // name-table entry of the error-message file
 
 char box_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -49,7 +49,8 @@ void err_box(const char* file, int16_t code, const char* text) {
         win_puts_center(3, fill, box_fit(message, cols).c_str());
         if (code >= 10 && code <= 13) {
             char line[80];
-            std::snprintf(line, sizeof line, "%4i : %s", int(box.err_dos_number), box.err_dos_text.c_str());
+            std::snprintf(line, sizeof line, "%4i : %s", int(box.err_dos_number),
+                          box.err_dos_text.c_str());
             win_puts_center(4, fill, box_fit(line, cols).c_str());
         }
         win_goto(6, 62);
@@ -67,14 +68,15 @@ void err_box(const char* file, int16_t code, const char* text) {
 }
 
 void err_report(int16_t code, const char* text) {
-    err_box(box.err_file.empty() ? msg_name(box_err_file_entry).c_str() : box.err_file.c_str(), code, text);
+    err_box(box.err_file.empty() ? msg_name(box_err_file_entry).c_str() : box.err_file.c_str(),
+            code, text);
 }
 
 int16_t box_parse_yes_no(const char* answer) {
     const char* p = answer;
     while (*p == ' ' || *p == '\t') ++p;
     const char ch = box_lower(*p);
-    if (ch == '\0') return -1;   // nothing typed is no answer, whatever the letters are
+    if (ch == '\0') return -1;  // nothing typed is no answer, whatever the letters are
     if (ch == key::esc) return key::esc;
     if (ch == key::enter || ch == box_lower(box.answer_letters[1])) return 1;
     if (ch == box_lower(box.answer_letters[0])) return 0;
@@ -92,7 +94,8 @@ int16_t box_open(const char* title, int16_t rows, uint8_t colour, uint8_t fill) 
     const bool was_text = ui_screen.text_mode != 0;
     ui_text_screen_if_allowed();
     if (ui_screen.text_mode == 0) return 1;
-    if (win_open(win_id_status, title, colour, 2, colour, fill, int16_t((25 - rows) / 2 + 1), 10, rows, 60) != 0) {
+    if (win_open(win_id_status, title, colour, 2, colour, fill, int16_t((25 - rows) / 2 + 1), 10,
+                 rows, 60) != 0) {
         if (!was_text) ui_text_screen_off(1);
         return 1;
     }
@@ -106,7 +109,7 @@ void box_close() {
 void info_open(const char* t1, const char* t2, const char* t3) {
     if (ui_screen.text_mode == 0) ui_text_screen_on();
     if (win_open(win_id_info, "", 0x70, 1, 0x07, 0x07, 20, 1, 5, 80) != 0) return;
-    const int16_t cols = int16_t(win_query(9) - 2 - 1);   // from column 2
+    const int16_t cols = int16_t(win_query(9) - 2 - 1);  // from column 2
     const char* texts[3] = {t1, t2, t3};
     for (int i = 0; i < 3; ++i)
         if (texts[i]) win_puts_at(int16_t(i + 1), 2, 0x07, box_fit(texts[i], cols).c_str());

@@ -19,7 +19,7 @@
 constexpr int help_topics = 500;
 constexpr int help_entries = 30;
 constexpr int help_line_max = 98;
-constexpr int help_directory_size = help_entries * 4 + help_entries * 2;   // 180 bytes
+constexpr int help_directory_size = help_entries * 4 + help_entries * 2;  // 180 bytes
 // The places the viewer remembers for paging back.
 constexpr int help_marks_max = 100;
 

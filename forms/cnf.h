@@ -8,21 +8,22 @@
 // The colour store. Arrays are 0-based: err[1] is "ERR colour 2", help_row[0] "HELP row value 1".
 // A colour is a text attribute, background * 16 + foreground.
 struct cnf_colour_store {
-    int16_t msk[3] = {0x17, 0x1E, 0x30};    // working MSK colours (from the first MSK line)
+    int16_t msk[3] = {0x17, 0x1E, 0x30};  // working MSK colours (from the first MSK line)
     int16_t help[3] = {0x07, 0x02, 0x0F};
-    int16_t err[3] = {0x40, 0x4F, 0x07};    // frame, fill and text, title
+    int16_t err[3] = {0x40, 0x4F, 0x07};  // frame, fill and text, title
     int16_t cmd[3] = {0x31, 0x35, 0x30};
     int16_t stat[3] = {0x41, 0x46, 0x30};
     // The rows, in their stored order.
     int16_t stat_row[4] = {0x41, 0x46, 0x30, 0x41};
     int16_t cmd_row[4] = {0x31, 0x35, 0x30, 0x31};
-    int16_t spare_row[2][4] = {};           // no keyword sets them
+    int16_t spare_row[2][4] = {};  // no keyword sets them
     int16_t err_row[4] = {0x40, 0x4F, 0x07, 0x40};
     int16_t help_row[4] = {0x07, 0x02, 0x0F, 0x0F};
     int16_t edit_row[4] = {};
     // Mask colour sets by set number: word 1 text and background, 2 fields, 3 current field.
-    int16_t mask_set[3][4] = {{0x17, 0x1E, 0x70, 0x17}, {0x37, 0x3E, 0x70, 0x37}, {0x37, 0x3E, 0x70, 0x37}};
-    int16_t rcb[2] = {1, 1000};             // stored, read by no program
+    int16_t mask_set[3][4] = {
+        {0x17, 0x1E, 0x70, 0x17}, {0x37, 0x3E, 0x70, 0x37}, {0x37, 0x3E, 0x70, 0x37}};
+    int16_t rcb[2] = {1, 1000};  // stored, read by no program
 };
 
 constexpr int cnf_set_count = 3;

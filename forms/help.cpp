@@ -13,7 +13,9 @@
 
 namespace {
 
-bool help_read_bytes(FILE* f, unsigned char* out, size_t n) { return std::fread(out, 1, n, f) == n; }
+bool help_read_bytes(FILE* f, unsigned char* out, size_t n) {
+    return std::fread(out, 1, n, f) == n;
+}
 
 uint32_t help_u32(const unsigned char* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
@@ -69,10 +71,10 @@ void help_view(FILE* f, int32_t offset, uint16_t count) {
     const int16_t cols = int16_t(win_query(9) - 2);
     int shown = 0;
     int16_t k = 0;
-    int marks[help_marks_max] = {};   // the first lines of the pages and half pages shown
+    int marks[help_marks_max] = {};  // the first lines of the pages and half pages shown
     int n_marks = 0;
     auto remember = [&](int line) {
-        if (n_marks < help_marks_max) marks[n_marks++] = line;   // full: no further places
+        if (n_marks < help_marks_max) marks[n_marks++] = line;  // full: no further places
     };
     for (;;) {
         const bool top_mark = total > page && n_marks >= 2;

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int inp_max_text = 255;      // the longest text the editor takes
-constexpr int inp_history_size = 80;   // characters kept of the last accepted input
+constexpr int inp_max_text = 255;     // the longest text the editor takes
+constexpr int inp_history_size = 80;  // characters kept of the last accepted input
 
 // The last accepted input, kept for the whole run; F3 brings it back.
 struct inp_state {

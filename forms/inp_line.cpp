@@ -14,10 +14,10 @@ namespace {
 // One call's editing state.
 struct inp_edit {
     std::string text;
-    std::string cut;       // the cut buffer, empty at the start of every call
+    std::string cut;  // the cut buffer, empty at the start of every call
     int max = 0;
     int cursor = 0;
-    int view = 0;          // V: the field shows V + 1 characters
+    int view = 0;  // V: the field shows V + 1 characters
     int16_t row = 1, col = 1;
 
     bool full() const { return int(text.size()) >= max; }
@@ -65,7 +65,8 @@ int inp_room(int16_t col) {
 
 int16_t inp_line(char* out, const char* initial, int16_t max_len, int16_t width, int16_t case_mode,
                  int16_t cursor, uint8_t edit_colour, uint8_t done_colour) {
-    if (max_len < 1 || max_len > inp_max_text || std::strlen(initial) > size_t(inp_max_text)) return 1;
+    if (max_len < 1 || max_len > inp_max_text || std::strlen(initial) > size_t(inp_max_text))
+        return 1;
     inp_edit e;
     e.max = max_len;
     // The caller's buffer holds max_len + 1 bytes: a longer initial text is cut to fit it.
@@ -88,7 +89,7 @@ int16_t inp_line(char* out, const char* initial, int16_t max_len, int16_t width,
         bool done = false;
         switch (command) {
         case cmd::character:
-            if (first && e.cursor == 0) {   // the first key types the old text over
+            if (first && e.cursor == 0) {  // the first key types the old text over
                 e.cut = e.text;
                 e.text.clear();
             }
@@ -96,9 +97,16 @@ int16_t inp_line(char* out, const char* initial, int16_t max_len, int16_t width,
             e.text.insert(size_t(e.cursor), 1, char(k));
             if (e.cursor < e.max - 1) ++e.cursor;
             break;
-        case cmd::enter: result = 0; done = true; break;
-        case cmd::left: if (e.cursor > 0) --e.cursor; break;
-        case cmd::right: if (e.cursor < len && e.cursor < e.max - 1) ++e.cursor; break;
+        case cmd::enter:
+            result = 0;
+            done = true;
+            break;
+        case cmd::left:
+            if (e.cursor > 0) --e.cursor;
+            break;
+        case cmd::right:
+            if (e.cursor < len && e.cursor < e.max - 1) ++e.cursor;
+            break;
         case cmd::word_right: {
             int p = e.cursor;
             while (p < len && inp_alnum(e.text[size_t(p)])) ++p;
@@ -115,7 +123,9 @@ int16_t inp_line(char* out, const char* initial, int16_t max_len, int16_t width,
         }
         case cmd::home: e.cursor = 0; break;
         case cmd::end: e.cursor = e.end_pos(); break;
-        case cmd::del: if (e.cursor < len) e.text.erase(size_t(e.cursor), 1); break;
+        case cmd::del:
+            if (e.cursor < len) e.text.erase(size_t(e.cursor), 1);
+            break;
         case cmd::backspace:
             if (e.cursor > 0) e.text.erase(size_t(--e.cursor), 1);
             break;
@@ -140,12 +150,15 @@ int16_t inp_line(char* out, const char* initial, int16_t max_len, int16_t width,
         case cmd::paste:
             if (len + int(e.cut.size()) <= e.max) e.text.insert(size_t(e.cursor), e.cut);
             break;
-        case cmd::esc: e.text = start; done = true; break;
+        case cmd::esc:
+            e.text = start;
+            done = true;
+            break;
         case cmd::f3:
             e.text = std::string(inp.history).substr(0, size_t(e.max));
             e.cursor = e.end_pos();
             break;
-        default: break;   // Up, Down, Tab, other function keys: nothing
+        default: break;  // Up, Down, Tab, other function keys: nothing
         }
         first = false;
         if (done) break;

@@ -7,9 +7,9 @@
 #include "platform/dos_file.h"
 
 // Sizes of the stored records.
-constexpr int msg_name_size = 9;      // name table entry: 8 characters and a NUL
-constexpr int msg_record_size = 41;   // message record: 40 characters and a NUL
-constexpr int msg_short_size = 13;    // short text: 12 characters and a NUL
+constexpr int msg_name_size = 9;     // name table entry: 8 characters and a NUL
+constexpr int msg_record_size = 41;  // message record: 40 characters and a NUL
+constexpr int msg_short_size = 13;   // short text: 12 characters and a NUL
 // The largest counts a whole-file load accepts: the block of (n + 1) records must fit the
 // 16-bit block size of the product's layout.
 constexpr uint16_t msg_max_messages = 1597;
@@ -22,8 +22,8 @@ enum msg_prefix_index { msg_cnf_dir = 0, msg_prefix_a = 1, msg_prefix_b = 2 };
 // directory text ending in a backslash) and the loaded name table.
 struct msg_state {
     std::string prefix[3];
-    std::vector<char> names;        // entry k at byte 9k, every entry terminated
-    uint16_t names_count = 0;       // n: the highest entry number (names holds n + 1 entries)
+    std::vector<char> names;   // entry k at byte 9k, every entry terminated
+    uint16_t names_count = 0;  // n: the highest entry number (names holds n + 1 entries)
 };
 extern msg_state msg;
 

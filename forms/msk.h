@@ -7,14 +7,13 @@
 #include "drivers/keys.h"
 
 // Sizes of the mask file.
-constexpr int msk_dir_slots = 100;          // directory: one int16 id a record, -1 unused
+constexpr int msk_dir_slots = 100;  // directory: one int16 id a record, -1 unused
 constexpr int msk_max_lines = 25;
-constexpr int msk_line_size = 81;           // 80 characters and a NUL
+constexpr int msk_line_size = 81;  // 80 characters and a NUL
 constexpr int msk_max_fields = 150;
-constexpr int msk_record_size = 6 + msk_max_lines * msk_line_size + msk_max_fields * 4;   // 2631
-constexpr int msk_text_size = 200;          // display texts are built in buffers of this size
-constexpr int msk_popup_items = 100;        // a choice popup shows at most this many choices
-
+constexpr int msk_record_size = 6 + msk_max_lines * msk_line_size + msk_max_fields * 4;  // 2631
+constexpr int msk_text_size = 200;    // display texts are built in buffers of this size
+constexpr int msk_popup_items = 100;  // a choice popup shows at most this many choices
 
 // One field of a mask. Row and column come from the mask file; the rest from msk_def_field.
 // The extras used depend on the type letter:
@@ -33,7 +32,7 @@ struct msk_field {
     char kind = 'o';
     int16_t width = 0;
     const char* format = "";
-    int16_t type = 0;           // type letter, or for kind '*' the button's command code
+    int16_t type = 0;  // type letter, or for kind '*' the button's command code
     void* value = nullptr;
     int16_t max_len = 0;
     char letter_one = 0;
@@ -50,25 +49,75 @@ struct msk_field {
 
 // The extras of msk_def_field: a record with only the type's extra data set, made by these
 // helpers (msk_def_field takes everything but position, kind, width, format and type from it).
-inline msk_field msk_text(char* value, int16_t max_len) { msk_field e; e.value = value; e.max_len = max_len; return e; }
-inline msk_field msk_flag(uint8_t* value) { msk_field e; e.value = value; return e; }
-inline msk_field msk_letters(uint8_t* value, char one, char zero) { msk_field e; e.value = value; e.letter_one = one; e.letter_zero = zero; return e; }
-inline msk_field msk_char(char* value, const char* allowed) { msk_field e; e.value = value; e.allowed = allowed; return e; }
-inline msk_field msk_int(int16_t* value, int16_t lo, int16_t hi) { msk_field e; e.value = value; e.imin = lo; e.imax = hi; return e; }
-inline msk_field msk_real(double* value, double lo, double hi) { msk_field e; e.value = value; e.rmin = lo; e.rmax = hi; return e; }
-inline msk_field msk_choice(uint8_t* value, const char* const* choices, int16_t count) { msk_field e; e.value = value; e.choices = choices; e.choice_count = count; return e; }
-inline msk_field msk_item(const char* text) { msk_field e; e.value = const_cast<char*>(text); return e; }
-inline msk_field msk_const_int(int16_t v) { msk_field e; e.k_int = v; return e; }
-inline msk_field msk_const_real(double v) { msk_field e; e.k_real = v; return e; }
+inline msk_field msk_text(char* value, int16_t max_len) {
+    msk_field e;
+    e.value = value;
+    e.max_len = max_len;
+    return e;
+}
+inline msk_field msk_flag(uint8_t* value) {
+    msk_field e;
+    e.value = value;
+    return e;
+}
+inline msk_field msk_letters(uint8_t* value, char one, char zero) {
+    msk_field e;
+    e.value = value;
+    e.letter_one = one;
+    e.letter_zero = zero;
+    return e;
+}
+inline msk_field msk_char(char* value, const char* allowed) {
+    msk_field e;
+    e.value = value;
+    e.allowed = allowed;
+    return e;
+}
+inline msk_field msk_int(int16_t* value, int16_t lo, int16_t hi) {
+    msk_field e;
+    e.value = value;
+    e.imin = lo;
+    e.imax = hi;
+    return e;
+}
+inline msk_field msk_real(double* value, double lo, double hi) {
+    msk_field e;
+    e.value = value;
+    e.rmin = lo;
+    e.rmax = hi;
+    return e;
+}
+inline msk_field msk_choice(uint8_t* value, const char* const* choices, int16_t count) {
+    msk_field e;
+    e.value = value;
+    e.choices = choices;
+    e.choice_count = count;
+    return e;
+}
+inline msk_field msk_item(const char* text) {
+    msk_field e;
+    e.value = const_cast<char*>(text);
+    return e;
+}
+inline msk_field msk_const_int(int16_t v) {
+    msk_field e;
+    e.k_int = v;
+    return e;
+}
+inline msk_field msk_const_real(double v) {
+    msk_field e;
+    e.k_real = v;
+    return e;
+}
 // A text constant: at most 19 characters are kept.
 msk_field msk_const_text(const char* v);
 
 // The dispatch rules a program runs its masks with. The converters and the file dialogs use
 // the forms rules; the set-up tools an older set that treats action fields and Enter apart.
 enum class msk_rules : uint8_t {
-    forms,    // buttons and '?' items return their code; Enter toggles yes/no and choices
-    colset,   // only '*' is a button; every 'a' returns -1; only the pointer's enter pushes 2018
-    fkey,     // as colset, and a field of kind '?' counts as a button too
+    forms,   // buttons and '?' items return their code; Enter toggles yes/no and choices
+    colset,  // only '*' is a button; every 'a' returns -1; only the pointer's enter pushes 2018
+    fkey,    // as colset, and a field of kind '?' counts as a button too
 };
 
 struct msk_state {
@@ -93,7 +142,8 @@ int16_t msk_load(const char* name, std::span<msk_field> table, int16_t id, int16
 void msk_close(int16_t switch_back);
 // Opens an empty framed window for a popup in colour set `set` (clamped to the sets that
 // exist); 0, or 1 when refused (nothing left open).
-int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, int16_t width, int16_t set);
+int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, int16_t width,
+                       int16_t set);
 // Fills table[index] except row and column. An 'i' field is at least 3 wide.
 void msk_def_field(msk_field* table, int16_t index, char kind, int16_t width, const char* format,
                    int16_t type, const msk_field& extra = {});
@@ -109,18 +159,19 @@ int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t com
 int16_t msk_normalize_index(const msk_field* table, int16_t last, int16_t* index, int16_t previous,
                             int16_t direction);
 // The selectable field nearest to a screen cell (a row counts 40 columns; the first wins ties).
-void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_t col, int16_t* index);
+void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_t col,
+                       int16_t* index);
 // One pointer poll and the cell it points at; non-zero when the pointer produced something
 // (the pointer's own routine, under the name the lists know it by).
-inline int16_t msk_pointer_cell(int16_t row, int16_t col, int16_t* out_row, int16_t* out_col)
-{
+inline int16_t msk_pointer_cell(int16_t row, int16_t col, int16_t* out_row, int16_t* out_col) {
     return dig_pointer_cell(row, col, out_row, out_col);
 }
 // Shows the pointer mark (character 1) on the pointer cell (row, col) in mark_colour, or in
 // the cell's own colour when mark_colour is below 0; waits until a key is waiting or the
 // pointer produced something; restores the cell. True when a key is waiting; *new_row and
 // *new_col get the pointer's cell.
-bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row, int16_t* new_col);
+bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row,
+                    int16_t* new_col);
 
 // ---- Field display and editing ------------------------------------------------------------
 // The value as text (at most msk_text_size - 1 characters): padded for display, plain for
@@ -137,9 +188,9 @@ int16_t msk_edit_field(msk_field* table, int16_t index);
 int16_t msk_parse_yes_no(const char* text, msk_field* table, int16_t index);
 
 // ---- Choices ------------------------------------------------------------------------------
-int16_t msk_choose(msk_field* table, int16_t index);          // 0 chosen, 1 cancelled
-int16_t msk_cycle_choice(msk_field* table, int16_t index);    // 0 or 1
-int16_t msk_choose_popup(msk_field* table, int16_t index);    // 0, 1 cancelled, 2 no room
+int16_t msk_choose(msk_field* table, int16_t index);        // 0 chosen, 1 cancelled
+int16_t msk_cycle_choice(msk_field* table, int16_t index);  // 0 or 1
+int16_t msk_choose_popup(msk_field* table, int16_t index);  // 0, 1 cancelled, 2 no room
 // Places and opens the popup window; 0, or 1 when refused.
 int16_t msk_place_popup(const msk_field* table, int16_t index, int16_t item_width,
                         int16_t* rows_per_column, int16_t last_item);

@@ -13,22 +13,19 @@
 namespace {
 
 // The number of choices a field's value can take: never above the popup's table.
-int16_t msk_choice_count(const msk_field& f)
-{
+int16_t msk_choice_count(const msk_field& f) {
     return f.choices ? std::max<int16_t>(f.choice_count, 0) : int16_t(0);
 }
 
 // The value brought inside the choices, so that neither popup nor stepping starts outside.
-uint8_t msk_clamped_value(msk_field& f)
-{
+uint8_t msk_clamped_value(msk_field& f) {
     auto* v = static_cast<uint8_t*>(f.value);
     const int16_t n = msk_choice_count(f);
     if (v && n > 0 && *v >= n) *v = uint8_t(n - 1);
     return v ? *v : 0;
 }
 
-void msk_write_cut(const msk_field& f, uint8_t colour, const char* text)
-{
+void msk_write_cut(const msk_field& f, uint8_t colour, const char* text) {
     const int inner = win_query(9) - (win_query(5) ? 2 : 0);
     const int room = inner - f.col + 1;
     if (room <= 0) return;
@@ -39,10 +36,9 @@ void msk_write_cut(const msk_field& f, uint8_t colour, const char* text)
     win_puts_at(f.row, f.col, colour, buf);
 }
 
-} // namespace
+}  // namespace
 
-int16_t msk_cycle_choice(msk_field* table, int16_t index)
-{
+int16_t msk_cycle_choice(msk_field* table, int16_t index) {
     msk_field& f = table[index];
     const int16_t n = msk_choice_count(f);
     if (n <= 0 || !f.value) return 1;
@@ -72,8 +68,8 @@ int16_t msk_cycle_choice(msk_field* table, int16_t index)
     return 0;
 }
 
-msk_popup_box msk_popup_geometry(const msk_field* table, int16_t index, int16_t w, int16_t last_item)
-{
+msk_popup_box msk_popup_geometry(const msk_field* table, int16_t index, int16_t w,
+                                 int16_t last_item) {
     const msk_field& f = table[index];
     const int columns = last_item / (win_last_row - win_first_row - 2) + 1;
     const int rows = (last_item + 1 + columns - 1) / columns;
@@ -88,29 +84,28 @@ msk_popup_box msk_popup_geometry(const msk_field* table, int16_t index, int16_t 
 }
 
 int16_t msk_place_popup(const msk_field* table, int16_t index, int16_t w, int16_t* rows_per_column,
-                        int16_t last_item)
-{
+                        int16_t last_item) {
     const msk_popup_box b = msk_popup_geometry(table, index, w, last_item);
     *rows_per_column = b.rows_per_column;
     // The popup takes the colour set after the mask's (msk_popup_open keeps it to the sets
     // that exist).
-    return msk_popup_open(1, b.top, b.left, b.height, b.width, int16_t(cnf.set_current + 1)) ? 1 : 0;
+    return msk_popup_open(1, b.top, b.left, b.height, b.width, int16_t(cnf.set_current + 1)) ? 1
+                                                                                             : 0;
 }
 
 void msk_build_list(msk_field* list, const char* const* texts, int16_t w, int16_t rows_per_column,
-                    int16_t last_item, int16_t current)
-{
+                    int16_t last_item, int16_t current) {
     for (int16_t i = 0; i <= last_item; ++i) {
         list[i].row = int16_t(1 + i % rows_per_column);
         list[i].col = int16_t(2 + (w + 3) * (i / rows_per_column));
         msk_def_field(list, i, 'a', w, "%-s", '?', msk_item(texts[i] ? texts[i] : ""));
     }
     if (current >= 0 && current <= last_item)
-        win_putc_at(list[current].row, int16_t(list[current].col - 1), uint8_t(cnf_current_colour(1)), '*');
+        win_putc_at(list[current].row, int16_t(list[current].col - 1),
+                    uint8_t(cnf_current_colour(1)), '*');
 }
 
-int16_t msk_choose_popup(msk_field* table, int16_t index)
-{
+int16_t msk_choose_popup(msk_field* table, int16_t index) {
     msk_field& f = table[index];
     const uint8_t remembered = ui_screen.masks_modified;
     const uint8_t old = msk_clamped_value(f);
@@ -120,7 +115,8 @@ int16_t msk_choose_popup(msk_field* table, int16_t index)
     const int16_t last_item = int16_t(shown - 1);
     int16_t w = 0;
     for (int16_t i = 0; i <= last_item; ++i)
-        w = std::max<int16_t>(w, int16_t(f.choices[i] ? strnlen(f.choices[i], msk_text_size - 1) : 0));
+        w = std::max<int16_t>(w,
+                              int16_t(f.choices[i] ? strnlen(f.choices[i], msk_text_size - 1) : 0));
     int16_t rows = 1;
     if (msk_place_popup(table, index, w, &rows, last_item) != 0) return 2;
     std::array<msk_field, msk_popup_items> list{};
@@ -148,15 +144,14 @@ int16_t msk_choose_popup(msk_field* table, int16_t index)
     return result;
 }
 
-int16_t msk_choose(msk_field* table, int16_t index)
-{
+int16_t msk_choose(msk_field* table, int16_t index) {
     msk_field& f = table[index];
     if (!f.value || msk_choice_count(f) <= 0) return 1;
     // The key editor chooses without looking at waiting input.
     if (msk.rules != msk_rules::fkey && dg_key_ready()) {
         const int16_t k = dg_get_key();
         dg_flush();
-        if (k != cmd::enter_key && k != key::enter) return 1;   // a typed character is lost
+        if (k != cmd::enter_key && k != key::enter) return 1;  // a typed character is lost
         dg_push_key(k);
     }
     msk_clamped_value(f);

@@ -20,15 +20,13 @@
 namespace {
 
 // Copies a text into a display buffer, cut so that it always fits.
-void msk_put(char* out, const std::string& s)
-{
+void msk_put(char* out, const std::string& s) {
     const size_t n = std::min(s.size(), size_t(msk_text_size - 1));
     std::memcpy(out, s.data(), n);
     out[n] = 0;
 }
 
-const char* msk_choice_text(const msk_field& f)
-{
+const char* msk_choice_text(const msk_field& f) {
     const int v = f.value ? *static_cast<const uint8_t*>(f.value) : -1;
     // A value that names no choice shows nothing.
     if (!f.choices || v < 0 || v >= f.choice_count || !f.choices[v]) return "";
@@ -36,8 +34,7 @@ const char* msk_choice_text(const msk_field& f)
 }
 
 // The 'r' editing text: "%-1.12lf" without trailing zeros and point (2.5, 100).
-std::string msk_real_plain(double v)
-{
+std::string msk_real_plain(double v) {
     std::string s = fmt_checked("%-1.12lf", "f", v);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
@@ -48,8 +45,7 @@ std::string msk_real_plain(double v)
 
 // Writes a text at a field's place, cut at the window's right edge so that it never wraps
 // onto the next row.
-void msk_write(int16_t row, int16_t col, uint8_t colour, const char* text)
-{
+void msk_write(int16_t row, int16_t col, uint8_t colour, const char* text) {
     const int inner = win_query(9) - (win_query(5) ? 2 : 0);
     const int room = inner - col + 1;
     if (room <= 0) return;
@@ -57,34 +53,43 @@ void msk_write(int16_t row, int16_t col, uint8_t colour, const char* text)
     win_puts_at(row, col, colour, s.c_str());
 }
 
-} // namespace
+}  // namespace
 
-void msk_format_text(const char* format, const char* text, char* out)
-{
+void msk_format_text(const char* format, const char* text, char* out) {
     std::string t(text ? text : "", text ? strnlen(text, msk_text_size - 1) : 0);
-    if (std::strchr(format, '-')) t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
-    else t.erase(t.find_last_not_of(' ') + 1);
+    if (std::strchr(format, '-'))
+        t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size()
+                                                                 : t.find_first_not_of(' '));
+    else
+        t.erase(t.find_last_not_of(' ') + 1);
     msk_put(out, fmt_checked(format, "s", t.c_str()));
 }
 
-void msk_format_value(const msk_field* table, int16_t index, char* out, int16_t padded)
-{
+void msk_format_value(const msk_field* table, int16_t index, char* out, int16_t padded) {
     const msk_field& f = table[index];
     out[0] = 0;
     const uint8_t* byte = static_cast<const uint8_t*>(f.value);
     switch (f.type) {
     case 'B':
-        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box_answer_letters[*byte ? 1 : 0]))));
+        if (byte)
+            msk_put(out,
+                    fmt_checked(f.format, "i", int(uint8_t(box_answer_letters[*byte ? 1 : 0]))));
         break;
     case 'b':
-        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(*byte ? f.letter_one : f.letter_zero))));
+        if (byte)
+            msk_put(out,
+                    fmt_checked(f.format, "i", int(uint8_t(*byte ? f.letter_one : f.letter_zero))));
         break;
     case 'y':
-        if (byte) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(box_answer_letters[*byte == 'y' ? 1 : 0]))));
+        if (byte)
+            msk_put(out, fmt_checked(f.format, "i",
+                                     int(uint8_t(box_answer_letters[*byte == 'y' ? 1 : 0]))));
         break;
     case 'C':
     case 'c':
-        if (f.value) msk_put(out, fmt_checked(f.format, "i", int(uint8_t(*static_cast<const char*>(f.value)))));
+        if (f.value)
+            msk_put(out,
+                    fmt_checked(f.format, "i", int(uint8_t(*static_cast<const char*>(f.value)))));
         break;
     case 'S':
     case 's': {
@@ -126,26 +131,24 @@ void msk_format_value(const msk_field* table, int16_t index, char* out, int16_t 
         msk_put(out, fmt_checked(f.format, "f", v));
         break;
     }
-    case 'm':
-        msk_format_text(f.format, msk_choice_text(f), out);
-        break;
+    case 'm': msk_format_text(f.format, msk_choice_text(f), out); break;
     case '?': {
         const char* v = static_cast<const char*>(f.value);
         if (v && *v) msk_put(out, fmt_checked(f.format, "s", v));
         break;
     }
-    default:
-        break;   // the one-character types 'd', 'n', 't' and file names 'f' are not built
+    default: break;  // the one-character types 'd', 'n', 't' and file names 'f' are not built
     }
 }
 
-void msk_draw_field(const msk_field* table, int16_t index, uint8_t colour)
-{
+void msk_draw_field(const msk_field* table, int16_t index, uint8_t colour) {
     const msk_field& f = table[index];
     char text[msk_text_size] = {};
     if (f.kind == 'k') {
-        if (f.type == 'i') msk_put(text, fmt_checked(f.format, "i", int(f.k_int)));
-        else if (f.type == 'r') msk_put(text, fmt_checked(f.format, "f", f.k_real));
+        if (f.type == 'i')
+            msk_put(text, fmt_checked(f.format, "i", int(f.k_int)));
+        else if (f.type == 'r')
+            msk_put(text, fmt_checked(f.format, "f", f.k_real));
         else if (f.type == 's' && f.k_text[0]) {
             std::string s = fmt_checked(f.format, "s", f.k_text);
             s.resize(size_t(std::clamp<int>(f.width, 0, msk_text_size - 1)), ' ');
@@ -153,7 +156,8 @@ void msk_draw_field(const msk_field* table, int16_t index, uint8_t colour)
         } else {
             return;
         }
-    } else if (f.kind == '*' || (f.type == '?' && !(f.value && *static_cast<const char*>(f.value)))) {
+    } else if (f.kind == '*' ||
+               (f.type == '?' && !(f.value && *static_cast<const char*>(f.value)))) {
         const int inner = win_query(9) - (win_query(5) ? 2 : 0);
         const int n = std::min<int>(f.width, inner - f.col + 1);
         if (n > 0) win_fill(f.row, f.col, 1, int16_t(n), 0, colour);
@@ -164,32 +168,41 @@ void msk_draw_field(const msk_field* table, int16_t index, uint8_t colour)
     msk_write(f.row, f.col, colour, text);
 }
 
-void msk_draw_fields(const msk_field* table, int16_t last)
-{
+void msk_draw_fields(const msk_field* table, int16_t last) {
     for (int16_t i = 0; i <= last; ++i) {
         const bool out = table[i].kind == 'o' || table[i].kind == 'k';
         msk_draw_field(table, i, uint8_t(cnf_current_colour(out ? 1 : 2)));
     }
 }
 
-int16_t msk_parse_yes_no(const char* text, msk_field* table, int16_t index)
-{
+int16_t msk_parse_yes_no(const char* text, msk_field* table, int16_t index) {
     msk_field& f = table[index];
     auto* v = static_cast<uint8_t*>(f.value);
     if (!v) return 0;
     if (f.type == 'b') {
         const int c = std::tolower((unsigned char)text[0]);
-        if (c && c == std::tolower((unsigned char)f.letter_one)) { *v = 1; return 1; }
-        if (c && c == std::tolower((unsigned char)f.letter_zero)) { *v = 0; return 1; }
+        if (c && c == std::tolower((unsigned char)f.letter_one)) {
+            *v = 1;
+            return 1;
+        }
+        if (c && c == std::tolower((unsigned char)f.letter_zero)) {
+            *v = 0;
+            return 1;
+        }
     }
     const int16_t a = box_parse_yes_no(text);
-    if (a == 1) { *v = f.type == 'y' ? 'y' : 1; return 1; }
-    if (a == 0) { *v = f.type == 'y' ? 'n' : 0; return 1; }
+    if (a == 1) {
+        *v = f.type == 'y' ? 'y' : 1;
+        return 1;
+    }
+    if (a == 0) {
+        *v = f.type == 'y' ? 'n' : 0;
+        return 1;
+    }
     return 0;
 }
 
-int16_t msk_edit_field(msk_field* table, int16_t index)
-{
+int16_t msk_edit_field(msk_field* table, int16_t index) {
     msk_field& f = table[index];
     if (f.type == 'm') return msk_choose(table, index);
     // Types this library does not build cannot store a value: nothing to edit.
@@ -201,8 +214,10 @@ int16_t msk_edit_field(msk_field* table, int16_t index)
                 ui_click();
                 auto* v = static_cast<uint8_t*>(f.value);
                 if (v) {
-                    if (f.type == 'y') *v = *v == 'y' ? 'n' : 'y';
-                    else *v = *v == 0 ? 1 : 0;
+                    if (f.type == 'y')
+                        *v = *v == 'y' ? 'n' : 'y';
+                    else
+                        *v = *v == 0 ? 1 : 0;
                 }
                 msk_draw_field(table, index, uint8_t(cnf_current_colour(2)));
                 ui_screen.masks_modified = 1;
@@ -219,20 +234,17 @@ int16_t msk_edit_field(msk_field* table, int16_t index)
         max_len = std::clamp<int16_t>(max_len, 0, 255);
         char text[256] = {};
         const bool upper = f.type == 'C' || f.type == 'S';
-        if (inp_line(text, initial, max_len, f.width, upper ? 1 : 0, 0, uint8_t(cnf_current_colour(3)),
-                     uint8_t(cnf_current_colour(2))) != 0)
+        if (inp_line(text, initial, max_len, f.width, upper ? 1 : 0, 0,
+                     uint8_t(cnf_current_colour(3)), uint8_t(cnf_current_colour(2))) != 0)
             return 1;
         if (!text[0] && f.type != 'S' && f.type != 's') continue;
         ui_screen.masks_modified = 1;
         bool valid = false;
         switch (f.type) {
-        case '?':
-            return 0;
+        case '?': return 0;
         case 'B':
         case 'b':
-        case 'y':
-            valid = msk_parse_yes_no(text, table, index) != 0;
-            break;
+        case 'y': valid = msk_parse_yes_no(text, table, index) != 0; break;
         case 'C':
         case 'c':
             if (!f.allowed || !f.allowed[0] || std::strchr(f.allowed, text[0])) {
@@ -273,8 +285,7 @@ int16_t msk_edit_field(msk_field* table, int16_t index)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         if (valid) return 0;
     }

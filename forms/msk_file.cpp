@@ -20,9 +20,8 @@ namespace {
 int16_t msk_word(const unsigned char* b) { return int16_t(uint16_t(b[0] | (b[1] << 8))); }
 
 // Reads record `id` of an open mask file: lines, count and positions. 0, or 4.
-int16_t msk_read_record(FILE* f, int16_t id, int16_t& lines, int16_t& last,
-                        unsigned char* text, unsigned char* pos)
-{
+int16_t msk_read_record(FILE* f, int16_t id, int16_t& lines, int16_t& last, unsigned char* text,
+                        unsigned char* pos) {
     unsigned char dir[2 * msk_dir_slots];
     if (std::fread(dir, 1, sizeof dir, f) != sizeof dir) return 4;
     int slot = -1;
@@ -43,11 +42,10 @@ int16_t msk_read_record(FILE* f, int16_t id, int16_t& lines, int16_t& last,
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int16_t msk_open(const char* name, std::span<msk_field> table, int16_t id, int16_t* last,
-                 int16_t row, int16_t col, int16_t height, int16_t width, int16_t set)
-{
+                 int16_t row, int16_t col, int16_t height, int16_t width, int16_t set) {
     std::string path;
     dos_file f;
     for (int p : {msg_prefix_a, msg_prefix_b}) {
@@ -105,20 +103,18 @@ int16_t msk_open(const char* name, std::span<msk_field> table, int16_t id, int16
     return result;
 }
 
-int16_t msk_load(const char* name, std::span<msk_field> table, int16_t id, int16_t* last)
-{
+int16_t msk_load(const char* name, std::span<msk_field> table, int16_t id, int16_t* last) {
     return msk_open(name, table, id, last, 1, 1, win_last_row, win_last_col, 0);
 }
 
-void msk_close(int16_t switch_back)
-{
+void msk_close(int16_t switch_back) {
     win_close(win_id_mask);
     if (switch_back) ui_text_screen_off(1);
     cnf_set_pop();
 }
 
-int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, int16_t width, int16_t set)
-{
+int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, int16_t width,
+                       int16_t set) {
     const bool switched = ui_screen.text_mode == 0;
     if (switched) ui_text_screen_on();
     cnf_set_push(std::clamp<int16_t>(set, 0, cnf_set_count - 1));
@@ -133,8 +129,7 @@ int16_t msk_popup_open(int16_t frame, int16_t row, int16_t col, int16_t height, 
 }
 
 void msk_def_field(msk_field* table, int16_t index, char kind, int16_t width, const char* format,
-                   int16_t type, const msk_field& extra)
-{
+                   int16_t type, const msk_field& extra) {
     msk_field& f = table[index];
     const int16_t row = f.row, col = f.col;
     f = extra;
@@ -146,8 +141,7 @@ void msk_def_field(msk_field* table, int16_t index, char kind, int16_t width, co
     f.type = type;
 }
 
-msk_field msk_const_text(const char* v)
-{
+msk_field msk_const_text(const char* v) {
     msk_field e;
     std::snprintf(e.k_text, sizeof e.k_text, "%s", v ? v : "");
     return e;

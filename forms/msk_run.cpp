@@ -17,8 +17,7 @@ namespace {
 bool msk_selectable(const msk_field& f) { return f.kind != 'o' && f.kind != 'k'; }
 
 // Whether the field ends the loop with its own code under the program's rules.
-bool msk_is_button(const msk_field& f)
-{
+bool msk_is_button(const msk_field& f) {
     switch (msk.rules) {
     case msk_rules::forms: return f.kind == '*' || (f.kind == 'a' && f.type == '?');
     case msk_rules::colset: return f.kind == '*';
@@ -27,11 +26,10 @@ bool msk_is_button(const msk_field& f)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int16_t msk_normalize_index(const msk_field* table, int16_t last, int16_t* index, int16_t previous,
-                            int16_t direction)
-{
+                            int16_t direction) {
     const int16_t step = direction < 0 ? int16_t(-1) : int16_t(1);
     // One round over the table at most: a table without a selectable field keeps the index
     // where the wrap left it instead of searching forever.
@@ -46,8 +44,8 @@ int16_t msk_normalize_index(const msk_field* table, int16_t last, int16_t* index
     return *index != previous ? 1 : 0;
 }
 
-void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_t col, int16_t* index)
-{
+void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_t col,
+                       int16_t* index) {
     *index = 0;
     int best = 9999;
     const int framed = win_query(5) != 0;
@@ -64,8 +62,7 @@ void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_
 }
 
 int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t command, int16_t key,
-                     int16_t* direction, int16_t* result)
-{
+                     int16_t* direction, int16_t* result) {
     if (command == cmd::character && key == key::space) command = cmd::down;
     switch (command) {
     case cmd::home:
@@ -88,23 +85,17 @@ int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t com
         *direction = 1;
         return 0;
     case cmd::esc:
-    case cmd::pointer_cancel:
-        *result = cmd::mask_cancel;
-        return 1;
+    case cmd::pointer_cancel: *result = cmd::mask_cancel; return 1;
     case cmd::enter:
-    case cmd::pointer_enter:
-        key = key::enter;
-        break;
-    case cmd::character:
-        break;
-    default:
-        return 0;
+    case cmd::pointer_enter: key = key::enter; break;
+    case cmd::character: break;
+    default: return 0;
     }
     if (*index < 0 || *index > last) return 0;
     msk_field& f = table[*index];
     const bool forms = msk.rules == msk_rules::forms;
     if (msk_is_button(f)) {
-        if (command == cmd::character) return 0;   // a character on a button is dropped
+        if (command == cmd::character) return 0;  // a character on a button is dropped
         *result = f.type;
         return 1;
     }
@@ -128,8 +119,8 @@ int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t com
     return 0;
 }
 
-bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row, int16_t* new_col)
-{
+bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row,
+                    int16_t* new_col) {
     const int16_t under = ad_read_cell(row, col);
     ui_put_char(row, col, mark_colour < 0 ? uint8_t(under & 0xFF) : uint8_t(mark_colour), 1);
     *new_row = row;
@@ -146,23 +137,25 @@ bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_
     return key_waiting;
 }
 
-int16_t msk_run(msk_field* table, int16_t last, int16_t* current)
-{
+int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
     int16_t previous = -1, direction = 1;
     int16_t cell_row = 0, cell_col = 0;
     const bool pointer_mode = dg_get_param(5) != 0;
     int16_t changed = msk_normalize_index(table, last, current, previous, direction);
     // Under keyboard emulation a poll reads a key: Enter or Esc read here would be lost.
-    if (dig.emulation) dig_cell(&cell_row, &cell_col);
-    else msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    if (dig.emulation)
+        dig_cell(&cell_row, &cell_col);
+    else
+        msk_pointer_cell(0, 0, &cell_row, &cell_col);
     for (;;) {
         previous = *current;
         if (changed && last >= 0) msk_draw_field(table, *current, uint8_t(cnf_current_colour(3)));
         // The pointer mark in the cell's own colour (the set-up tools' rules: the field colour).
-        const int16_t mark_colour = msk.rules == msk_rules::forms ? int16_t(-1)
-                                                                  : int16_t(cnf_current_colour(2));
+        const int16_t mark_colour =
+            msk.rules == msk_rules::forms ? int16_t(-1) : int16_t(cnf_current_colour(2));
         int16_t new_row = cell_row, new_col = cell_col;
-        const bool key_waiting = msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+        const bool key_waiting =
+            msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
         bool acted = true;
         int16_t command = cmd::none, key = 0;
         if (key_waiting) {
@@ -189,7 +182,8 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current)
         }
         if (acted) {
             int16_t result = 0;
-            if (msk_dispatch(table, last, current, command, key, &direction, &result)) return result;
+            if (msk_dispatch(table, last, current, command, key, &direction, &result))
+                return result;
         }
         changed = int16_t(msk_normalize_index(table, last, current, previous, direction) || acted);
         if (changed && previous >= 0 && previous <= last)

@@ -31,7 +31,9 @@ void setf_cut_comment(char type, std::string& line) {
     if (hash != std::string::npos) line.resize(hash);
 }
 
-bool setf_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool setf_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The first blank-delimited word, as " %s" finds it.
 std::string setf_first_word(const std::string& line) {
@@ -110,9 +112,12 @@ int16_t setf_read_value(FILE* f, char type, int16_t required, uint8_t* target, u
     std::string word = setf_first_word(line);
     int16_t answer = word.empty() ? -1 : box_parse_yes_no(word.c_str());
     bool read = answer == 0 || answer == 1;
-    if (!read) *target = def;
-    else if (type == 'y') *target = answer ? 'y' : 'n';
-    else *target = static_cast<uint8_t>(answer);
+    if (!read)
+        *target = def;
+    else if (type == 'y')
+        *target = answer ? 'y' : 'n';
+    else
+        *target = static_cast<uint8_t>(answer);
     // An answer that is no answer at all still counts as read: the default stands for it.
     return setf_done(!word.empty(), required);
 }

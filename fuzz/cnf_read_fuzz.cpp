@@ -7,14 +7,12 @@
 #include "fuzz/fuzz_dir.h"
 #include "platform/exits.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_dir_init("pvc");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_dir_write("POMVEL.CNF", std::string_view(reinterpret_cast<const char*>(data), size));
     // The file's name is the name table's entry 0 plus ".CNF".
     msg = {};
@@ -26,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int16_t set : {int16_t(-1), int16_t(0), int16_t(2), int16_t(99)})
             for (int word = 1; word <= 4; ++word) (void)cnf_set_colour(set, word);
     } catch (const file_abort&) {
-    } catch (const program_exit&) {
-    }
+    } catch (const program_exit&) {}
     return 0;
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string text_model(std::string_view disk)
-{
+std::string text_model(std::string_view disk) {
     disk = disk.substr(0, disk.find('\x1a'));
     std::string out;
     for (size_t i = 0; i < disk.size(); ++i) {
@@ -22,15 +21,13 @@ std::string text_model(std::string_view disk)
     return out;
 }
 
-void check(bool ok)
-{
+void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
 // Reads a whole stream in pieces chosen by the input: fread of 1 to 64 bytes, fgets (when the
 // text holds no NUL byte, whose place fgets cannot show), getc.
-std::string read_in_pieces(FILE* f, const uint8_t* data, size_t size, bool with_fgets)
-{
+std::string read_in_pieces(FILE* f, const uint8_t* data, size_t size, bool with_fgets) {
     std::string got;
     char buf[80];
     for (size_t k = 0;; ++k) {
@@ -54,14 +51,12 @@ std::string read_in_pieces(FILE* f, const uint8_t* data, size_t size, bool with_
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_dir_init("pvs");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzz_dir_write("IN.TXT", bytes);
     {

@@ -8,8 +8,7 @@
 #include "data/dxf.h"
 #include "platform/exits.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (!f) return 0;
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dxf.value_max = (data[0] & 1) ? dxf_value_max_import : dxf_value_max_export;
     dxf_reset_reader();
     dxf_group g;
-    bool read_again = false;   // the group just read was the pushed-back one
+    bool read_again = false;  // the group just read was the pushed-back one
     try {
         // Each read takes at least one line, or gives back the pushed group: the input's
         // size bounds the reads twice over.
@@ -31,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 read_again = false;
             }
         }
-    } catch (const file_abort&) {
-    }
+    } catch (const file_abort&) {}
     fclose(f);
     return 0;
 }

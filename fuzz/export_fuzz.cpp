@@ -16,8 +16,7 @@
 #include "fuzz/fuzz_dir.h"
 #include "fuzz/fuzz_headless.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz_dir_init("pvf");
     fuzz_start_batch(argc, argv, fuzz_dir.host_dir, "export_fuzz");
     cvm.symbol_dir = cvm.source_dir = cvm.target_dir = fuzz_dir.dos_dir;
@@ -26,18 +25,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The glyph widths are part of what is fuzzed: without the product's font the run would
     // measure nothing, so a missing font stops the target at once.
     if (vfont_read((fuzz_product_dir() + "T1.DAT").c_str(), sty_font) != 0) {
-        std::fprintf(stderr, "export_fuzz: the product font %sT1.DAT does not load\n", fuzz_product_dir().c_str());
+        std::fprintf(stderr, "export_fuzz: the product font %sT1.DAT does not load\n",
+                     fuzz_product_dir().c_str());
         std::abort();
     }
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view in(reinterpret_cast<const char*>(data), size);
     size_t sep = in.find("@SYB@");
     fuzz_dir_write("D.PIC", in.substr(0, sep));
-    fuzz_dir_write("A.SYB", sep == std::string_view::npos ? std::string_view() : in.substr(sep + 5));
+    fuzz_dir_write("A.SYB",
+                   sep == std::string_view::npos ? std::string_view() : in.substr(sep + 5));
 
     elem.elem_old_format = false;
     fuzz_next_input();

@@ -11,8 +11,7 @@
 
 fuzz_dir_state fuzz_dir;
 
-void fuzz_dir_init(const char* prefix)
-{
+void fuzz_dir_init(const char* prefix) {
     setenv("PV_SCREEN", "memory", 1);
     dos_drives_init();
     std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
@@ -25,8 +24,7 @@ void fuzz_dir_init(const char* prefix)
     });
 }
 
-void fuzz_dir_write(const std::string& name, std::string_view bytes)
-{
+void fuzz_dir_write(const std::string& name, std::string_view bytes) {
     std::string path = fuzz_dir.host_dir + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     // An empty input may come without any storage: nothing is handed to fwrite then.
@@ -37,8 +35,7 @@ void fuzz_dir_write(const std::string& name, std::string_view bytes)
     }
 }
 
-std::string fuzz_product_dir()
-{
+std::string fuzz_product_dir() {
     std::string d = dos_from_host(PV_PRODUCT_DIR);
     // A build too deep for a DOS path (a deep checkout) gets a drive of its own for it.
     if (d.empty() || d.size() - 3 + 1 > static_cast<size_t>(dos_max_dir)) {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 struct fuzz_dir_state {
-    std::string host_dir;   // ends in '/'
-    std::string dos_dir;    // ends in '\'
+    std::string host_dir;  // ends in '/'
+    std::string dos_dir;   // ends in '\'
 };
 extern fuzz_dir_state fuzz_dir;
 

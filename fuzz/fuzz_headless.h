@@ -13,8 +13,8 @@
 #include "tests/e2e/one_harness.h"
 
 // Started as a batch run: messages, reporters and the status window as the run has them.
-inline void fuzz_start_batch(int* argc, char*** argv, const std::string& symbol_host, const char* who)
-{
+inline void fuzz_start_batch(int* argc, char*** argv, const std::string& symbol_host,
+                             const char* who) {
     if (!one_start(*argc, *argv, PV_PRODUCT_DIR, symbol_host, who)) std::abort();
     one_finish();
     cvm.protocol_file = std::fopen("/dev/null", "w");
@@ -23,8 +23,7 @@ inline void fuzz_start_batch(int* argc, char*** argv, const std::string& symbol_
 
 // One input's file in the status window, as a run converts it; whatever ends it, the files
 // are closed (end_file) and the status window is closed again.
-inline void fuzz_convert(int16_t (*run_file)(), void (*end_file)())
-{
+inline void fuzz_convert(int16_t (*run_file)(), void (*end_file)()) {
     cvm.file_number = 1;
     try {
         cvw_open_status();
@@ -37,14 +36,12 @@ inline void fuzz_convert(int16_t (*run_file)(), void (*end_file)())
     try {
         cvw_close_status();
     } catch (const file_abort&) {
-    } catch (const program_exit&) {
-    }
+    } catch (const program_exit&) {}
 }
 
 // Every input starts with a used-up key script: the waits it meets answer Esc, counted
 // afresh, so that no input ends the target through the limit of Esc answers.
-inline void fuzz_next_input()
-{
+inline void fuzz_next_input() {
     std::string error;
     pf_dig_set_script("", error);
 }

@@ -9,15 +9,13 @@
 #include "fuzz/fuzz_dir.h"
 #include "platform/exits.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_dir_init("pvh");
     cvm.program_dir = cvm.main_dir = fuzz_dir.dos_dir;
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_dir_write("PVDXF.HDR", std::string_view(reinterpret_cast<const char*>(data), size));
     dxf = {};
     dxf.value_max = dxf_value_max_export;
@@ -27,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         (void)dxfw_header();
     } catch (const file_abort&) {
-    } catch (const program_exit&) {
-    }
+    } catch (const program_exit&) {}
     dxf_close_file();
     return 0;
 }

@@ -17,8 +17,7 @@
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz_dir_init("pvi");
     std::filesystem::create_directories(fuzz_dir.host_dir + "SYM");
     fuzz_start_batch(argc, argv, fuzz_dir.host_dir + "SYM", "import_fuzz");
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_dir_write("IN.DXF", std::string_view(reinterpret_cast<const char*>(data), size));
 
     fuzz_next_input();

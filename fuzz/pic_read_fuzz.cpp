@@ -6,8 +6,7 @@
 #include "data/elem.h"
 #include "data/vfont.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!f) return 0;
@@ -23,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)vfont_text_width(r, &n);
         if (out && r.type() != 'E') {
             elem.pic_write_handle = out;
-            if (elem_write() != 0) out = nullptr;   // a failing write closed it
+            if (elem_write() != 0) out = nullptr;  // a failing write closed it
             elem.pic_write_handle = nullptr;
         }
     }

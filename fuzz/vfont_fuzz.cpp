@@ -9,14 +9,12 @@
 #include "fuzz/fuzz_dir.h"
 #include "platform/exits.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_dir_init("pvv");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_dir_write("T1.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
     vfont = {};
     vfont_table table;
@@ -33,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)vfont_text_width(r, &count);
         }
     } catch (const file_abort&) {
-    } catch (const program_exit&) {
-    }
+    } catch (const program_exit&) {}
     vfont = {};
     return 0;
 }

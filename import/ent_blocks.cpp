@@ -17,22 +17,18 @@ constexpr size_t ent_stem_max = 8;
 
 // Characters that DOS allows in a file name: letters and digits, the code page's letters
 // and signs (80h and above), and a few signs.
-bool ent_dos_char(unsigned char c)
-{
+bool ent_dos_char(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
            std::strchr("_-$#&@!%(){}^~'`", c) != nullptr;
 }
 
 // Upper case, characters DOS does not allow (dots, slashes, blanks, '*', control codes)
 // become '_', cut to max.
-std::string ent_dos_safe(const std::string& s, size_t max)
-{
+std::string ent_dos_safe(const std::string& s, size_t max) {
     std::string out;
     for (unsigned char c : s) {
-        if (out.size() >= max)
-            break;
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - 32);
+        if (out.size() >= max) break;
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
         out.push_back(ent_dos_char(c) && c != 0 ? static_cast<char>(c) : '_');
     }
     return out;
@@ -43,8 +39,7 @@ bool ent_is_device_stem(const std::string& stem) { return dos_is_device((stem + 
 
 // True when the symbol file of the stem is the drawing this run writes (a symbol target in the
 // symbol directory): a block must never replace it.
-bool ent_is_target(const std::string& stem)
-{
+bool ent_is_target(const std::string& stem) {
     if (cvm.current_target.empty()) return false;
     std::string sym, target;
     if (dos_full_path((cvm.symbol_dir + stem + ".SYB").c_str(), sym) != 0) return false;
@@ -55,8 +50,7 @@ bool ent_is_target(const std::string& stem)
 bool ent_anonymous(const std::string& block) { return block.empty() || block[0] == '*'; }
 
 // The stem cut so that the decimal number fits behind it within eight characters.
-std::string ent_numbered(const std::string& stem, int64_t n, int min_digits)
-{
+std::string ent_numbered(const std::string& stem, int64_t n, int min_digits) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%0*lld", min_digits, static_cast<long long>(n));
     size_t d = std::strlen(digits);
@@ -64,26 +58,21 @@ std::string ent_numbered(const std::string& stem, int64_t n, int min_digits)
     return s + digits;
 }
 
-std::string ent_upper(const std::string& s)
-{
+std::string ent_upper(const std::string& s) {
     std::string u = s;
     for (char& c : u)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return u;
 }
 
 // A candidate is free when no entry has it, or it is this very block's; and no other block
 // of an earlier drawing of the run has it.
-bool ent_try_candidate(std::string& out, const std::string& block, const std::string& cand)
-{
+bool ent_try_candidate(std::string& out, const std::string& block, const std::string& cand) {
     // Every candidate, the lettered and numbered forms too ("CO" + 'N', "COM" + 1), must
     // name a file, and not the drawing being written.
-    if (ent_is_device_stem(cand) || ent_is_target(cand))
-        return false;
+    if (ent_is_device_stem(cand) || ent_is_target(cand)) return false;
     auto owner = ent_run.symbol_owner.find(ent_upper(cand));
-    if (owner != ent_run.symbol_owner.end() && owner->second != block)
-        return false;
+    if (owner != ent_run.symbol_owner.end() && owner->second != block) return false;
     const ent_block_node* n = ent_block_map_find_file(cand);
     if (!n) {
         ent_block_map_add(block.c_str(), cand.c_str());
@@ -99,15 +88,13 @@ bool ent_try_candidate(std::string& out, const std::string& block, const std::st
 
 }  // namespace
 
-void ent_block_map_add(const char* block, const char* file)
-{
+void ent_block_map_add(const char* block, const char* file) {
     if (!block && !file) {
         ent_block_map_free();
         ent.map_can_grow = true;
         return;
     }
-    if (!ent.map_can_grow)
-        return;
+    if (!ent.map_can_grow) return;
     size_t at = ent.block_map.size();
     ent.block_map.push_back({block ? block : "", file ? file : ""});
     // The indexes keep the first entry of a name, as a walk from the first entry finds it.
@@ -116,20 +103,17 @@ void ent_block_map_add(const char* block, const char* file)
     ent_run.symbol_owner.emplace(ent_upper(ent.block_map.back().file), ent.block_map.back().block);
 }
 
-const ent_block_node* ent_block_map_find_block(const std::string& block)
-{
+const ent_block_node* ent_block_map_find_block(const std::string& block) {
     auto it = ent.map_by_block.find(block);
     return it == ent.map_by_block.end() ? nullptr : &ent.block_map[it->second];
 }
 
-const ent_block_node* ent_block_map_find_file(const std::string& file)
-{
+const ent_block_node* ent_block_map_find_file(const std::string& file) {
     auto it = ent.map_by_file.find(ent_upper(file));
     return it == ent.map_by_file.end() ? nullptr : &ent.block_map[it->second];
 }
 
-void ent_block_map_free()
-{
+void ent_block_map_free() {
     ent.block_map = {};
     ent.map_by_block = {};
     ent.map_by_file = {};
@@ -137,56 +121,46 @@ void ent_block_map_free()
     ent.map_can_grow = false;
 }
 
-std::string ent_symbol_stem(const std::string& block)
-{
+std::string ent_symbol_stem(const std::string& block) {
     std::string stem;
     if (ent_anonymous(block)) {
         std::string base = ent_dos_safe(imp.output_base, 5);
         stem = ent_numbered(base, ent_run.anon_count, 3);
-        if (ent_run.anon_count < INT32_MAX)
-            ++ent_run.anon_count;
+        if (ent_run.anon_count < INT32_MAX) ++ent_run.anon_count;
     } else {
         // The name's characters in the drawings' code page: "TÜR" of a UTF-8 file is the
         // symbol file TÜR.SYB, as the export of that symbol writes its block name.
         stem = ent_dos_safe(imp_text(block.c_str()), ent_stem_max);
     }
     // A device name would send the symbol to a device instead of a file.
-    if (ent_is_device_stem(stem))
-        stem += '_';
+    if (ent_is_device_stem(stem)) stem += '_';
     return stem;
 }
 
-void ent_symbol_name(std::string& out, const std::string& block)
-{
+void ent_symbol_name(std::string& out, const std::string& block) {
     if (const ent_block_node* n = ent_block_map_find_block(block)) {
         out = n->file;
         return;
     }
     std::string cand = ent_symbol_stem(block);
-    if (ent_try_candidate(out, block, cand))
-        return;
+    if (ent_try_candidate(out, block, cand)) return;
     std::string head = cand.substr(0, 7);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        if (ent_try_candidate(out, block, head + letter))
-            return;
+        if (ent_try_candidate(out, block, head + letter)) return;
     // All lettered forms taken: a number behind a shorter stem, counting on from where the
     // last block of this stem stopped.
     int64_t& n = ent.map_next_number[cand];
     for (n = n < 1 ? 1 : n; n <= INT32_MAX; ++n)
-        if (ent_try_candidate(out, block, ent_numbered(cand, n, 1)))
-            return;
+        if (ent_try_candidate(out, block, ent_numbered(cand, n, 1))) return;
     out = cand;
 }
 
-void ent_block_progress(const std::string& name)
-{
-    if (ent.block_count < INT32_MAX)
-        ++ent.block_count;
+void ent_block_progress(const std::string& name) {
+    if (ent.block_count < INT32_MAX) ++ent.block_count;
     imp_ui_block_line(name);
 }
 
-void ent_open_symbol_file(std::string& name)
-{
+void ent_open_symbol_file(std::string& name) {
     std::string base;
     ent_symbol_name(base, name);
     std::string file = base + ".SYB";
@@ -211,27 +185,22 @@ void ent_open_symbol_file(std::string& name)
     name = file;
 }
 
-void ent_close_symbol()
-{
-    if (!ent.symbol_open)
-        return;
+void ent_close_symbol() {
+    if (!ent.symbol_open) return;
     ent.symbol_open = false;
     if (ent.symbol_file && elem.pic_write_handle == ent.symbol_file) {
-        if (elem.pic_read_handle == ent.symbol_file)
-            elem.pic_read_handle = nullptr;
+        if (elem.pic_read_handle == ent.symbol_file) elem.pic_read_handle = nullptr;
         elem.pic_write_handle = nullptr;
         dos_fclose(ent.symbol_file);
     }
     ent.symbol_file = nullptr;
-    if (!ent.symbol_temp.empty())
-        dos_delete(ent.symbol_temp.c_str());
+    if (!ent.symbol_temp.empty()) dos_delete(ent.symbol_temp.c_str());
     elem.pic_write_handle = ent.saved_write_handle;
     ent.saved_write_handle = nullptr;
 }
 
 // The symbol file is complete: it takes its name, replacing an earlier one.
-static void ent_commit_symbol()
-{
+static void ent_commit_symbol() {
     ent.symbol_open = false;
     ent.symbol_file = nullptr;
     // One step: a failing commit leaves the earlier symbol file as it was.
@@ -242,17 +211,18 @@ static void ent_commit_symbol()
     }
 }
 
-int16_t ent_read_block()
-{
+int16_t ent_read_block() {
     std::string name;
     double bx = 0.0, by = 0.0;
     for (;;) {
         dxf_read_group(ent.group, imp_input());
-        if (ent.group.code == 0)
-            break;
-        if (ent.group.code == 2) name = ent.group.value;
-        else if (ent.group.code == 10) bx = ent.group.real - imp.origin_x;
-        else if (ent.group.code == 20) by = ent.group.real - imp.origin_y;
+        if (ent.group.code == 0) break;
+        if (ent.group.code == 2)
+            name = ent.group.value;
+        else if (ent.group.code == 10)
+            bx = ent.group.real - imp.origin_x;
+        else if (ent.group.code == 20)
+            by = ent.group.real - imp.origin_y;
     }
     urcgval(ent.group);
     if (!ent.map_can_grow) {
@@ -265,16 +235,12 @@ int16_t ent_read_block()
     ent_block_progress(file);
     imp_ui_progress_reset(2);
     int16_t e = pic_write_version();
-    if (e == 0)
-        e = pic_write_base(bx, by);
-    if (e != 0)
-        dat_rep_error(2, e, ent.symbol_final.c_str());
+    if (e == 0) e = pic_write_base(bx, by);
+    if (e != 0) dat_rep_error(2, e, ent.symbol_final.c_str());
     int16_t r = ent_read_entities();
-    if (r == dxf_res_endsec)
-        dat_rep_report(0, dat_prog_msg(73).c_str(), name.c_str());
+    if (r == dxf_res_endsec) dat_rep_report(0, dat_prog_msg(73).c_str(), name.c_str());
     e = pic_write_end();
-    if (e != 0)
-        dat_rep_error(2, e, ent.symbol_final.c_str());
+    if (e != 0) dat_rep_error(2, e, ent.symbol_final.c_str());
     ent_commit_symbol();
     imp_ui_progress_done();
     elem.pic_write_handle = ent.saved_write_handle;
@@ -282,8 +248,7 @@ int16_t ent_read_block()
     return r == dxf_res_endsec ? -3 : 0;
 }
 
-int16_t ent_read_blocks()
-{
+int16_t ent_read_blocks() {
     double ox = imp.origin_x, oy = imp.origin_y;
     imp.origin_x = imp.origin_y = 0.0;
     ent.in_blocks = 1;
@@ -291,11 +256,9 @@ int16_t ent_read_blocks()
     ent_block_map_add(nullptr, nullptr);
     for (;;) {
         int16_t r = dxf_read_group(ent.group, imp_input());
-        if (r == dxf_res_endsec)
-            break;
+        if (r == dxf_res_endsec) break;
         if (ent.group.code == 0 && std::strcmp(ent.group.value, "BLOCK") == 0)
-            if (ent_read_block() == -3)
-                break;            // a block without ENDBLK ended with its section
+            if (ent_read_block() == -3) break;  // a block without ENDBLK ended with its section
     }
     imp.origin_x = ox;
     imp.origin_y = oy;
@@ -303,8 +266,7 @@ int16_t ent_read_blocks()
     return -3;
 }
 
-void ent_insert()
-{
+void ent_insert() {
     ent_begin_record('A');
     elem_record& s0 = ent_slot();
     s0.put_double(elem_insert_scale_x, 1.0);

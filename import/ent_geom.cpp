@@ -8,8 +8,7 @@
 namespace {
 
 // The slot at ent_slot_index as a fresh record of a kind, with the header of proto.
-elem_record& ent_slot_like(const elem_record& proto, char type)
-{
+elem_record& ent_slot_like(const elem_record& proto, char type) {
     elem_record& s = ent_slot();
     s = elem_record{};
     s.set_chain(proto.chain());
@@ -19,16 +18,14 @@ elem_record& ent_slot_like(const elem_record& proto, char type)
     return s;
 }
 
-void put_line(elem_record& r, double x1, double y1, double x2, double y2, int16_t lt, int16_t w)
-{
+void put_line(elem_record& r, double x1, double y1, double x2, double y2, int16_t lt, int16_t w) {
     r.put_point(elem_line_from, x1, y1);
     r.put_point(elem_line_to, x2, y2);
     r.put_int16(elem_line_ltype, lt);
     r.put_int16(elem_line_width, w);
 }
 
-int16_t ent_resolved_ltype(const elem_record& r)
-{
+int16_t ent_resolved_ltype(const elem_record& r) {
     return ent.entity_ltype == -2 ? ent_layer_ltype(r.layer()) : ent.entity_ltype;
 }
 
@@ -40,8 +37,7 @@ struct ent_corners {
     bool x4 = false, y4 = false;
 };
 
-void ent_read_corners(ent_corners& c)
-{
+void ent_read_corners(ent_corners& c) {
     for (int16_t code; (code = ent_next_group()) != 0;) {
         if (code >= 10 && code <= 13) {
             c.x[code - 10] = ent.group.real;
@@ -60,15 +56,13 @@ void ent_read_corners(ent_corners& c)
     }
 }
 
-int16_t ent_corner_count(const ent_corners& c)
-{
+int16_t ent_corner_count(const ent_corners& c) {
     return (c.x[3] != c.x[2] || c.y[3] != c.y[2]) ? 4 : 3;
 }
 
 }  // namespace
 
-void ent_line()
-{
+void ent_line() {
     ent_begin_record('L');
     ent.entity_ltype = -2;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -82,31 +76,29 @@ void ent_line()
         }
     }
     urcgval(ent.group);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     elem_record& s = ent_slot();
     put_line(s, x1 - imp.origin_x, y1 - imp.origin_y, x2 - imp.origin_x, y2 - imp.origin_y,
              ent_resolved_ltype(s), 0);
     ++ent.slot_index;
 }
 
-void ent_point()
-{
+void ent_point() {
     ent_begin_record('O');
     double x = 0, y = 0;
     for (int16_t code; (code = ent_next_group()) != 0;) {
-        if (code == 10) x = ent.group.real;
-        else if (code == 20) y = ent.group.real;
+        if (code == 10)
+            x = ent.group.real;
+        else if (code == 20)
+            y = ent.group.real;
     }
     urcgval(ent.group);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     ent_slot().put_point(elem_point_at, x - imp.origin_x, y - imp.origin_y);
     ++ent.slot_index;
 }
 
-void ent_circle_arc()
-{
+void ent_circle_arc() {
     ent_begin_record('K');
     ent.entity_ltype = -2;
     bool circle = std::strcmp(ent.entity_name, "CIRCLE") == 0;
@@ -122,8 +114,7 @@ void ent_circle_arc()
         }
     }
     urcgval(ent.group);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     elem_record& s = ent_slot();
     s.put_point(elem_arc_centre, x - imp.origin_x, y - imp.origin_y);
     s.put_double(elem_arc_end, end);
@@ -134,12 +125,11 @@ void ent_circle_arc()
     ++ent.slot_index;
 }
 
-void ent_outline(const double xs[4], const double ys[4], int16_t count)
-{
+void ent_outline(const double xs[4], const double ys[4], int16_t count) {
     static constexpr int edges3[][2] = {{1, 0}, {0, 2}, {2, 1}};
     static constexpr int edges4[][2] = {{1, 0}, {0, 2}, {2, 3}, {3, 1}};
     const elem_record proto = ent_slot();
-    const int (*edges)[2] = count == 4 ? edges4 : edges3;
+    const int(*edges)[2] = count == 4 ? edges4 : edges3;
     int n = count == 4 ? 4 : 3;
     for (int i = 0; i < n; ++i) {
         elem_record& s = ent_slot_like(proto, 'L');
@@ -149,13 +139,11 @@ void ent_outline(const double xs[4], const double ys[4], int16_t count)
     }
 }
 
-void ent_solid()
-{
+void ent_solid() {
     ent_begin_record('m');
     ent_corners c;
     ent_read_corners(c);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     int16_t count = ent_corner_count(c);
     if (imp.fill_mode == 0) {
         ent_outline(c.x, c.y, count);
@@ -178,13 +166,11 @@ void ent_solid()
     }
 }
 
-void ent_trace()
-{
+void ent_trace() {
     ent_begin_record('L');
     ent_corners c;
     ent_read_corners(c);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     if (imp.fill_mode == 0) {
         ent_outline(c.x, c.y, 4);
         return;
@@ -199,13 +185,11 @@ void ent_trace()
     ++ent.slot_index;
 }
 
-void ent_3dface()
-{
+void ent_3dface() {
     ent_begin_record('L');
     ent_corners c;
     ent_read_corners(c);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     // Corner order 1-2-3-4 around the face, handed to the outline walked backwards.
     double xs[4] = {c.x[0], c.x[1], c.x[3], c.x[2]};
     double ys[4] = {c.y[0], c.y[1], c.y[3], c.y[2]};

@@ -18,47 +18,46 @@ struct ent_table_entry {
 
 // The entities the import converts, found by the name's length and letters.
 constexpr ent_table_entry ent_entity_table[] = {
-    {"POLYLINE", pl_polyline}, {"LINE", ent_line},       {"POINT", ent_point},
-    {"CIRCLE", ent_circle_arc}, {"ARC", ent_circle_arc},  {"TRACE", ent_trace},
-    {"SOLID", ent_solid},       {"REPEAT", ent_repeat},   {"ENDREP", ent_endrep},
-    {"TEXT", ent_text},         {"SHAPE", ent_skip},      {"INSERT", ent_insert},
-    {"ATTDEF", ent_skip},       {"ATTRIB", ent_skip},     {"VERTEX", pl_vertex},
-    {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},   {"3DLINE", ent_line},
+    {"POLYLINE", pl_polyline},  {"LINE", ent_line},      {"POINT", ent_point},
+    {"CIRCLE", ent_circle_arc}, {"ARC", ent_circle_arc}, {"TRACE", ent_trace},
+    {"SOLID", ent_solid},       {"REPEAT", ent_repeat},  {"ENDREP", ent_endrep},
+    {"TEXT", ent_text},         {"SHAPE", ent_skip},     {"INSERT", ent_insert},
+    {"ATTDEF", ent_skip},       {"ATTRIB", ent_skip},    {"VERTEX", pl_vertex},
+    {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},  {"3DLINE", ent_line},
 };
 
 // The table entry of an entity name, null for a name the import does not convert: one
 // comparison after a switch on the length and the first letter.
-const ent_table_entry* ent_find_entity(const char* name)
-{
+const ent_table_entry* ent_find_entity(const char* name) {
     // The names are short: a loop here costs less than the library call.
     size_t n = 0;
     while (n < 9 && name[n] != '\0') ++n;
     int i = -1;
     switch (n) {
-    case 3: i = 4; break;                                        // ARC
-    case 4: i = name[0] == 'L' ? 1 : 9; break;                   // LINE, TEXT
+    case 3: i = 4; break;                       // ARC
+    case 4: i = name[0] == 'L' ? 1 : 9; break;  // LINE, TEXT
     case 5:
         switch (name[0]) {
-        case 'P': i = 2; break;                                  // POINT
-        case 'T': i = 5; break;                                  // TRACE
-        case 'S': i = name[1] == 'O' ? 6 : 10; break;            // SOLID, SHAPE
+        case 'P': i = 2; break;                        // POINT
+        case 'T': i = 5; break;                        // TRACE
+        case 'S': i = name[1] == 'O' ? 6 : 10; break;  // SOLID, SHAPE
         default: break;
         }
         break;
     case 6:
         switch (name[0]) {
-        case 'C': i = 3; break;                                  // CIRCLE
-        case 'R': i = 7; break;                                  // REPEAT
-        case 'E': i = 8; break;                                  // ENDREP
-        case 'I': i = 11; break;                                 // INSERT
-        case 'A': i = name[4] == 'E' ? 12 : 13; break;           // ATTDEF, ATTRIB
-        case 'V': i = 14; break;                                 // VERTEX
-        case 'S': i = 15; break;                                 // SEQEND
-        case '3': i = name[2] == 'F' ? 16 : 17; break;           // 3DFACE, 3DLINE
+        case 'C': i = 3; break;                         // CIRCLE
+        case 'R': i = 7; break;                         // REPEAT
+        case 'E': i = 8; break;                         // ENDREP
+        case 'I': i = 11; break;                        // INSERT
+        case 'A': i = name[4] == 'E' ? 12 : 13; break;  // ATTDEF, ATTRIB
+        case 'V': i = 14; break;                        // VERTEX
+        case 'S': i = 15; break;                        // SEQEND
+        case '3': i = name[2] == 'F' ? 16 : 17; break;  // 3DFACE, 3DLINE
         default: break;
         }
         break;
-    case 8: i = 0; break;                                        // POLYLINE
+    case 8: i = 0; break;  // POLYLINE
     default: break;
     }
     if (i < 0 || std::memcmp(name, ent_entity_table[i].name, n + 1) != 0) return nullptr;
@@ -66,8 +65,7 @@ const ent_table_entry* ent_find_entity(const char* name)
 }
 
 // A layer's name is the name looked for: lengths first, then the bytes.
-bool ent_layer_is(const tbl_layer& l, const char* name, size_t n)
-{
+bool ent_layer_is(const tbl_layer& l, const char* name, size_t n) {
     if (l.name.size() != n) return false;
     if (n == 0) return true;
     return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
@@ -75,8 +73,7 @@ bool ent_layer_is(const tbl_layer& l, const char* name, size_t n)
 
 // Layer entry of a name: its index (the first entry of that name), or 1 for a name the
 // table lacks.
-int16_t ent_layer_index(const char* name, size_t n)
-{
+int16_t ent_layer_index(const char* name, size_t n) {
     if (!tbl.layer_of_ready) {
         tbl.layer_of.clear();
         for (int16_t k = 1; k <= tbl.layer_count; ++k) tbl.layer_of.emplace(tbl.layers[k].name, k);
@@ -87,8 +84,7 @@ int16_t ent_layer_index(const char* name, size_t n)
     return it == tbl.layer_of.end() ? 1 : it->second;
 }
 
-int16_t ent_layer_find(const char* name, size_t n)
-{
+int16_t ent_layer_find(const char* name, size_t n) {
     if (tbl.layer_of_ready && tbl.last_layer != 0 && tbl.last_layer_name.size() == n &&
         std::memcmp(tbl.last_layer_name.data(), name, n) == 0)
         return tbl.last_layer;
@@ -102,17 +98,14 @@ int16_t ent_layer_find(const char* name, size_t n)
 
 }  // namespace
 
-elem_record& ent_slot_at(int32_t i)
-{
-    if (static_cast<size_t>(i) >= ent.slots.size())
-        ent.slots.resize(static_cast<size_t>(i) + 16);
+elem_record& ent_slot_at(int32_t i) {
+    if (static_cast<size_t>(i) >= ent.slots.size()) ent.slots.resize(static_cast<size_t>(i) + 16);
     return ent.slots[static_cast<size_t>(i)];
 }
 
 elem_record& ent_slot() { return ent_slot_at(ent.slot_index); }
 
-void ent_begin_record(char type)
-{
+void ent_begin_record(char type) {
     elem_record& s = ent_slot();
     int16_t chain = s.chain(), colour = s.colour(), layer = s.layer();
     s = elem_record{};
@@ -124,18 +117,14 @@ void ent_begin_record(char type)
 
 int16_t ent_layer_find(const char* name) { return ent_layer_find(name, std::strlen(name)); }
 
-int16_t ent_layer_ltype(int16_t layer)
-{
-    if (layer < 1 || layer >= tbl_layer_slots)
-        return 0;
+int16_t ent_layer_ltype(int16_t layer) {
+    if (layer < 1 || layer >= tbl_layer_slots) return 0;
     return tbl.layers[layer].line_type;
 }
 
-int16_t ent_set_layer(const char* name)
-{
+int16_t ent_set_layer(const char* name) {
     int16_t k = ent_layer_find(name);
-    if (k == -2)
-        return 1;
+    if (k == -2) return 1;
     elem_record& s = ent_slot();
     s.set_layer(k);
     s.set_colour(tbl.layers[k].colour);
@@ -147,10 +136,8 @@ void ent_set_colour(int16_t colour) { ent_slot().set_colour(colour); }
 
 void ent_elevation(double) {}
 
-int16_t ent_saturate16(double v)
-{
-    if (std::isnan(v))
-        return 0;
+int16_t ent_saturate16(double v) {
+    if (std::isnan(v)) return 0;
     // A product that lies a rounding error below a whole number is that number: 1.001 read
     // from a DXF file and times 1000 gives 1000.9999999999999, which is 1001 thousandths.
     double r = std::round(v);
@@ -160,8 +147,7 @@ int16_t ent_saturate16(double v)
     return static_cast<int16_t>(t);
 }
 
-int16_t ent_to_thousandths(double v)
-{
+int16_t ent_to_thousandths(double v) {
     // A width is never negative; NaN and negatives give a thin line.
     int16_t w = ent_saturate16(v * 1000.0);
     return w < 0 ? 0 : w;
@@ -169,8 +155,7 @@ int16_t ent_to_thousandths(double v)
 
 // The fresh state of the slot an entity writes first: no stale fields, and the layer an
 // entity without group 8 lies on ("0", as DXF has it).
-static void ent_begin_entity(const char* name)
-{
+static void ent_begin_entity(const char* name) {
     ent.no_record = 0;
     ent.dropped = false;
     ent.layer_seen = false;
@@ -189,16 +174,13 @@ static void ent_begin_entity(const char* name)
 
 // Reads the rest of an entity on a frozen layer; the code-0 group that ends it stays in
 // ent_group for its handler to push back (once).
-static void ent_drop_rest()
-{
+static void ent_drop_rest() {
     ent.dropped = true;
     ent.no_record = 1;
-    while (dxf_read_group(ent.group, imp_input()), ent.group.code != 0) {
-    }
+    while (dxf_read_group(ent.group, imp_input()), ent.group.code != 0) {}
 }
 
-int16_t ent_next_group()
-{
+int16_t ent_next_group() {
     for (;;) {
         dxf_read_group(ent.group, imp_input());
         switch (ent.group.code) {
@@ -215,33 +197,22 @@ int16_t ent_next_group()
                 return 0;
             }
             break;
-        case 6:
-            ent.entity_ltype = ent_ltype_find(ent.group.value);
-            break;
-        case 38:
-            ent_elevation(ent.group.real);
-            break;
-        case 39:
-            break;
-        case 62:
-            ent_set_colour(ent.group.integer);
-            break;
-        default:
-            return ent.group.code;
+        case 6: ent.entity_ltype = ent_ltype_find(ent.group.value); break;
+        case 38: ent_elevation(ent.group.real); break;
+        case 39: break;
+        case 62: ent_set_colour(ent.group.integer); break;
+        default: return ent.group.code;
         }
     }
 }
 
-void ent_skip()
-{
-    while (ent_next_group() != 0) {
-    }
+void ent_skip() {
+    while (ent_next_group() != 0) {}
     urcgval(ent.group);
     ent.no_record = 1;
 }
 
-void ent_offset(elem_record& r, double dx, double dy)
-{
+void ent_offset(elem_record& r, double dx, double dy) {
     auto move = [&](int off) {
         r.put_double(off, r.get_double(off) + dy);
         r.put_double(off + 8, r.get_double(off + 8) + dx);
@@ -251,14 +222,20 @@ void ent_offset(elem_record& r, double dx, double dy)
     case 'D': move(elem_text_at); break;
     case 'K': move(elem_arc_centre); break;
     case 'O': move(elem_point_at); break;
-    case 'L': move(elem_line_from); move(elem_line_to); break;
-    case 'm': move(elem_fill_p0); move(elem_fill_p1); move(elem_fill_p2); break;
+    case 'L':
+        move(elem_line_from);
+        move(elem_line_to);
+        break;
+    case 'm':
+        move(elem_fill_p0);
+        move(elem_fill_p1);
+        move(elem_fill_p2);
+        break;
     default: break;
     }
 }
 
-void ent_flush()
-{
+void ent_flush() {
     int32_t n = ent.slot_index;
     int32_t cols = ent.array.columns < 1 ? 1 : ent.array.columns;
     int32_t rows = ent.array.rows < 1 ? 1 : ent.array.rows;
@@ -267,11 +244,15 @@ void ent_flush()
     // An array of this size would write gigabytes, and so would many arrays of one file: the
     // records are written once.
     int16_t why = 0;
-    if (total > ent_flush_limit) why = 70;
-    else if (array && imp.array_records + total > ent_run.file_array_limit) why = 77;
+    if (total > ent_flush_limit)
+        why = 70;
+    else if (array && imp.array_records + total > ent_run.file_array_limit)
+        why = 77;
     if (why != 0) {
-        dat_rep_report(0, fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
-                                      static_cast<int>(rows)).c_str(),
+        dat_rep_report(0,
+                       fmt_checked(dat_prog_msg(71).c_str(), "ii", static_cast<int>(cols),
+                                   static_cast<int>(rows))
+                           .c_str(),
                        dat_prog_msg(why).c_str());
         cols = rows = 1;
     } else if (array) {
@@ -281,27 +262,23 @@ void ent_flush()
         for (int32_t c = 0; c < cols; ++c)
             for (int32_t i = 0; i < n; ++i) {
                 elem.rec = ent.slots[static_cast<size_t>(i)];
-                if (ent.in_blocks)
-                    elem.rec.set_layer(0);
+                if (ent.in_blocks) elem.rec.set_layer(0);
                 ent_offset(elem.rec, c * ent.array.col_spacing, r * ent.array.row_spacing);
                 int16_t e = elem_write();
-                if (e != 0)
-                    dat_rep_error(2, e, ent.group.value);
+                if (e != 0) dat_rep_error(2, e, ent.group.value);
                 imp_ui_tick();
             }
     ent.array = {};
     ent.slot_index = 0;
 }
 
-void ent_repeat()
-{
+void ent_repeat() {
     ent.collecting = 1;
     ent.array = {};
     ent.no_record = 1;
 }
 
-void ent_endrep()
-{
+void ent_endrep() {
     ent.collecting = 0;
     for (int16_t c; (c = ent_next_group()) != 0;) {
         switch (c) {
@@ -322,34 +299,28 @@ void ent_endrep()
 
 // A REPEAT left open when its section or block ends, or one that collects more than the
 // store should hold: what was collected is written once.
-static void ent_close_repeat(int16_t message)
-{
-    if (!ent.collecting)
-        return;
+static void ent_close_repeat(int16_t message) {
+    if (!ent.collecting) return;
     ent.collecting = 0;
     dat_rep_report(0, dat_prog_msg(message).c_str(), dat_prog_msg(70).c_str());
     ent.array = {};
-    if (ent.slot_index > 0)
-        ent_flush();
+    if (ent.slot_index > 0) ent_flush();
 }
 
-int16_t ent_read_entities()
-{
+int16_t ent_read_entities() {
     for (;;) {
         int16_t r = dxf_read_group(ent.group, imp_input());
         if (r == dxf_res_endsec || r == dxf_res_endblk) {
             ent_close_repeat(72);
             return r;
         }
-        if (ent.group.code != 0)
-            continue;
+        if (ent.group.code != 0) continue;
         const ent_table_entry* found = ent_find_entity(ent.group.value);
         ent_begin_entity(found ? found->name : "");
         if (found) {
             found->handler();
         } else {
-            if (ent_run.unknown_count == 0)
-                imp_ui_unknown_entity(ent.group.value);
+            if (ent_run.unknown_count == 0) imp_ui_unknown_entity(ent.group.value);
             if (ent_run.unknown_count < std::numeric_limits<int32_t>::max())
                 ++ent_run.unknown_count;
             ent_skip();

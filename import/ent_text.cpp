@@ -7,8 +7,7 @@
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
 
-void ent_text_prefix(const char*& cursor, int16_t& flags)
-{
+void ent_text_prefix(const char*& cursor, int16_t& flags) {
     bool first = true;
     while (cursor[0] == '%' && cursor[1] == '%' && (cursor[2] == 'u' || cursor[2] == 'o')) {
         uint16_t f = static_cast<uint16_t>(flags);
@@ -24,8 +23,7 @@ void ent_text_prefix(const char*& cursor, int16_t& flags)
 
 static bool ent_is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int16_t ent_text_chunk(const char*& cursor)
-{
+int16_t ent_text_chunk(const char*& cursor) {
     char out[96];
     int written = 0, pairs = 0;
     const char* p = cursor;
@@ -40,14 +38,29 @@ int16_t ent_text_chunk(const char*& cursor)
             continue;
         }
         char c = p[2];
-        if (c == 0) {                     // "%%" at the very end of the text
+        if (c == 0) {  // "%%" at the very end of the text
             p += 2;
             continue;
         }
-        if (c == 'd') { put2('_', 'G'); p += 3; continue; }
-        if (c == 'c') { put2('_', 'D'); p += 3; continue; }
-        if (c == 'p') { put2('_', '+'); p += 3; continue; }
-        if (c == 'u' || c == 'o') { p += 3; continue; }
+        if (c == 'd') {
+            put2('_', 'G');
+            p += 3;
+            continue;
+        }
+        if (c == 'c') {
+            put2('_', 'D');
+            p += 3;
+            continue;
+        }
+        if (c == 'p') {
+            put2('_', '+');
+            p += 3;
+            continue;
+        }
+        if (c == 'u' || c == 'o') {
+            p += 3;
+            continue;
+        }
         if (ent_is_digit(p[2]) && ent_is_digit(p[3]) && ent_is_digit(p[4])) {
             // The code is taken modulo 256 before the control-character test, so no code
             // can end the text early with a zero byte.
@@ -64,8 +77,7 @@ int16_t ent_text_chunk(const char*& cursor)
     return static_cast<int16_t>(written - pairs);
 }
 
-void ent_text()
-{
+void ent_text() {
     ent_begin_record('D');
     uint16_t flags = 0x0100;
     double px = 0, py = 0, ax = 0, ay = 0, height = 0, width_factor = 1.0, rot_deg = 0.0;
@@ -75,28 +87,45 @@ void ent_text()
     for (int16_t code; (code = ent_next_group()) != 0;) {
         const dxf_group& g = ent.group;
         switch (code) {
-        case 1: text = imp_text(g.value); has_text = true; break;
-        case 7: flags = static_cast<uint16_t>((flags & ~0x0007u) | (fnt_list_find(g.value) & 7)); break;
+        case 1:
+            text = imp_text(g.value);
+            has_text = true;
+            break;
+        case 7:
+            flags = static_cast<uint16_t>((flags & ~0x0007u) | (fnt_list_find(g.value) & 7));
+            break;
         case 10: px = g.real; break;
         case 20: py = g.real; break;
-        case 11: ax = g.real; has_ax = true; break;
-        case 21: ay = g.real; has_ay = true; break;
+        case 11:
+            ax = g.real;
+            has_ax = true;
+            break;
+        case 21:
+            ay = g.real;
+            has_ay = true;
+            break;
         case 40: height = g.real; break;
         case 41: width_factor = g.real; break;
         case 50: rot_deg = g.real; break;
         case 51: flags |= 0x0200; break;
         case 72:
             flags &= 0x3FFF;
-            if (g.integer == 1 || g.integer == 4) { flags |= 0x8000; mode = 1; }
-            else if (g.integer == 2) { flags |= 0x4000; mode = 1; }
-            else if (g.integer == 3 || g.integer == 5) { flags |= 0xC000; mode = 2; }
+            if (g.integer == 1 || g.integer == 4) {
+                flags |= 0x8000;
+                mode = 1;
+            } else if (g.integer == 2) {
+                flags |= 0x4000;
+                mode = 1;
+            } else if (g.integer == 3 || g.integer == 5) {
+                flags |= 0xC000;
+                mode = 2;
+            }
             break;
         default: break;
         }
     }
     urcgval(ent.group);
-    if (ent.no_record)
-        return;
+    if (ent.no_record) return;
     if (!has_text) {
         // Nothing to cut into parts: the entity writes nothing.
         ent.no_record = 1;
@@ -105,10 +134,17 @@ void ent_text()
     // A missing alignment point is the insertion point, as DXF defines it.
     if (!has_ax) ax = px;
     if (!has_ay) ay = py;
-    px -= imp.origin_x; py -= imp.origin_y;
-    ax -= imp.origin_x; ay -= imp.origin_y;
-    if (mode == 1) { px = ax; py = ay; }
-    else if (mode == 2) { px = (px + ax) / 2.0; py = (py + ay) / 2.0; }
+    px -= imp.origin_x;
+    py -= imp.origin_y;
+    ax -= imp.origin_x;
+    ay -= imp.origin_y;
+    if (mode == 1) {
+        px = ax;
+        py = ay;
+    } else if (mode == 2) {
+        px = (px + ax) / 2.0;
+        py = (py + ay) / 2.0;
+    }
 
     double size = height * 1.6;
     int16_t w1 = ent_saturate16(width_factor * 75.0);
@@ -133,7 +169,8 @@ void ent_text()
         n = elem_record{};
         std::memcpy(n.bytes, prev.bytes, elem_payload_offset + elem_text_offset);
         double nx = 0, ny = 0;
-        geo_polar_point(prev.get_x(elem_text_at), prev.get_y(elem_text_at), w2 * size * visible / 100.0, rot_deg, &nx, &ny);
+        geo_polar_point(prev.get_x(elem_text_at), prev.get_y(elem_text_at),
+                        w2 * size * visible / 100.0, rot_deg, &nx, &ny);
         n.put_point(elem_text_at, nx, ny);
         visible = ent_text_chunk(cursor);
     }

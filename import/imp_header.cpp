@@ -5,21 +5,17 @@
 
 #include "import/imp_read.h"
 
-bool imp_target_is_symbol()
-{
+bool imp_target_is_symbol() {
     // The extension decides, not letters anywhere in the name (PASSYBLE.PIC is a drawing).
-    if (imp.output_ext.size() != 3)
-        return false;
+    if (imp.output_ext.size() != 3) return false;
     for (int i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(imp.output_ext[i])) != "SYB"[i])
-            return false;
+        if (std::toupper(static_cast<unsigned char>(imp.output_ext[i])) != "SYB"[i]) return false;
     return true;
 }
 
 // The value of the next group as a real; a group of another kind gives 0. A code-0 group
 // (a header cut short) is pushed back and ends the variable.
-static bool hdr_next_real(double& v)
-{
+static bool hdr_next_real(double& v) {
     dxf_group g;
     dxf_read_group(g, imp_input());
     if (g.code == 0) {
@@ -32,24 +28,20 @@ static bool hdr_next_real(double& v)
 
 // Rewrites the drawing's first two records in place: 'V' and 'Q' (or 'X' for a symbol)
 // have fixed lengths, so nothing behind them moves; writing then goes on at the end.
-static void hdr_rewrite_size(double width, double height)
-{
+static void hdr_rewrite_size(double width, double height) {
     FILE* f = elem.pic_write_handle;
-    if (!f || std::fseek(f, 0, SEEK_SET) != 0)
-        return;
+    if (!f || std::fseek(f, 0, SEEK_SET) != 0) return;
     pic_write_version();
     if (imp_target_is_symbol())
         pic_write_base(0.0, 0.0);
     else
         pic_write_size(width, height);
-    if (elem.pic_write_handle)
-        std::fseek(elem.pic_write_handle, 0, SEEK_END);
+    if (elem.pic_write_handle) std::fseek(elem.pic_write_handle, 0, SEEK_END);
 }
 
 // The string value of the variable's next group of the given code (a code-0 group is pushed
 // back and leaves the text as it was).
-static void hdr_next_text(int16_t code, std::string& out)
-{
+static void hdr_next_text(int16_t code, std::string& out) {
     dxf_group g;
     dxf_read_group(g, imp_input());
     if (g.code == 0)
@@ -58,15 +50,12 @@ static void hdr_next_text(int16_t code, std::string& out)
         out = g.value;
 }
 
-int16_t hdr_read_header()
-{
+int16_t hdr_read_header() {
     dxf_group g;
     for (;;) {
         int16_t r = dxf_read_group(g, imp_input());
-        if (r == dxf_res_endsec)
-            return -3;
-        if (g.code != 9)
-            continue;
+        if (r == dxf_res_endsec) return -3;
+        if (g.code != 9) continue;
         if (std::strcmp(g.value, "$LIMMIN") == 0) {
             double x = 0.0, y = 0.0;
             if (hdr_next_real(x) && hdr_next_real(y)) {

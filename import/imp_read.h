@@ -6,40 +6,41 @@
 #include "import/imp_state.h"
 
 // Header and tables.
-int16_t hdr_read_header();                   // HEADER up to its ENDSEC: origin, size record, fill mode; -3
-int16_t tbl_read_tables();                   // TABLES up to its ENDSEC; -3
-void tbl_read_ltype();                       // one LTYPE table up to ENDTAB
-void tbl_read_layer();                       // one LAYER table up to ENDTAB
-void tbl_skip_style();                       // STYLE table read over
-void tbl_skip_view();                        // VIEW table read over
-void tbl_skip_to_entry();                    // up to the next code 0 (or ENDTAB), pushed back
-void tbl_ltype_by_name(const char* name);    // classifies the current line type by its name
-void tbl_ltype_by_pattern(const char* desc); // ... or by its description
-int16_t tbl_classify_pattern(const char* desc); // the description rule alone (0 to 5)
-int16_t ent_ltype_find(const char* name);    // line type of a named LTYPE entry; -2 when none
-bool imp_target_is_symbol();                 // the output's extension is SYB
+int16_t hdr_read_header();  // HEADER up to its ENDSEC: origin, size record, fill mode; -3
+int16_t tbl_read_tables();  // TABLES up to its ENDSEC; -3
+void tbl_read_ltype();      // one LTYPE table up to ENDTAB
+void tbl_read_layer();      // one LAYER table up to ENDTAB
+void tbl_skip_style();      // STYLE table read over
+void tbl_skip_view();       // VIEW table read over
+void tbl_skip_to_entry();   // up to the next code 0 (or ENDTAB), pushed back
+void tbl_ltype_by_name(const char* name);        // classifies the current line type by its name
+void tbl_ltype_by_pattern(const char* desc);     // ... or by its description
+int16_t tbl_classify_pattern(const char* desc);  // the description rule alone (0 to 5)
+int16_t ent_ltype_find(const char* name);        // line type of a named LTYPE entry; -2 when none
+bool imp_target_is_symbol();                     // the output's extension is SYB
 
 // Entity reading, slots and REPEAT.
-int16_t ent_read_entities();                 // entities up to ENDSEC (-3) or ENDBLK (-5)
-int16_t ent_next_group();                    // next group not common to all entities; 0 ends
-int16_t ent_set_layer(const char* name);     // 0, or 1 for a frozen layer
-int16_t ent_layer_find(const char* name);    // 1 to tbl_layer_count; 1 unknown; -2 frozen
-void ent_set_colour(int16_t colour);         // current slot's colour
-void ent_elevation(double z);                // group 38: nothing
-int16_t ent_to_thousandths(double v);        // width in thousandths, saturated, not below 0
-int16_t ent_saturate16(double v);            // double to int16: truncated (not below a near whole number), saturated, NaN 0
-void ent_skip();                             // reads the entity over
-void ent_flush();                            // writes the pending records (array copies)
-void ent_offset(elem_record& r, double dx, double dy); // moves a record by an array offset
-void ent_repeat();                           // REPEAT handler
-void ent_endrep();                           // ENDREP handler
-elem_record& ent_slot();                     // the slot at ent_slot_index (the store grows)
-elem_record& ent_slot_at(int32_t i);         // slot i (the store grows)
-void ent_begin_record(char type);            // current slot: a fresh record of that kind, header kept
-int16_t ent_layer_ltype(int16_t layer);      // line type of a layer entry (0 when none)
-constexpr int32_t ent_flush_limit = 1000000; // most records one flush may write
-constexpr int32_t ent_collect_limit = 100000; // most records one REPEAT group may collect
-constexpr double ent_whole_tolerance = 1e-6; // how near a whole number a product counts as it
+int16_t ent_read_entities();               // entities up to ENDSEC (-3) or ENDBLK (-5)
+int16_t ent_next_group();                  // next group not common to all entities; 0 ends
+int16_t ent_set_layer(const char* name);   // 0, or 1 for a frozen layer
+int16_t ent_layer_find(const char* name);  // 1 to tbl_layer_count; 1 unknown; -2 frozen
+void ent_set_colour(int16_t colour);       // current slot's colour
+void ent_elevation(double z);              // group 38: nothing
+int16_t ent_to_thousandths(double v);      // width in thousandths, saturated, not below 0
+int16_t ent_saturate16(
+    double v);     // double to int16: truncated (not below a near whole number), saturated, NaN 0
+void ent_skip();   // reads the entity over
+void ent_flush();  // writes the pending records (array copies)
+void ent_offset(elem_record& r, double dx, double dy);  // moves a record by an array offset
+void ent_repeat();                                      // REPEAT handler
+void ent_endrep();                                      // ENDREP handler
+elem_record& ent_slot();                 // the slot at ent_slot_index (the store grows)
+elem_record& ent_slot_at(int32_t i);     // slot i (the store grows)
+void ent_begin_record(char type);        // current slot: a fresh record of that kind, header kept
+int16_t ent_layer_ltype(int16_t layer);  // line type of a layer entry (0 when none)
+constexpr int32_t ent_flush_limit = 1000000;   // most records one flush may write
+constexpr int32_t ent_collect_limit = 100000;  // most records one REPEAT group may collect
+constexpr double ent_whole_tolerance = 1e-6;   // how near a whole number a product counts as it
 
 // Points, lines, circles, arcs, solids, traces, faces.
 void ent_line();
@@ -64,18 +65,18 @@ void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to);
 void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to);
 
 // Blocks, the block map and INSERT.
-int16_t ent_read_blocks();                   // BLOCKS up to its ENDSEC; -3
-int16_t ent_read_block();                    // one block; -3 when its section ended inside it
-void ent_open_symbol_file(std::string& name);// opens the block's symbol file (temporary name)
-void ent_symbol_name(std::string& out, const std::string& block); // symbol base name of a block
-std::string ent_symbol_stem(const std::string& block);            // DOS-safe first candidate
-void ent_block_progress(const std::string& name);                 // one progress line
-void ent_block_map_add(const char* block, const char* file);      // (null, null): new map
+int16_t ent_read_blocks();                     // BLOCKS up to its ENDSEC; -3
+int16_t ent_read_block();                      // one block; -3 when its section ended inside it
+void ent_open_symbol_file(std::string& name);  // opens the block's symbol file (temporary name)
+void ent_symbol_name(std::string& out, const std::string& block);  // symbol base name of a block
+std::string ent_symbol_stem(const std::string& block);             // DOS-safe first candidate
+void ent_block_progress(const std::string& name);                  // one progress line
+void ent_block_map_add(const char* block, const char* file);       // (null, null): new map
 const ent_block_node* ent_block_map_find_block(const std::string& block);
-const ent_block_node* ent_block_map_find_file(const std::string& file); // ignoring case
+const ent_block_node* ent_block_map_find_file(const std::string& file);  // ignoring case
 void ent_block_map_free();
-void ent_insert();                           // INSERT handler
-void ent_close_symbol();                     // file loop: closes and drops an unfinished symbol file
+void ent_insert();        // INSERT handler
+void ent_close_symbol();  // file loop: closes and drops an unfinished symbol file
 
 // One file's sections, from the first group to the end-of-file value, after which the
 // caller writes 'E'. A binary DXF file is refused first (error 4, level 2).

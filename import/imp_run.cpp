@@ -24,8 +24,7 @@ namespace {
 constexpr double imp_default_width = 1216.0, imp_default_height = 1000.0;
 
 // Opens the drawing under a temporary name beside its real one, as the current write file.
-bool imp_open_drawing()
-{
+bool imp_open_drawing() {
     FILE* f = cvm_out_open(imp_out, "wb");
     elem.elem_old_format = false;
     elem.pic_read_handle = f;
@@ -35,15 +34,12 @@ bool imp_open_drawing()
 
 }  // namespace
 
-int16_t imp_convert_file()
-{
+int16_t imp_convert_file() {
     // A drawing named like its own DXF file would replace the input it is read from.
     cvm_out_refuse(imp_out, cvm.source_dir + cvm.current_source);
     dxf.main_file = dxf_open_text(cvm.source_dir.c_str(), cvm.current_source.c_str(), "rt");
-    if (!dxf.main_file)
-        return imp_file_skipped;
-    if (!imp_open_drawing())
-        return imp_file_skipped;
+    if (!dxf.main_file) return imp_file_skipped;
+    if (!imp_open_drawing()) return imp_file_skipped;
     cvm_show_sections();
     dxf_reset_reader();
     pic_write_version();
@@ -55,8 +51,7 @@ int16_t imp_convert_file()
     return imp_file_done;
 }
 
-void imp_close_files()
-{
+void imp_close_files() {
     ent_close_symbol();
     dxf_close_file();
     pic_close();
@@ -68,8 +63,7 @@ namespace {
 
 // The file's conversion, then its end line: only a converted file is finished; one whose
 // input or output could not be opened has its report in the protocol and no end line.
-int16_t imp_file_steps()
-{
+int16_t imp_file_steps() {
     const int16_t r = imp_convert_file();
     if (r == imp_file_done) cvm_result_line(17);
     imp_close_files();
@@ -78,8 +72,7 @@ int16_t imp_file_steps()
 
 }  // namespace
 
-int16_t imp_run_file()
-{
+int16_t imp_run_file() {
     imp_reset_file_state();
     // The drawing's base name also names the file's anonymous blocks.
     const std::string& target = cvm.current_target;
@@ -89,7 +82,4 @@ int16_t imp_run_file()
     return cvm_run_one(imp_out, imp_file_steps, imp_close_files);
 }
 
-int16_t imp_convert_all(msk_field* table)
-{
-    return cvm_run_files(table, imp_run_file);
-}
+int16_t imp_convert_all(msk_field* table) { return cvm_run_files(table, imp_run_file); }

@@ -5,8 +5,8 @@
 #include "forms/msk.h"
 
 // What became of one file (imp_run_file).
-constexpr int16_t imp_file_done = 0;        // converted (warnings do not change it)
-constexpr int16_t imp_file_skipped = 1;     // the DXF file or the drawing could not be opened
+constexpr int16_t imp_file_done = 0;     // converted (warnings do not change it)
+constexpr int16_t imp_file_skipped = 1;  // the DXF file or the drawing could not be opened
 // A file abandoned by a report of level 2 or by Esc gives the abandon value, -2 or -3.
 
 // The drawing being written (committed once its end record is written and the file closed).

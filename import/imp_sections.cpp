@@ -6,11 +6,9 @@
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
 
-bool imp_is_binary_dxf(const char* first_line)
-{
+bool imp_is_binary_dxf(const char* first_line) {
     size_t n = std::strlen(first_line);
-    while (n > 0 && (first_line[n - 1] == '\n' || first_line[n - 1] == '\r'))
-        --n;
+    while (n > 0 && (first_line[n - 1] == '\n' || first_line[n - 1] == '\r')) --n;
     static const char tail[] = "Binary DXF";
     size_t t = sizeof tail - 1;
     return n >= t && std::memcmp(first_line + n - t, tail, t) == 0;
@@ -18,19 +16,14 @@ bool imp_is_binary_dxf(const char* first_line)
 
 // A binary DXF file starts with a sentinel line of letters, where a DXF text file has a
 // group code. The line is only looked at: the reader gives it again as the first code line.
-static void imp_refuse_binary(FILE* in)
-{
+static void imp_refuse_binary(FILE* in) {
     char line[64];
-    if (!dxf_peek_line(in, line, sizeof line))
-        return;
-    if (!std::isalpha(static_cast<unsigned char>(line[0])))
-        return;
-    if (imp_is_binary_dxf(line))
-        dat_rep_error(2, 4, dat_prog_msg(74).c_str());
+    if (!dxf_peek_line(in, line, sizeof line)) return;
+    if (!std::isalpha(static_cast<unsigned char>(line[0]))) return;
+    if (imp_is_binary_dxf(line)) dat_rep_error(2, 4, dat_prog_msg(74).c_str());
 }
 
-void imp_read_sections()
-{
+void imp_read_sections() {
     FILE* in = imp_input();
     imp_refuse_binary(in);
     dxf_group g;
@@ -38,8 +31,7 @@ void imp_read_sections()
     bool after_section = false;
     for (;;) {
         int16_t r = dxf_read_group(g, in);
-        if (r == dxf_res_eof)
-            return;
+        if (r == dxf_res_eof) return;
         // Only the name right after (0, SECTION) starts a section.
         if (after_section && g.code == 2) {
             if (std::strcmp(g.value, "HEADER") == 0) {
@@ -58,8 +50,7 @@ void imp_read_sections()
                 previous = 3;
                 imp_ui_progress_reset(1);
                 // A stray ENDBLK among the entities must not end the section.
-                while (ent_read_entities() == dxf_res_endblk) {
-                }
+                while (ent_read_entities() == dxf_res_endblk) {}
                 imp_ui_progress_done();
             }
             after_section = false;

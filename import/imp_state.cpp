@@ -9,8 +9,7 @@ ent_state ent;
 ent_run_state ent_run;
 pl_state_rec pl_state;
 
-void imp_reset_file_state()
-{
+void imp_reset_file_state() {
     // A symbol file left open by an abandoned block that no file loop closed is dropped, and
     // with it the drawing it kept aside.
     if (ent.symbol_open) {
@@ -28,4 +27,6 @@ void imp_reset_file_state()
     pl_state = {};
 }
 
-std::string imp_text(const char* value) { return dxf_text_from_dxf(value ? value : "", imp.text_coding); }
+std::string imp_text(const char* value) {
+    return dxf_text_from_dxf(value ? value : "", imp.text_coding);
+}

@@ -14,15 +14,15 @@
 
 // Header values and the drawing being written.
 struct imp_state {
-    double origin_x = 0.0, origin_y = 0.0;   // imp_origin ($LIMMIN; (0, 0) inside BLOCKS)
-    int16_t fill_mode = 0;                   // imp_fill_mode ($FILLMODE)
-    std::string output_base;                 // imp_output_base: base name of the drawing (8 at most)
-    std::string output_ext;                  // imp_output_ext: its extension (3 at most)
-    FILE* in = nullptr;                      // the DXF input (dxf.main_file unless a test sets it)
+    double origin_x = 0.0, origin_y = 0.0;  // imp_origin ($LIMMIN; (0, 0) inside BLOCKS)
+    int16_t fill_mode = 0;                  // imp_fill_mode ($FILLMODE)
+    std::string output_base;                // imp_output_base: base name of the drawing (8 at most)
+    std::string output_ext;                 // imp_output_ext: its extension (3 at most)
+    FILE* in = nullptr;                     // the DXF input (dxf.main_file unless a test sets it)
     // How the file's string values are coded: from $ACADVER and $DWGCODEPAGE.
     std::string acadver, code_page;
     dxf_text_coding text_coding = dxf_text_coding::ansi_1252;
-    int64_t array_records = 0;               // records that arrays and REPEAT wrote in this file
+    int64_t array_records = 0;  // records that arrays and REPEAT wrote in this file
 };
 extern imp_state imp;
 // A string value of the file in code page 437, the drawings' own.
@@ -37,21 +37,21 @@ struct tbl_name_hash {
 // Line and layer tables. Names are kept whole; they are cut only for display.
 struct tbl_ltype {
     std::string name;
-    int16_t line_type = -1;                  // 0 to 5, or -1 while not classified
+    int16_t line_type = -1;  // 0 to 5, or -1 while not classified
 };
 struct tbl_layer {
     std::string name;
-    int16_t colour = 0;                      // DXF colour number as read
+    int16_t colour = 0;  // DXF colour number as read
     int16_t line_type = 0;
-    bool frozen = false;                     // flag 1 of group 70
+    bool frozen = false;  // flag 1 of group 70
 };
-constexpr int tbl_ltype_slots = 16;          // the last one is never named: fifteen are kept
-constexpr int tbl_layer_slots = 128;         // entries 1 to 127; entry 0 is never filled
+constexpr int tbl_ltype_slots = 16;   // the last one is never named: fifteen are kept
+constexpr int tbl_layer_slots = 128;  // entries 1 to 127; entry 0 is never filled
 struct tbl_state {
     tbl_ltype ltypes[tbl_ltype_slots];
-    int16_t ltype_last = -1;                 // tbl_ltype_last
+    int16_t ltype_last = -1;  // tbl_ltype_last
     tbl_layer layers[tbl_layer_slots];
-    int16_t layer_count = 0;                 // tbl_layer_count
+    int16_t layer_count = 0;  // tbl_layer_count
     // The entry of layer "0", which every entity starts on: looked up once per table
     // (0: not looked up since the table last changed).
     int16_t zero_index = 0;
@@ -74,46 +74,47 @@ struct ent_array_rec {
 
 // One pair of the block map: a DXF block name and its symbol file's base name.
 struct ent_block_node {
-    std::string block;                       // whole DXF block name
-    std::string file;                        // symbol base name, upper case, at most 8
+    std::string block;  // whole DXF block name
+    std::string file;   // symbol base name, upper case, at most 8
 };
 
 // Entity reading: slots, REPEAT, common groups, blocks.
 struct ent_state {
-    std::vector<elem_record> slots;          // ent_slots: grows as an entity or REPEAT needs
-    int32_t slot_index = 0;                  // ent_slot_index
-    int16_t collecting = 0;                  // ent_collecting: between REPEAT and ENDREP
-    ent_array_rec array;                     // ent_array
-    int16_t no_record = 0;                   // ent_no_record
-    int16_t entity_ltype = -2;               // ent_entity_ltype: -2 = the layer's
-    bool dropped = false;                    // the current entity lies on a frozen layer
-    bool layer_seen = false;                 // the current entity gave its group 8
-    bool default_frozen = false;             // layer "0", which an entity without group 8 takes, is frozen
-    const char* entity_name = "";            // name of the entity being read
-    dxf_group group;                         // ent_group
-    int16_t in_blocks = 0;                   // ent_in_blocks
+    std::vector<elem_record> slots;  // ent_slots: grows as an entity or REPEAT needs
+    int32_t slot_index = 0;          // ent_slot_index
+    int16_t collecting = 0;          // ent_collecting: between REPEAT and ENDREP
+    ent_array_rec array;             // ent_array
+    int16_t no_record = 0;           // ent_no_record
+    int16_t entity_ltype = -2;       // ent_entity_ltype: -2 = the layer's
+    bool dropped = false;            // the current entity lies on a frozen layer
+    bool layer_seen = false;         // the current entity gave its group 8
+    bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
+    const char* entity_name = "";    // name of the entity being read
+    dxf_group group;                 // ent_group
+    int16_t in_blocks = 0;           // ent_in_blocks
     // Block map of the current file.
     std::vector<ent_block_node> block_map;
-    std::unordered_map<std::string, size_t> map_by_block;   // first entry of each block name
-    std::unordered_map<std::string, size_t> map_by_file;    // first entry of each file name, upper case
-    std::unordered_map<std::string, int64_t> map_next_number; // numbered forms tried per stem
+    std::unordered_map<std::string, size_t> map_by_block;  // first entry of each block name
+    std::unordered_map<std::string, size_t>
+        map_by_file;  // first entry of each file name, upper case
+    std::unordered_map<std::string, int64_t> map_next_number;  // numbered forms tried per stem
     bool map_can_grow = false;
-    int32_t block_count = 0;                 // ent_block_count: blocks of this BLOCKS section
+    int32_t block_count = 0;  // ent_block_count: blocks of this BLOCKS section
     // The symbol file being written (a temporary name until its ENDBLK).
     bool symbol_open = false;
-    FILE* symbol_file = nullptr;             // its stream while elem writes to it
-    std::string symbol_temp;                 // DOS path of the temporary file
-    std::string symbol_final;                // DOS path it takes at ENDBLK
-    FILE* saved_write_handle = nullptr;      // the drawing's handle, kept aside meanwhile
+    FILE* symbol_file = nullptr;         // its stream while elem writes to it
+    std::string symbol_temp;             // DOS path of the temporary file
+    std::string symbol_final;            // DOS path it takes at ENDBLK
+    FILE* saved_write_handle = nullptr;  // the drawing's handle, kept aside meanwhile
 };
 extern ent_state ent;
 
-constexpr int64_t ent_file_array_limit = 10000000; // most array records of one file
+constexpr int64_t ent_file_array_limit = 10000000;  // most array records of one file
 
 // What lives for a whole run of files.
 struct ent_run_state {
-    int32_t unknown_count = 0;               // ent_unknown_count: entities of unknown names
-    int32_t anon_count = 0;                  // anonymous symbol names made in this run
+    int32_t unknown_count = 0;  // ent_unknown_count: entities of unknown names
+    int32_t anon_count = 0;     // anonymous symbol names made in this run
     // Most records that arrays (INSERT rows and columns, REPEAT) may write in one file; past
     // it each further array is written once. Tests lower it to reach it quickly.
     int64_t file_array_limit = ent_file_array_limit;
@@ -132,14 +133,14 @@ struct pl_vertex_rec {
     double tangent = 0.0;
 };
 struct pl_state_rec {
-    bool open = false;                       // a POLYLINE head was read and its SEQEND not yet
+    bool open = false;  // a POLYLINE head was read and its SEQEND not yet
     int16_t closed = 0, curve_fit = 0;
-    int16_t mesh = 0;                        // bits 16 and 64 of the head (meshes and polyfaces)
+    int16_t mesh = 0;  // bits 16 and 64 of the head (meshes and polyfaces)
     double default_start = 0.0, default_end = 0.0;
-    int16_t counter = 0;                     // 1 after POLYLINE, 2 after the first vertex, 3 on
+    int16_t counter = 0;  // 1 after POLYLINE, 2 after the first vertex, 3 on
     double first_x = 0.0, first_y = 0.0;
     pl_vertex_rec buf[3];
-    int fill = 0, older = 1, newer = 2;      // roles of the three buffers
+    int fill = 0, older = 1, newer = 2;  // roles of the three buffers
     int16_t chain = 7;
 };
 extern pl_state_rec pl_state;

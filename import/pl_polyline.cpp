@@ -12,15 +12,16 @@ constexpr int16_t pl_vf_frame = 16;
 constexpr int16_t pl_vf_mesh = 64;
 constexpr int16_t pl_vf_face = 128;
 
-void pl_polyline()
-{
+void pl_polyline() {
     pl_state_rec& p = pl_state;
     p.open = false;
     p.closed = 0;
     p.curve_fit = 0;
     p.mesh = 0;
     p.default_start = p.default_end = 0.0;
-    p.fill = 0; p.older = 1; p.newer = 2;
+    p.fill = 0;
+    p.older = 1;
+    p.newer = 2;
     for (int16_t code; (code = ent_next_group()) != 0;) {
         switch (code) {
         case 40: p.default_start = ent.group.real; break;
@@ -36,14 +37,13 @@ void pl_polyline()
     urcgval(ent.group);
     ent.no_record = 1;
     if (ent.dropped)
-        return;           // the whole polyline lies on a frozen layer: its vertices are not drawn
+        return;  // the whole polyline lies on a frozen layer: its vertices are not drawn
     p.open = true;
     p.chain = 7;
     p.counter = 1;
 }
 
-void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
-{
+void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
     elem_record& s = ent_slot();
     s.set_type('L');
     s.put_point(elem_line_from, from.x, from.y);
@@ -52,8 +52,7 @@ void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
     s.put_int16(elem_line_width, ent_to_thousandths((from.start_width + from.end_width) / 2.0));
 }
 
-void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
-{
+void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
     double B = from.bulge;
     double b = std::fabs(B);
     double sgn = math_sign(B);
@@ -66,8 +65,7 @@ void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
     double cy = k * sgn * (mx - from.x) + my;
     double start = math_direction_deg(cx, cy, from.x, from.y);
     double end = math_direction_deg(cx, cy, to.x, to.y);
-    if (sgn == -1.0)
-        math_swap_d(&start, &end);
+    if (sgn == -1.0) math_swap_d(&start, &end);
     math_normalize_arc(&start, &end);
     elem_record& s = ent_slot();
     s.set_type('K');
@@ -79,11 +77,9 @@ void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
     s.put_double(elem_arc_radius, radius);
 }
 
-void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
-{
+void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
     elem_record& s = ent_slot();
-    if (ent.entity_ltype == -2)
-        ent.entity_ltype = ent_layer_ltype(s.layer());
+    if (ent.entity_ltype == -2) ent.entity_ltype = ent_layer_ltype(s.layer());
     s = elem_record{};
     s.set_chain(pl_state.chain);
     s.set_colour(from.colour);
@@ -93,13 +89,11 @@ void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to)
         pl_line_segment(from, to);
     else
         pl_arc_segment(from, to);
-    if (pl_state.chain < 8)
-        pl_state.chain = 8;
+    if (pl_state.chain < 8) pl_state.chain = 8;
     ++ent.slot_index;
 }
 
-void pl_vertex()
-{
+void pl_vertex() {
     pl_state_rec& p = pl_state;
     ent.entity_ltype = -2;
     pl_vertex_rec& v = p.buf[p.fill];
@@ -123,10 +117,8 @@ void pl_vertex()
     }
     urcgval(ent.group);
     ent.no_record = 1;
-    if (ent.dropped || !p.open)
-        return;
-    if ((v.flags & pl_vf_frame) || ((v.flags & pl_vf_face) && !(v.flags & pl_vf_mesh)))
-        return;
+    if (ent.dropped || !p.open) return;
+    if ((v.flags & pl_vf_frame) || ((v.flags & pl_vf_face) && !(v.flags & pl_vf_mesh))) return;
     v.x = x - imp.origin_x;
     v.y = y - imp.origin_y;
     const elem_record& s = ent_slot();
@@ -148,24 +140,19 @@ void pl_vertex()
     p.fill = former_older;
 }
 
-void pl_seqend()
-{
+void pl_seqend() {
     pl_state_rec& p = pl_state;
-    while (ent_next_group() != 0) {
-    }
+    while (ent_next_group() != 0) {}
     urcgval(ent.group);
     ent.no_record = 1;
     // A SEQEND that closes no polyline (the end of an INSERT's attributes) writes nothing.
-    if (!p.open)
-        return;
+    if (!p.open) return;
     // One on a frozen layer still ends its polyline: a later SEQEND must not draw its last
     // segment after all.
     p.open = false;
-    if (ent.dropped)
-        return;
+    if (ent.dropped) return;
     // Fewer than two vertices give no segment.
-    if (p.counter < 3)
-        return;
+    if (p.counter < 3) return;
     ent.no_record = 0;
     if (!p.closed) {
         p.chain = 9;

@@ -40,9 +40,7 @@ void dos_sync_host_cwd() {
 
 }  // namespace
 
-bool dos_drive_valid(int drive) {
-    return drive >= 1 && drive <= 26 && !dos.host[drive].empty();
-}
+bool dos_drive_valid(int drive) { return drive >= 1 && drive <= 26 && !dos.host[drive].empty(); }
 
 bool dos_map_drive(int drive, const std::string& host_dir) {
     if (drive < 1 || drive > 26) return false;
@@ -76,11 +74,14 @@ std::string dos_drives_init() {
             i = j + 1;
             if (item.empty()) continue;
             int letter = static_cast<unsigned char>(item[0]);
-            int drive = (letter >= 'a' && letter <= 'z') ? letter - 'a' + 1
-                        : (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
+            int drive = (letter >= 'a' && letter <= 'z')   ? letter - 'a' + 1
+                        : (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1
+                                                           : 0;
             bool ok = drive != 0 && item.size() > 2 && item[1] == '=' && item[2] == '/' &&
                       dos_map_drive(drive, item.substr(2));
-            if (!ok) problems += "PV_DRIVES: entry \"" + item + "\" is not a letter and an existing absolute directory\n";
+            if (!ok)
+                problems += "PV_DRIVES: entry \"" + item +
+                            "\" is not a letter and an existing absolute directory\n";
         }
     }
     char buf[PATH_MAX];
@@ -133,7 +134,8 @@ int16_t dos_chdir(const char* dos_path) {
     std::string dir;
     for (const auto& c : p.comps) dir += (dir.empty() ? "" : "\\") + c;
     // The directory itself must fit DOS's directory buffer, not only the path.
-    if (dir.size() + 1 > static_cast<size_t>(dos_max_dir)) return dos.last_error = dos_err_path_not_found;
+    if (dir.size() + 1 > static_cast<size_t>(dos_max_dir))
+        return dos.last_error = dos_err_path_not_found;
     if (!dos_drive_gate(p.drive)) return dos.last_error;
     std::string host;
     if (int16_t e = dos_host_dir(p, p.comps.size(), host)) return dos.last_error = e;

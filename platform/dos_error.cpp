@@ -60,9 +60,11 @@ void dos_fail_drive(int drive, bool fail) {
 }
 
 void dos_fill_drive(int drive, int64_t bytes) {
-    if (drive >= 1 && drive <= 26) dos.write_room[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
+    if (drive >= 1 && drive <= 26)
+        dos.write_room[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
 }
 
 void dos_fix_free_bytes(int drive, int64_t bytes) {
-    if (drive >= 1 && drive <= 26) dos.free_fixed[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
+    if (drive >= 1 && drive <= 26)
+        dos.free_fixed[drive] = bytes < 0 || bytes == INT64_MAX ? 0 : bytes + 1;
 }

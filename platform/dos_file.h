@@ -51,24 +51,25 @@ struct dos_dir_index {
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec ctime {};
-    std::unordered_map<std::string, std::vector<std::string>> names;   // folded -> host names
+    std::unordered_map<std::string, std::vector<std::string>> names;  // folded -> host names
 };
 
 // The module state: drive table, current directories, last error, critical-error handler,
 // the directory index.
 // Tests reset it with `dos = {};` (C: is then the host root again, at its root directory).
 struct dos_state {
-    std::array<std::string, 27> host{"", "", "", "/"};   // host directory of drives 1..26 (C: the
-                                                          // host root); empty = unmapped
-    std::array<std::string, 27> cwd{};    // current directory per drive: "HOME\ANNA", "" = root
-    std::array<bool, 27> failing{};       // drives made to fail on purpose (tests)
-    std::array<int64_t, 27> write_room{}; // tests: bytes writes may still add, plus 1; 0 = no limit
-    std::array<int64_t, 27> free_fixed{}; // tests: free bytes a drive reports, plus 1; 0 = real
-    int drive = 3;                        // current drive, 1-based
+    std::array<std::string, 27> host{"", "", "", "/"};  // host directory of drives 1..26 (C: the
+                                                        // host root); empty = unmapped
+    std::array<std::string, 27> cwd{};  // current directory per drive: "HOME\ANNA", "" = root
+    std::array<bool, 27> failing{};     // drives made to fail on purpose (tests)
+    std::array<int64_t, 27>
+        write_room{};  // tests: bytes writes may still add, plus 1; 0 = no limit
+    std::array<int64_t, 27> free_fixed{};  // tests: free bytes a drive reports, plus 1; 0 = real
+    int drive = 3;                         // current drive, 1-based
     int16_t last_error = 0;
     dos_critical_handler critical = nullptr;
-    std::unordered_map<std::string, dos_dir_index> index;   // by host directory
-    int32_t dir_reads = 0;   // host directories read whole (index and listings), for tests
+    std::unordered_map<std::string, dos_dir_index> index;  // by host directory
+    int32_t dir_reads = 0;  // host directories read whole (index and listings), for tests
 };
 extern dos_state dos;
 
@@ -99,7 +100,7 @@ bool dos_map_drive(int drive, const std::string& host_dir);
 // letter is free or the directory is missing.
 int dos_map_free_drive(const std::string& host_dir);
 bool dos_drive_valid(int drive);
-int dos_get_drive();                             // current drive, 1-based
+int dos_get_drive();  // current drive, 1-based
 int16_t dos_set_drive(int drive);
 // Current directory of a drive (0 = current drive) as DOS function 47h gives it: no drive, no
 // leading and no trailing backslash ("HOME\ANNA"; "" for the root).
@@ -133,7 +134,7 @@ int16_t dos_full_path(const char* dos_path, std::string& out);
 // In text mode a position from ftell while reading is not a file offset (the CRs taken out of
 // the read-ahead are not counted); seeks to the start or the end, and binary mode, are exact.
 FILE* dos_fopen(const char* dos_path, const char* mode);
-int dos_fclose(FILE* f);   // 0, or EOF when the close or an earlier read or write failed
+int dos_fclose(FILE* f);  // 0, or EOF when the close or an earlier read or write failed
 
 // The raw path of the DXF reader and writer, which do the text-mode conversion themselves.
 // A stream's serial number (unique per stream opened; 0 for a stream that dos_fopen did not
@@ -163,17 +164,36 @@ public:
     dos_file(const dos_file&) = delete;
     dos_file& operator=(const dos_file&) = delete;
     dos_file(dos_file&& o) noexcept : f_(o.f_) { o.f_ = nullptr; }
-    dos_file& operator=(dos_file&& o) noexcept { if (this != &o) { close(); f_ = o.f_; o.f_ = nullptr; } return *this; }
+    dos_file& operator=(dos_file&& o) noexcept {
+        if (this != &o) {
+            close();
+            f_ = o.f_;
+            o.f_ = nullptr;
+        }
+        return *this;
+    }
     ~dos_file() { close(); }
     FILE* get() const { return f_; }
     explicit operator bool() const { return f_ != nullptr; }
-    int close() { int r = 0; if (f_) { r = dos_fclose(f_); f_ = nullptr; } return r; }
-    FILE* release() { FILE* f = f_; f_ = nullptr; return f; }
+    int close() {
+        int r = 0;
+        if (f_) {
+            r = dos_fclose(f_);
+            f_ = nullptr;
+        }
+        return r;
+    }
+    FILE* release() {
+        FILE* f = f_;
+        f_ = nullptr;
+        return f;
+    }
+
 private:
     FILE* f_ = nullptr;
 };
 
-int16_t dos_rename(const char* from, const char* to);   // never replaces an existing target
+int16_t dos_rename(const char* from, const char* to);  // never replaces an existing target
 // Commits a finished output: renames `from` over `to` in one step (atomic on one file system),
 // so that readers see either the old file or the new one, never none. Both on one drive; the
 // target must not be a directory, a device or a file without write permission. Only for giving
@@ -183,7 +203,7 @@ int16_t dos_replace(const char* from, const char* to);
 // stem with the extension "$$$", or "$00" to "$99" when that exists. Created exclusively and
 // never through a symbolic link. The temporary DOS path goes to `temp_out`. Null on failure.
 FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_out);
-int16_t dos_delete(const char* dos_path);               // refuses a file without write permission
+int16_t dos_delete(const char* dos_path);  // refuses a file without write permission
 int16_t dos_mkdir(const char* dos_path);
 int16_t dos_rmdir(const char* dos_path);
 // access(): mode 0 exists, 2 writable, 4 readable, 6 both; 0 when allowed, else -1.
@@ -204,14 +224,14 @@ constexpr uint8_t dos_attr_archive = 0x20;
 
 // One entry of a listing, as DOS's find record holds it.
 struct dos_find_entry {
-    char name[13] = {};       // "NAME.EXT", upper case, terminated
+    char name[13] = {};  // "NAME.EXT", upper case, terminated
     uint8_t attrib = 0;
-    uint16_t time = 0;        // DOS time word of the local modification time
-    uint16_t date = 0;        // DOS date word
+    uint16_t time = 0;  // DOS time word of the local modification time
+    uint16_t date = 0;  // DOS date word
     int32_t size = 0;
 };
 
-struct dos_find : dos_find_entry {   // the fields of the last match
+struct dos_find : dos_find_entry {  // the fields of the last match
     // Search state: the matching entries of the listing, sorted by name, taken at find first.
     size_t next = 0;
     std::vector<dos_find_entry> entries;

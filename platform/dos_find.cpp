@@ -18,11 +18,15 @@ struct dos_found {
 void dos_fill_entry(dos_find_entry& e, const std::string& name, const std::string& host,
                     const struct stat& st) {
     std::snprintf(e.name, sizeof e.name, "%s", name.c_str());
-    if (S_ISDIR(st.st_mode)) e.attrib = dos_attr_directory;
-    else e.attrib = dos_host_writable(host, st) ? dos_attr_archive : dos_attr_readonly;
+    if (S_ISDIR(st.st_mode))
+        e.attrib = dos_attr_directory;
+    else
+        e.attrib = dos_host_writable(host, st) ? dos_attr_archive : dos_attr_readonly;
     e.time = dos_time_word(st.st_mtime);
     e.date = dos_date_word(st.st_mtime);
-    e.size = S_ISDIR(st.st_mode) ? 0 : st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+    e.size = S_ISDIR(st.st_mode)      ? 0
+             : st.st_size > INT32_MAX ? INT32_MAX
+                                      : static_cast<int32_t>(st.st_size);
 }
 
 bool dos_template_match(const std::string& pattern, const std::string& name) {
@@ -62,7 +66,7 @@ std::string dos_template(const char* name) {
     std::string ext = dot == std::string::npos ? std::string() : s.substr(dot + 1);
     auto fill = [&](const std::string& part, size_t at, size_t width) {
         for (size_t i = 0; i < width && i < part.size(); ++i) {
-            if (part[i] == '*') {   // the rest of the field matches anything
+            if (part[i] == '*') {  // the rest of the field matches anything
                 for (size_t k = i; k < width; ++k) t[at + k] = '?';
                 return;
             }
@@ -81,7 +85,7 @@ bool dos_match(const char* pattern, const char* name) {
 uint16_t dos_date_word(int64_t unix_time) {
     time_t t = static_cast<time_t>(unix_time);
     struct tm tm {};
-    if (!localtime_r(&t, &tm) || tm.tm_year < 80) return (0 << 9) | (1 << 5) | 1;   // 1.1.1980
+    if (!localtime_r(&t, &tm) || tm.tm_year < 80) return (0 << 9) | (1 << 5) | 1;  // 1.1.1980
     if (tm.tm_year > 207) return (127 << 9) | (12 << 5) | 31;
     return static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
 }
@@ -116,7 +120,8 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
     ++dos.dir_reads;
     bool want_dirs = (attrib & dos_attr_directory) != 0;
     std::vector<dos_found> found;
-    auto consider = [&](const std::string& host_name, const std::string& dos_name, const std::string& full) {
+    auto consider = [&](const std::string& host_name, const std::string& dos_name,
+                        const std::string& full) {
         struct stat st;
         if (stat(full.c_str(), &st) != 0) return;
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
@@ -147,12 +152,14 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
     // would open stands: the exact spelling, else the smallest in byte order.
     std::sort(found.begin(), found.end(), [](const dos_found& a, const dos_found& b) {
         if (a.dos_name != b.dos_name) return a.dos_name < b.dos_name;
-        bool ax = a.host_name == dos_host_spelling(a.dos_name), bx = b.host_name == dos_host_spelling(b.dos_name);
+        bool ax = a.host_name == dos_host_spelling(a.dos_name),
+             bx = b.host_name == dos_host_spelling(b.dos_name);
         if (ax != bx) return ax;
         return a.host_name < b.host_name;
     });
     for (size_t i = 0; i < found.size(); ++i)
-        if (i == 0 || found[i].dos_name != found[i - 1].dos_name) f.entries.push_back(found[i].entry);
+        if (i == 0 || found[i].dos_name != found[i - 1].dos_name)
+            f.entries.push_back(found[i].entry);
     return dos_find_next(f);
 }
 

@@ -70,8 +70,10 @@ bool dos_host_parent(const std::string& path, std::string& dir, std::string& nam
 std::string dos_host_spelling(const std::string& dos_name) {
     std::string out;
     for (unsigned char c : dos_name) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else pf_utf8_append(out, pf_cp437_to_unicode(c));
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            pf_utf8_append(out, pf_cp437_to_unicode(c));
     }
     return out;
 }
@@ -103,8 +105,9 @@ bool dos_host_lookup(const std::string& dir_host, const std::string& name, std::
     dos_dir_index now;
     if (!dos_dir_stamp(dir_host, now)) return false;
     auto it = dos.index.find(dir_host);
-    dos_dir_index* x = it != dos.index.end() && dos_index_current(it->second, now) ? &it->second
-                                                                                  : dos_index_build(dir_host, now);
+    dos_dir_index* x = it != dos.index.end() && dos_index_current(it->second, now)
+                           ? &it->second
+                           : dos_index_build(dir_host, now);
     if (!x) return false;
     auto n = x->names.find(dos_fold(name));
     if (n == x->names.end() || n->second.empty()) return false;

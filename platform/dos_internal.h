@@ -48,6 +48,6 @@ struct dos_temp_state {
         char host[PATH_MAX];
         volatile sig_atomic_t used;
     } slots[8];
-    struct sigaction before[4];   // what SIGHUP, SIGINT, SIGQUIT, SIGTERM did before the handler
+    struct sigaction before[4];  // what SIGHUP, SIGINT, SIGQUIT, SIGTERM did before the handler
 };
 extern dos_temp_state dos_temps;

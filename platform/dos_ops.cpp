@@ -15,7 +15,8 @@ dos_temp_state dos_temps;
 namespace {
 
 constexpr int dos_temp_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-static_assert(std::size(dos_temp_signals) == sizeof(dos_temp_state::before) / sizeof(dos_temp_state::before[0]));
+static_assert(std::size(dos_temp_signals) ==
+              sizeof(dos_temp_state::before) / sizeof(dos_temp_state::before[0]));
 
 // A terminating signal: the temporaries of unfinished outputs go (unlink only, which a
 // signal handler may call), then the signal's earlier action runs (the terminal's restore,
@@ -34,7 +35,8 @@ void dos_temp_take_signals() {
     for (size_t i = 0; i < std::size(dos_temp_signals); ++i) {
         struct sigaction now {};
         if (sigaction(dos_temp_signals[i], nullptr, &now) != 0) continue;
-        if (!(now.sa_flags & SA_SIGINFO) && (now.sa_handler == dos_temp_on_signal || now.sa_handler == SIG_IGN))
+        if (!(now.sa_flags & SA_SIGINFO) &&
+            (now.sa_handler == dos_temp_on_signal || now.sa_handler == SIG_IGN))
             continue;
         dos_temps.before[i] = now;
         struct sigaction act {};
@@ -47,7 +49,9 @@ void dos_temp_take_signals() {
 
 void dos_temp_note(const std::string& dos_path) {
     std::string host;
-    if (dos_resolve(dos_path.c_str(), host, false) != 0 || host.size() >= sizeof(dos_temps.slots[0].host)) return;
+    if (dos_resolve(dos_path.c_str(), host, false) != 0 ||
+        host.size() >= sizeof(dos_temps.slots[0].host))
+        return;
     for (dos_temp_state::slot& t : dos_temps.slots) {
         if (t.used) continue;
         std::memcpy(t.host, host.c_str(), host.size() + 1);
@@ -88,7 +92,8 @@ int16_t dos_index_moved(const std::string& src, const std::string& dst, int16_t 
 
 // The two host paths of a rename or replace: no devices, one drive, the source existing.
 // The directory index of both sides is checked before the move.
-int16_t dos_move_paths(const char* from, const char* to, std::string& src, std::string& dst, int& drive) {
+int16_t dos_move_paths(const char* from, const char* to, std::string& src, std::string& dst,
+                       int& drive) {
     if (!from || !to) return dos.last_error = dos_err_path_not_found;
     if (dos_is_device(from) || dos_is_device(to)) return dos.last_error = dos_err_access_denied;
     drive = dos_path_drive(from);
@@ -109,20 +114,22 @@ int16_t dos_rename(const char* from, const char* to) {
     struct stat st;
     if (lstat(dst.c_str(), &st) == 0) return dos.last_error = dos_err_access_denied;
     return dos_index_moved(src, dst, dos_host_call(drive, true, [&] {
-        int r = renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
-        if (r != 0 && errno == EINVAL) {
-            // A file system without the no-replace flag: a hard link refuses an existing target too.
-            struct stat s;
-            if (lstat(src.c_str(), &s) == 0 && S_ISREG(s.st_mode) && link(src.c_str(), dst.c_str()) == 0) {
-                r = unlink(src.c_str());
-                if (r != 0) unlink(dst.c_str());
-            } else {
-                errno = EINVAL;
-            }
-        }
-        if (r != 0 && errno == EEXIST) errno = EACCES;
-        return r;
-    }));
+                               int r = renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(),
+                                                 RENAME_NOREPLACE);
+                               if (r != 0 && errno == EINVAL) {
+                                   // A file system without the no-replace flag: a hard link refuses an existing target too.
+                                   struct stat s;
+                                   if (lstat(src.c_str(), &s) == 0 && S_ISREG(s.st_mode) &&
+                                       link(src.c_str(), dst.c_str()) == 0) {
+                                       r = unlink(src.c_str());
+                                       if (r != 0) unlink(dst.c_str());
+                                   } else {
+                                       errno = EINVAL;
+                                   }
+                               }
+                               if (r != 0 && errno == EEXIST) errno = EACCES;
+                               return r;
+                           }));
 }
 
 int16_t dos_replace(const char* from, const char* to) {
@@ -130,11 +137,13 @@ int16_t dos_replace(const char* from, const char* to) {
     int drive;
     if (int16_t e = dos_move_paths(from, to, src, dst, drive)) return e;
     struct stat st;
-    if (lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dos.last_error = dos_err_access_denied;
+    if (lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return dos.last_error = dos_err_access_denied;
     if (lstat(dst.c_str(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !dos_host_writable(dst, st))))
         return dos.last_error = dos_err_access_denied;
-    const int16_t e = dos_index_moved(src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
+    const int16_t e = dos_index_moved(
+        src, dst, dos_host_call(drive, true, [&] { return ::rename(src.c_str(), dst.c_str()); }));
     if (e == dos_ok) dos_temp_forget(src);
     return e;
 }
@@ -152,8 +161,10 @@ FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_
     std::string xmode = std::string(mode) + "x";
     for (int i = -1; i < 100; ++i) {
         char ext[8];
-        if (i < 0) std::snprintf(ext, sizeof ext, ".$$$");
-        else std::snprintf(ext, sizeof ext, ".$%02d", i);
+        if (i < 0)
+            std::snprintf(ext, sizeof ext, ".$$$");
+        else
+            std::snprintf(ext, sizeof ext, ".$%02d", i);
         std::string cand = base + ext;
         FILE* f = dos_fopen(cand.c_str(), xmode.c_str());
         if (f) {
@@ -161,7 +172,8 @@ FILE* dos_open_temp(const char* final_path, const char* mode, std::string& temp_
             dos_temp_note(cand);
             return f;
         }
-        if (dos.last_error != dos_err_file_exists && dos.last_error != dos_err_access_denied) return nullptr;
+        if (dos.last_error != dos_err_file_exists && dos.last_error != dos_err_access_denied)
+            return nullptr;
     }
     return nullptr;
 }
@@ -173,7 +185,8 @@ int16_t dos_delete(const char* dos_path) {
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return dos.last_error = dos_err_file_not_found;
     if (S_ISDIR(st.st_mode)) return dos.last_error = dos_err_access_denied;
-    if (S_ISREG(st.st_mode) && !dos_host_writable(host, st)) return dos.last_error = dos_err_access_denied;
+    if (S_ISREG(st.st_mode) && !dos_host_writable(host, st))
+        return dos.last_error = dos_err_access_denied;
     dos_index_check(host);
     int16_t e = dos_host_call(dos_path_drive(dos_path), true, [&] { return unlink(host.c_str()); });
     if (e == dos_ok) {
@@ -188,7 +201,8 @@ int16_t dos_mkdir(const char* dos_path) {
     if (!dos_path || dos_is_device(dos_path)) return dos.last_error = dos_err_access_denied;
     if (int16_t e = dos_resolve(dos_path, host, false)) return e;
     dos_index_check(host);
-    int16_t e = dos_host_call(dos_path_drive(dos_path), true, [&] { return mkdir(host.c_str(), 0777); });
+    int16_t e =
+        dos_host_call(dos_path_drive(dos_path), true, [&] { return mkdir(host.c_str(), 0777); });
     if (e == dos_ok) dos_index_note(host, true);
     return e;
 }
@@ -196,7 +210,8 @@ int16_t dos_mkdir(const char* dos_path) {
 int16_t dos_rmdir(const char* dos_path) {
     std::string host;
     if (!dos_path) return dos.last_error = dos_err_path_not_found;
-    if (int16_t e = dos_resolve(dos_path, host, true)) return dos.last_error = (e == dos_err_file_not_found ? int16_t(dos_err_path_not_found) : e);
+    if (int16_t e = dos_resolve(dos_path, host, true))
+        return dos.last_error = (e == dos_err_file_not_found ? int16_t(dos_err_path_not_found) : e);
     // DOS refuses to remove a drive's current directory.
     std::string full, cwd;
     int drive = dos_path_drive(dos_path);
@@ -219,7 +234,8 @@ int dos_access(const char* dos_path, int mode) {
         dos.last_error = dos_error_from_errno(errno);
         return -1;
     }
-    if ((mode & 2) && !(S_ISREG(st.st_mode) && dos_host_writable(host, st)) && !S_ISDIR(st.st_mode)) {
+    if ((mode & 2) && !(S_ISREG(st.st_mode) && dos_host_writable(host, st)) &&
+        !S_ISDIR(st.st_mode)) {
         dos.last_error = dos_err_access_denied;
         return -1;
     }
@@ -244,7 +260,8 @@ int64_t dos_free_bytes(int drive) {
         return -1;
     }
     unsigned long long bytes = static_cast<unsigned long long>(sv.f_bavail) * sv.f_frsize;
-    return bytes > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+    return bytes > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX
+                                                              : static_cast<int64_t>(bytes);
 }
 
 int32_t dos_free_space(int drive) {

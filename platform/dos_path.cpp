@@ -7,9 +7,7 @@
 
 namespace {
 
-bool dos_bad_char(unsigned char c) {
-    return c < 0x20 || std::strchr("\"*?<>|:", c) != nullptr;
-}
+bool dos_bad_char(unsigned char c) { return c < 0x20 || std::strchr("\"*?<>|:", c) != nullptr; }
 
 // Lexical normalisation of an absolute host path into its components.
 std::vector<std::string> dos_host_components(const std::string& path) {
@@ -82,7 +80,7 @@ int16_t dos_parse(const char* dos_path, dos_parsed& out) {
     auto take = [&]() -> bool {
         if (comp.empty() || comp == ".") return true;
         if (comp == "..") {
-            if (!out.comps.empty()) out.comps.pop_back();   // stops at the drive root
+            if (!out.comps.empty()) out.comps.pop_back();  // stops at the drive root
             return true;
         }
         // DOS drops trailing dots: "OUT." names OUT.
@@ -124,7 +122,8 @@ int16_t dos_host_dir(const dos_parsed& p, size_t n, std::string& host_out) {
     std::string host = dos.host[p.drive];
     for (size_t i = 0; i < n && i < p.comps.size(); ++i) {
         std::string found;
-        if (!dos_host_lookup(host, dos_host_spelling(p.comps[i]), found)) return dos_err_path_not_found;
+        if (!dos_host_lookup(host, dos_host_spelling(p.comps[i]), found))
+            return dos_err_path_not_found;
         host = dos_host_join(host, found);
         struct stat st;
         if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dos_err_path_not_found;
@@ -204,7 +203,9 @@ std::string dos_from_host(const std::string& host_path) {
         out += dos_upper(name);
         if (i + 1 < comps.size()) dir_len += name.size() + (i > best_len ? 1 : 0);
     }
-    if (out.size() > static_cast<size_t>(dos_max_path) || dir_len > static_cast<size_t>(dos_max_dir)) return {};
+    if (out.size() > static_cast<size_t>(dos_max_path) ||
+        dir_len > static_cast<size_t>(dos_max_dir))
+        return {};
     return out;
 }
 

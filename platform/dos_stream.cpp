@@ -27,15 +27,16 @@ dos_stream_state dos_streams;
 
 // One open stream: the host descriptor (or a sink) and the text-mode conversion state.
 struct dos_cookie {
-    uint64_t serial = 0;        // unique per stream opened, so a reused FILE* is never taken for an old one
+    uint64_t serial =
+        0;  // unique per stream opened, so a reused FILE* is never taken for an old one
     int fd = -1;
     bool text = false;
     dos_sink sink = dos_sink::none;
-    int drive = 0;              // for the critical-error handler; 0 for devices
-    bool ctrl_z = false;        // a text read met Ctrl-Z: the file ends there
-    std::unique_ptr<char[]> raw;    // text read: raw bytes not yet converted
+    int drive = 0;                // for the critical-error handler; 0 for devices
+    bool ctrl_z = false;          // a text read met Ctrl-Z: the file ends there
+    std::unique_ptr<char[]> raw;  // text read: raw bytes not yet converted
     size_t raw_pos = 0, raw_len = 0;
-    std::unique_ptr<char[]> out;    // text write: converted bytes
+    std::unique_ptr<char[]> out;  // text write: converted bytes
     std::unique_ptr<char[]> stdio_buf;
 };
 
@@ -44,7 +45,9 @@ bool dos_write_all(dos_cookie* c, const char* p, size_t n) {
     while (n > 0) {
         // A drive that tests fill up takes only what room it has left; then it is full.
         size_t take = n;
-        int64_t* room = c->drive >= 1 && c->drive <= 26 && dos.write_room[c->drive] > 0 ? &dos.write_room[c->drive] : nullptr;
+        int64_t* room = c->drive >= 1 && c->drive <= 26 && dos.write_room[c->drive] > 0
+                            ? &dos.write_room[c->drive]
+                            : nullptr;
         if (room && static_cast<int64_t>(take) > *room - 1) take = static_cast<size_t>(*room - 1);
         ssize_t w = take > 0 ? ::write(c->fd, p, take) : (errno = ENOSPC, -1);
         if (w > 0 && room) *room -= w;
@@ -126,7 +129,7 @@ ssize_t dos_text_read(dos_cookie* c, char* buf, size_t size) {
                 p += p[1] == '\n' ? 2 : 1;
                 continue;
             }
-            if (c->ctrl_z) {   // a CR just before the Ctrl-Z stays a CR
+            if (c->ctrl_z) {  // a CR just before the Ctrl-Z stays a CR
                 buf[done++] = '\r';
                 ++p;
                 continue;
@@ -137,7 +140,7 @@ ssize_t dos_text_read(dos_cookie* c, char* buf, size_t size) {
             c->raw_len = 1;
             ssize_t r = dos_refill(c, 1);
             if (r < 0) return done ? static_cast<ssize_t>(done) : -1;
-            if (r == 0) {   // the file ends with a lone CR
+            if (r == 0) {  // the file ends with a lone CR
                 buf[done++] = '\r';
                 c->raw_pos = c->raw_len = 0;
                 return static_cast<ssize_t>(done);
@@ -247,7 +250,8 @@ dos_open_mode dos_parse_mode(const char* mode) {
     case 'a': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: return m;
     }
-    if (mode[0] == 'w' && std::strchr(mode, 'x')) m.flags = (m.flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
+    if (mode[0] == 'w' && std::strchr(mode, 'x'))
+        m.flags = (m.flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
     m.reading = mode[0] == 'r' || plus;
     m.writing = mode[0] != 'r' || plus;
     m.ok = true;
@@ -291,8 +295,8 @@ std::string dos_device_name(const char* dos_path) {
     size_t dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    static constexpr const char* devices[] = {"CON", "AUX", "NUL", "PRN", "LPT1", "LPT2", "LPT3",
-                                              "COM1", "COM2", "COM3", "COM4"};
+    static constexpr const char* devices[] = {"CON",  "AUX",  "NUL",  "PRN",  "LPT1", "LPT2",
+                                              "LPT3", "COM1", "COM2", "COM3", "COM4"};
     for (const char* d : devices)
         if (name == d) return name;
     return {};
@@ -416,7 +420,8 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         char last = 0;
         int rfd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (rfd >= 0) {
-            if (pread(rfd, &last, 1, st.st_size - 1) == 1 && last == 26) (void)ftruncate(fd, st.st_size - 1);
+            if (pread(rfd, &last, 1, st.st_size - 1) == 1 && last == 26)
+                (void)ftruncate(fd, st.st_size - 1);
             ::close(rfd);
         }
     }

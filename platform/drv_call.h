@@ -15,12 +15,12 @@ struct drv_far {
 // back in out[0..2], a far pointer result in out_ptr. The caller presets out[] and out_ptr;
 // a driver leaves what it does not answer untouched.
 struct drv_call {
-    int16_t fn = 0;            // function number
-    int16_t w[8] = {};         // argument words (bytes widened), in the order of the function's table
-    const char* text = nullptr; // far text argument
-    void* buf = nullptr;       // far buffer argument
-    int16_t out[3] = {};       // second, third and fourth result words
-    void* out_ptr = nullptr;   // far pointer result
+    int16_t fn = 0;     // function number
+    int16_t w[8] = {};  // argument words (bytes widened), in the order of the function's table
+    const char* text = nullptr;  // far text argument
+    void* buf = nullptr;         // far buffer argument
+    int16_t out[3] = {};         // second, third and fourth result words
+    void* out_ptr = nullptr;     // far pointer result
 };
 
 // A driver entry point: a function over a call record returning the result word.

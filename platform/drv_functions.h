@@ -7,7 +7,7 @@
 
 // Every driver.
 namespace drv_fn {
-constexpr int16_t open = 0x00;      // presence reply (graphics: A5h and the level)
+constexpr int16_t open = 0x00;  // presence reply (graphics: A5h and the level)
 constexpr int16_t close = 0x01;
 constexpr int16_t init = 0x02;
 }  // namespace drv_fn
@@ -66,6 +66,6 @@ constexpr int16_t get_text_cursor = 0x2B;
 constexpr int16_t set_text_cursor = 0x2C;
 constexpr int16_t text_cursor_shape = 0x2D;
 constexpr int16_t image = 0x2E;
-constexpr int16_t forward_dg = 0x46;    // a digitizer call forwarded through the graphics driver
-constexpr int16_t link_dg = 0x47;       // the digitizer's entry handed to the graphics driver
+constexpr int16_t forward_dg = 0x46;  // a digitizer call forwarded through the graphics driver
+constexpr int16_t link_dg = 0x47;     // the digitizer's entry handed to the graphics driver
 }  // namespace gd_fn

@@ -7,12 +7,12 @@
 
 namespace key {
 
-constexpr int16_t extended = 1000;   // extended key = extended + scan code
+constexpr int16_t extended = 1000;  // extended key = extended + scan code
 
 // ASCII control keys.
 constexpr int16_t ctrl_a = 1;
 constexpr int16_t ctrl_b = 2;
-constexpr int16_t ctrl_c = 3;          // also Ctrl-C in the terminal (no signal)
+constexpr int16_t ctrl_c = 3;  // also Ctrl-C in the terminal (no signal)
 constexpr int16_t backspace = 8;
 constexpr int16_t tab = 9;
 constexpr int16_t ctrl_k = 11;
@@ -23,7 +23,7 @@ constexpr int16_t ctrl_y = 25;
 constexpr int16_t ctrl_z = 26;
 constexpr int16_t esc = 27;
 constexpr int16_t space = 32;
-constexpr int16_t del_char = 127;      // what most terminals send for Backspace
+constexpr int16_t del_char = 127;  // what most terminals send for Backspace
 
 // Extended keys.
 constexpr int16_t f1 = 1059;
@@ -46,7 +46,7 @@ constexpr int16_t down = 1080;
 constexpr int16_t pgdn = 1081;
 constexpr int16_t ins = 1082;
 constexpr int16_t del = 1083;
-constexpr int16_t shift_f1 = 1084;     // the help key
+constexpr int16_t shift_f1 = 1084;  // the help key
 constexpr int16_t shift_f2 = 1085;
 constexpr int16_t shift_f10 = 1093;
 constexpr int16_t ctrl_left = 1115;

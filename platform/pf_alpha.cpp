@@ -9,11 +9,15 @@ pf_alpha_state pf_alpha;
 
 namespace {
 
-bool on_screen(int row, int col) { return row >= 1 && row <= pf_rows && col >= 1 && col <= pf_cols; }
+bool on_screen(int row, int col) {
+    return row >= 1 && row <= pf_rows && col >= 1 && col <= pf_cols;
+}
 
 // Callers draw rectangles that reach past the screen edge (window shadows, clamped boxes):
 // the parts outside are dropped, never written.
-pf_cell* cell_at(int row, int col) { return on_screen(row, col) ? &pf_alpha.cells[row - 1][col - 1] : nullptr; }
+pf_cell* cell_at(int row, int col) {
+    return on_screen(row, col) ? &pf_alpha.cells[row - 1][col - 1] : nullptr;
+}
 
 void mark(int row) {
     ++pf_alpha.changes;
@@ -21,14 +25,15 @@ void mark(int row) {
 }
 
 // Frame characters: top-left, top, top-right, side, bottom-left, bottom-right.
-struct frame_chars { uint8_t tl, h, tr, v, bl, br; };
+struct frame_chars {
+    uint8_t tl, h, tr, v, bl, br;
+};
 constexpr frame_chars frame_styles[] = {
-    {' ', ' ', ' ', ' ', ' ', ' '},
-    {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9},   // single line
-    {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC},   // double line
-    {0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},   // double across, single down
-    {0xD6, 0xC4, 0xB7, 0xBA, 0xD3, 0xBD},   // single across, double down
-    {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB},   // solid block
+    {' ', ' ', ' ', ' ', ' ', ' '},       {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9},  // single line
+    {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC},                                        // double line
+    {0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},  // double across, single down
+    {0xD6, 0xC4, 0xB7, 0xBA, 0xD3, 0xBD},  // single across, double down
+    {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB},  // solid block
 };
 
 }  // namespace
@@ -72,7 +77,8 @@ void pf_alpha_swap_rect(int row, int col, int rows, int cols, uint8_t* buf) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             pf_cell* p = cell_at(row + r, col + c);
-            if (!p) continue;   // off-screen cells keep their buffer bytes, so a second swap restores both
+            if (!p)
+                continue;  // off-screen cells keep their buffer bytes, so a second swap restores both
             uint8_t* b = buf + 2 * (r * cols + c);
             pf_cell old = *p;
             p->ch = b[0];
@@ -106,7 +112,7 @@ void pf_alpha_fill_rect(int row, int col, int rows, int cols, uint8_t ch, uint8_
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c)
             if (pf_cell* p = cell_at(r, c)) {
-                if (ch != 0) p->ch = ch;   // character 0 recolours and keeps the text
+                if (ch != 0) p->ch = ch;  // character 0 recolours and keeps the text
                 p->attr = attr;
                 mark(r);
             }
@@ -134,7 +140,8 @@ void pf_alpha_frame(int row, int col, int rows, int cols, int style, uint8_t att
 void pf_alpha_write_str(int row, int col, uint8_t attr, const char* text) {
     if (!text) return;
     // The text runs on along the row and stops at the screen's right edge.
-    for (int c = col; *text && c <= pf_cols; ++c, ++text) pf_alpha_put(row, c, uint8_t(*text), attr);
+    for (int c = col; *text && c <= pf_cols; ++c, ++text)
+        pf_alpha_put(row, c, uint8_t(*text), attr);
 }
 
 int16_t pf_alpha_read_cell(int row, int col) {
@@ -151,7 +158,8 @@ std::string pf_alpha_row_text(int row) {
 std::string pf_alpha_dump_text() {
     std::string s;
     for (int r = 1; r <= pf_rows; ++r) {
-        for (int c = 1; c <= pf_cols; ++c) pf_utf8_append(s, pf_cp437_to_unicode(pf_alpha_cell(r, c).ch));
+        for (int c = 1; c <= pf_cols; ++c)
+            pf_utf8_append(s, pf_cp437_to_unicode(pf_alpha_cell(r, c).ch));
         s += '\n';
     }
     return s;
@@ -173,13 +181,10 @@ std::string pf_alpha_dump_attrs() {
 
 int16_t pf_alpha_entry(void*, drv_call& k) {
     const int16_t* w = k.w;
-    auto b = [&](int i) { return int(uint8_t(w[i])); };   // byte arguments
+    auto b = [&](int i) { return int(uint8_t(w[i])); };  // byte arguments
     switch (k.fn) {
-    case drv_fn::open:
-        pf_screen_start();
-        return 0;
-    case drv_fn::close:
-        return 0;
+    case drv_fn::open: pf_screen_start(); return 0;
+    case drv_fn::close: return 0;
     case drv_fn::init:
         pf_screen_start();
         pf_alpha.initialised = true;
@@ -190,10 +195,18 @@ int16_t pf_alpha_entry(void*, drv_call& k) {
         return 0;
     case ad_fn::set_cursor: pf_alpha_set_cursor(b(0), b(1)); return 0;
     case ad_fn::cursor_shape: pf_alpha_cursor_shape(b(0)); return 0;
-    case ad_fn::save_rect: pf_alpha_save_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
-    case ad_fn::swap_rect: pf_alpha_swap_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf)); return 0;
-    case ad_fn::scroll_rect: pf_alpha_scroll_rect(b(0), b(1), b(2), b(3), int(int8_t(w[4])), uint8_t(w[5])); return 0;
-    case ad_fn::fill_rect: pf_alpha_fill_rect(b(0), b(1), b(2), b(3), uint8_t(w[4]), uint8_t(w[5])); return 0;
+    case ad_fn::save_rect:
+        pf_alpha_save_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf));
+        return 0;
+    case ad_fn::swap_rect:
+        pf_alpha_swap_rect(b(0), b(1), b(2), b(3), static_cast<uint8_t*>(k.buf));
+        return 0;
+    case ad_fn::scroll_rect:
+        pf_alpha_scroll_rect(b(0), b(1), b(2), b(3), int(int8_t(w[4])), uint8_t(w[5]));
+        return 0;
+    case ad_fn::fill_rect:
+        pf_alpha_fill_rect(b(0), b(1), b(2), b(3), uint8_t(w[4]), uint8_t(w[5]));
+        return 0;
     case ad_fn::frame: pf_alpha_frame(b(0), b(1), b(2), b(3), b(4), uint8_t(w[5])); return 0;
     case ad_fn::write_str: pf_alpha_write_str(b(0), b(1), uint8_t(w[2]), k.text); return 0;
     case ad_fn::fn14: pf_alpha.fn14_value = uint8_t(w[0]); return 0;
@@ -210,7 +223,6 @@ int16_t pf_alpha_entry(void*, drv_call& k) {
     case ad_fn::set_param:
         if (w[0] >= 0 && w[0] < int16_t(std::size(pf_alpha.params))) pf_alpha.params[w[0]] = w[1];
         return 0;
-    default:
-        return 0;   // functions no program calls: done, nothing changed
+    default: return 0;  // functions no program calls: done, nothing changed
     }
 }

@@ -22,7 +22,7 @@ struct pf_alpha_state {
     uint8_t fn14_value = 0;              // the byte of function 0Eh, kept only
     int16_t params[32] = {};             // function 12h settings, numbers 0-31 kept
     bool initialised = false;
-    uint32_t changes = 0;                // counts cell writes (idle-poll detection)
+    uint32_t changes = 0;  // counts cell writes (idle-poll detection)
 };
 extern pf_alpha_state pf_alpha;
 

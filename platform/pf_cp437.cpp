@@ -4,15 +4,14 @@
 namespace {
 
 // The PC's character set: the control range shows its symbols, as the text screen did.
-constexpr char16_t cp437[257] =
-    u" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-    u" !\"#$%&'()*+,-./0123456789:;<=>?"
-    u"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
-    u"`abcdefghijklmnopqrstuvwxyz{|}~⌂"
-    u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
-    u"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    u"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+constexpr char16_t cp437[257] = u" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+                                u" !\"#$%&'()*+,-./0123456789:;<=>?"
+                                u"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+                                u"`abcdefghijklmnopqrstuvwxyz{|}~⌂"
+                                u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+                                u"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+                                u"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+                                u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 
 }  // namespace
 
@@ -20,7 +19,7 @@ char32_t pf_cp437_to_unicode(uint8_t ch) { return cp437[ch]; }
 
 uint8_t pf_unicode_to_cp437(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return uint8_t(u);
-    if (u >= 1 && u < 0x20) return uint8_t(u);   // control codes stay themselves
+    if (u >= 1 && u < 0x20) return uint8_t(u);  // control codes stay themselves
     // Some keyboards send the Greek or micro forms of the same letters.
     if (u == U'\u03BC') return 0xE6;
     if (u == U'\u03B2') return 0xE1;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint16_t pf_entry_seg0 = 0xC000;
 constexpr uint16_t pf_entry_off = 0x0010;
-constexpr int16_t pf_first_handle = 5;     // 0-4 are the standard DOS handles
+constexpr int16_t pf_first_handle = 5;  // 0-4 are the standard DOS handles
 constexpr int16_t pf_err_bad_block = 9;
 
 std::string pf_upper(const char* s) {
@@ -20,7 +20,9 @@ std::string pf_upper(const char* s) {
     return r;
 }
 
-bool pf_same_entry(const drv_entry& a, const drv_entry& b) { return a.fn == b.fn && a.self == b.self; }
+bool pf_same_entry(const drv_entry& a, const drv_entry& b) {
+    return a.fn == b.fn && a.self == b.self;
+}
 
 pf_handle_entry* pf_find_handle(int16_t h) {
     for (auto& e : pf_devtab.handles)
@@ -65,7 +67,7 @@ drv_far pf_entry_far(drv_entry e) {
     size_t i = 0;
     while (i < t.size() && !pf_same_entry(t[i], e)) ++i;
     if (i == t.size()) {
-        if (t.size() >= 0x3000) return drv_far{};   // C000h..EFFFh; F000h is the ROM
+        if (t.size() >= 0x3000) return drv_far{};  // C000h..EFFFh; F000h is the ROM
         t.push_back(e);
     }
     return drv_far{pf_entry_off, static_cast<uint16_t>(pf_entry_seg0 + i)};
@@ -83,7 +85,10 @@ drv_entry pf_entry_from_far(drv_far f) {
 
 static void pf_dev_put(pf_dev_entry d) {
     for (auto& e : pf_devtab.devices)
-        if (e.name == d.name) { e = d; return; }
+        if (e.name == d.name) {
+            e = d;
+            return;
+        }
     pf_devtab.devices.push_back(std::move(d));
 }
 
@@ -133,8 +138,9 @@ int16_t pf_dev_ioctl_read(int16_t handle, uint8_t* buf, int n, int& got) {
     if (h->device < 0) return dos_err_bad_function;
     const pf_dev_entry& d = pf_devtab.devices[static_cast<size_t>(h->device)];
     if (!d.has_control) return dos_err_bad_function;
-    const uint8_t data[4] = {static_cast<uint8_t>(d.control.off & 0xFF), static_cast<uint8_t>(d.control.off >> 8),
-                             static_cast<uint8_t>(d.control.seg & 0xFF), static_cast<uint8_t>(d.control.seg >> 8)};
+    const uint8_t data[4] = {
+        static_cast<uint8_t>(d.control.off & 0xFF), static_cast<uint8_t>(d.control.off >> 8),
+        static_cast<uint8_t>(d.control.seg & 0xFF), static_cast<uint8_t>(d.control.seg >> 8)};
     int k = n < 4 ? (n < 0 ? 0 : n) : 4;
     std::memcpy(buf, data, static_cast<size_t>(k));
     got = k;
@@ -195,7 +201,8 @@ int pf_int_raise_count(int vec) { return vec < 0 || vec > 255 ? 0 : pf_devtab.ve
 // ---- DOS memory blocks ----
 
 int16_t pf_mem_alloc(uint32_t paragraphs, uint16_t& seg) {
-    if (paragraphs == 0 || paragraphs > 0xFFFF || paragraphs > pf_devtab.mem_free) return dos_err_no_memory;
+    if (paragraphs == 0 || paragraphs > 0xFFFF || paragraphs > pf_devtab.mem_free)
+        return dos_err_no_memory;
     // Blocks are handed out upwards; once every block is back, the space starts over. A block
     // that would run past the last segment is refused rather than wrapped onto another one.
     if (pf_devtab.blocks.empty()) pf_devtab.mem_next_seg = 0x1000;

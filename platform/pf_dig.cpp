@@ -33,7 +33,8 @@ void apply_pointer(const pf_input_event& ev) {
         pf_dig.row = ev.row;
         pf_dig.col = ev.col;
     }
-    if (ev.kind == pf_input_event::buttons || ev.kind == pf_input_event::pointer) pf_dig.held = ev.held;
+    if (ev.kind == pf_input_event::buttons || ev.kind == pf_input_event::pointer)
+        pf_dig.held = ev.held;
 }
 
 void enqueue(const pf_input_event& ev) {
@@ -58,7 +59,8 @@ void pump(int timeout_ms) {
 
 int16_t used_up_answer() {
     if (pf_dig.esc_answers >= pf_script_esc_limit) {
-        std::fprintf(stderr, "no more input: %d waits for a key were answered with Esc, the program ends\n",
+        std::fprintf(stderr,
+                     "no more input: %d waits for a key were answered with Esc, the program ends\n",
                      pf_dig.esc_answers);
         throw program_exit{3};
     }
@@ -67,7 +69,7 @@ int16_t used_up_answer() {
 }
 
 bool read_file(const char* path, std::string& out) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -135,7 +137,8 @@ void pf_dig_set_param(int16_t number, int16_t value) {
                 p.second = value;
                 return;
             }
-        if (pf_dig.other_params.size() < params_limit) pf_dig.other_params.emplace_back(number, value);
+        if (pf_dig.other_params.size() < params_limit)
+            pf_dig.other_params.emplace_back(number, value);
     }
 }
 
@@ -261,7 +264,8 @@ int16_t pf_dig_key_ready() {
     pf_dig.polled_before = true;
     pf_dig.screen_at_last_poll = pf_alpha.changes;
     pf_dig.idle_pointer_reads = 0;
-    if (!pf_dig.pushed.empty()) return pf_dig.pushed.back() != 0 ? pf_dig.pushed.back() : int16_t(1);
+    if (!pf_dig.pushed.empty())
+        return pf_dig.pushed.back() != 0 ? pf_dig.pushed.back() : int16_t(1);
     if (terminal_input()) {
         pump(0);
         if (pf_dig.typed.empty() && idle) {
@@ -274,7 +278,8 @@ int16_t pf_dig_key_ready() {
         return pf_term_input_lost() && idle ? key::esc : int16_t(0);
     }
     pf_screen_refresh(false);
-    if (const pf_input_event* ev = script_head()) return ev->kind == pf_input_event::key ? ev->code : int16_t(0);
+    if (const pf_input_event* ev = script_head())
+        return ev->kind == pf_input_event::key ? ev->code : int16_t(0);
     // A used-up script: a program polling in a loop over a still screen is waiting for a key,
     // and gets Esc; a program that polls while it works (its screen moves) gets nothing.
     return idle ? key::esc : int16_t(0);
@@ -300,8 +305,7 @@ int16_t pf_dig_entry(void*, drv_call& k) {
         pf_dig_start();
         k.out_ptr = pf_dig.info;
         return 0;
-    case drv_fn::close:
-        return 0;
+    case drv_fn::close: return 0;
     case drv_fn::init:
         pf_dig_start();
         pf_dig.initialised = true;

@@ -25,21 +25,21 @@ struct pf_dig_state {
     int16_t cancel_code = pf_button_cancel;
     int16_t enter_code = pf_button_enter;
     int16_t pointer_mode = 1;
-    int16_t xmax = 7900, ymax = 2300;   // kept at 1 or more
+    int16_t xmax = 7900, ymax = 2300;  // kept at 1 or more
     std::vector<std::pair<int16_t, int16_t>> other_params;
 
-    std::vector<int16_t> pushed;        // push-back stack: the last code pushed comes first
+    std::vector<int16_t> pushed;  // push-back stack: the last code pushed comes first
     // Input from the terminal: keys and pointer events apart, so that a program that only
     // polls keys is not held up by pointer motion it never reads.
     std::deque<int16_t> typed;
     std::deque<pf_input_event> motion;
     // Input from a key script: one sequence, keys and pointer events in order.
     bool started = false;
-    bool scripted = false;              // no terminal input: the script (maybe empty) is all
+    bool scripted = false;  // no terminal input: the script (maybe empty) is all
     std::vector<pf_input_event> script;
     size_t script_pos = 0;
     int esc_answers = 0;
-    uint32_t screen_at_last_poll = 0;   // screen changes seen by the previous key poll
+    uint32_t screen_at_last_poll = 0;  // screen changes seen by the previous key poll
     bool polled_before = false;
     uint32_t screen_at_last_read = 0;
 
@@ -47,11 +47,11 @@ struct pf_dig_state {
     bool pointer_used = false;
     int row = 0, col = 0;
     int16_t held = 0;
-    int idle_pointer_reads = 0;         // readings with nothing left to read, since the last key asked for
+    int idle_pointer_reads = 0;  // readings with nothing left to read, since the last key asked for
     // Tests: the number of pointer readings still to fail (negative: every one from now on).
     int fail_reads = 0;
 
-    int16_t info[4] = {1, 0, 0, 0};     // the information block handed out by the open
+    int16_t info[4] = {1, 0, 0, 0};  // the information block handed out by the open
     bool initialised = false;
 };
 extern pf_dig_state pf_dig;
@@ -67,12 +67,12 @@ void pf_dig_set_param(int16_t number, int16_t value);
 // reading made to fail (tests) or a lost pointer (see pf_pointer_idle_limit), which leaves the
 // three values as they were.
 int16_t pf_dig_read(int16_t& buttons, int16_t& x, int16_t& y);
-int16_t pf_dig_get_key();       // waits for a key
+int16_t pf_dig_get_key();  // waits for a key
 // Console input for the critical-error handler, which runs inside a file call: waits for a
 // key like pf_dig_get_key, but answers -1 when the input is used up or lost, and never ends
 // the program.
 int16_t pf_dig_console_key();
-int16_t pf_dig_key_ready();     // the waiting key, 0 when none
+int16_t pf_dig_key_ready();  // the waiting key, 0 when none
 void pf_dig_flush();
 void pf_dig_push_key(int16_t code);
 

@@ -23,7 +23,7 @@ void pf_register_drivers() {
 void pf_drivers_reset() {
     pf_screen.dump_path.clear();
     pf_gfx.dump_path.clear();
-    pf_screen_end();   // gives back the terminal and the console and exec hooks
+    pf_screen_end();  // gives back the terminal and the console and exec hooks
     bool at_exit = pf_screen.at_exit_set;
     pf_screen = {};
     pf_screen.at_exit_set = at_exit;

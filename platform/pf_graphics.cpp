@@ -8,14 +8,14 @@ pf_gfx_state pf_gfx;
 
 int16_t pf_gfx_inquire(int16_t number) {
     switch (number) {
-    case 105: return 1;             // show the graphics screen before drawing on it
+    case 105: return 1;  // show the graphics screen before drawing on it
     case 200: return pf_gfx.width;
     case 201: return pf_gfx.height;
-    case 203:                       // a graphics text line offers this value + 1 positions
+    case 203:  // a graphics text line offers this value + 1 positions
     case 205: return 79;
-    case 231:                       // no second geometry: 200 and 201 stand
+    case 231:  // no second geometry: 200 and 201 stand
     case 232: return 0;
-    case 233: return 0;             // the digitizer's answers are not forwarded here
+    case 233: return 0;  // the digitizer's answers are not forwarded here
     default:
         for (const auto& s : pf_gfx.settings)
             if (s.first == number) return s.second;
@@ -25,7 +25,7 @@ int16_t pf_gfx_inquire(int16_t number) {
 
 void pf_gfx_set(int16_t number, int16_t value) {
     switch (number) {
-    case 200:   // the raster's size, as a configuration line may set it; a new size starts blank
+    case 200:  // the raster's size, as a configuration line may set it; a new size starts blank
     case 201:
         if (value < 8 || value > 4096) return;
         (number == 200 ? pf_gfx.width : pf_gfx.height) = value;
@@ -78,12 +78,8 @@ int16_t pf_gfx_entry(void*, drv_call& k) {
         pf_gfx.cursor_y = w[1];
         pf_gfx.cursor_on = true;
         return 0;
-    case gd_fn::cursor_off:
-        pf_gfx.cursor_on = false;
-        return 0;
-    case gd_fn::param_block:
-        k.out_ptr = w[0] == 301 ? pf_gfx.block301 : nullptr;
-        return 0;
+    case gd_fn::cursor_off: pf_gfx.cursor_on = false; return 0;
+    case gd_fn::param_block: k.out_ptr = w[0] == 301 ? pf_gfx.block301 : nullptr; return 0;
     case gd_fn::get_param: return pf_gfx_inquire(w[0]);
     case gd_fn::set_param: pf_gfx_set(w[0], w[1]); return 0;
     case gd_fn::sound: pf_sound_tone(w[0]); return 0;
@@ -104,9 +100,7 @@ int16_t pf_gfx_entry(void*, drv_call& k) {
         k.out[1] = w[3];
         k.out[2] = w[4];
         return w[1];
-    case gd_fn::link_dg:
-        pf_gfx.linked_dg = {uint16_t(w[0]), uint16_t(w[1])};
-        return 0;
+    case gd_fn::link_dg: pf_gfx.linked_dg = {uint16_t(w[0]), uint16_t(w[1])}; return 0;
     default:
         // The preparing calls and the functions no program calls: accepted, nothing changes.
         ++pf_gfx.drawing_calls;

@@ -25,27 +25,27 @@ struct pf_gfx_text_cell {
 struct pf_gfx_state {
     bool initialised = false;
     int16_t init_mode = 0;
-    bool shown = false;                 // the graphics screen is the one shown
+    bool shown = false;  // the graphics screen is the one shown
     int16_t show_mode = 0;
-    int16_t width = 640, height = 480;  // the raster's size in dots
-    std::vector<std::pair<int16_t, int16_t>> settings;   // function 1Eh, as set
+    int16_t width = 640, height = 480;                  // the raster's size in dots
+    std::vector<std::pair<int16_t, int16_t>> settings;  // function 1Eh, as set
     int16_t text_line = 1, text_col = 1, text_cursor_shape = 0;
     int16_t cursor_x = 0, cursor_y = 0;
     bool cursor_on = false;
-    drv_far linked_dg;                  // the digitizer entry handed over by the link call
+    drv_far linked_dg;  // the digitizer entry handed over by the link call
     int16_t block301[4] = {0, 0, 0, 0};
-    uint32_t drawing_calls = 0;         // functions received that no program calls
+    uint32_t drawing_calls = 0;  // functions received that no program calls
 
     // The raster: width x height palette indices (the 16 CGA colours), row by row from the
     // top; made on first use, cleared when the size changes.
     std::vector<uint8_t> raster;
-    int16_t draw_mode = 2;              // setting 221: 1, 2 set; 3 XOR; 4 highlight
-    int16_t draw_colour = 7;            // setting 222
+    int16_t draw_mode = 2;    // setting 221: 1, 2 set; 3 XOR; 4 highlight
+    int16_t draw_colour = 7;  // setting 222
     pf_gfx_text_cell top[pf_gfx_text_lines][pf_gfx_text_cols];
     pf_gfx_text_cell bottom[pf_gfx_text_lines][pf_gfx_text_cols];
     bool top_used[pf_gfx_text_lines] = {}, bottom_used[pf_gfx_text_lines] = {};
-    uint32_t changes = 0;               // counts drawing (the terminal redraws on a change)
-    std::string dump_path;              // PV_GRAPHICS_DUMP
+    uint32_t changes = 0;   // counts drawing (the terminal redraws on a change)
+    std::string dump_path;  // PV_GRAPHICS_DUMP
 };
 extern pf_gfx_state pf_gfx;
 
@@ -58,7 +58,7 @@ int16_t pf_gfx_entry(void* self, drv_call& call);
 // Drawing on the raster (pf_graphics_draw.cpp), in the drawing mode and colour set; everything
 // outside the raster is dropped.
 void pf_gfx_clear();
-uint8_t pf_gfx_pixel(int x, int y);                       // 0 outside the raster
+uint8_t pf_gfx_pixel(int x, int y);  // 0 outside the raster
 void pf_gfx_plot(int x, int y, int colour);
 void pf_gfx_line(int x1, int y1, int x2, int y2);
 void pf_gfx_box(int x1, int y1, int x2, int y2, bool filled);

@@ -26,7 +26,7 @@ void put(int x, int y, int colour) {
     // Highlight (mode 4) puts the colour as set does: the bright form is the text function's
     // own choice, so a text drawn highlighted and then plain is plain again.
     if (pf_gfx.draw_mode == 3)
-        p = uint8_t(p ^ c);                     // drawn twice, gone again
+        p = uint8_t(p ^ c);  // drawn twice, gone again
     else
         p = c;
 }
@@ -72,7 +72,8 @@ void pf_gfx_clear() {
 }
 
 uint8_t pf_gfx_pixel(int x, int y) {
-    if (!inside(x, y) || pf_gfx.raster.size() != size_t(pf_gfx.width) * size_t(pf_gfx.height)) return 0;
+    if (!inside(x, y) || pf_gfx.raster.size() != size_t(pf_gfx.width) * size_t(pf_gfx.height))
+        return 0;
     return pf_gfx.raster[size_t(y) * size_t(pf_gfx.width) + size_t(x)];
 }
 
@@ -92,8 +93,14 @@ void pf_gfx_line(int x1, int y1, int x2, int y2) {
     while (x1 != x2 || y1 != y2) {
         put(x1, y1, pf_gfx.draw_colour);
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
     ++pf_gfx.changes;
 }
@@ -134,7 +141,8 @@ void pf_gfx_text(int x, int y, const char* text, bool highlight, int size) {
             for (int c = 0; c < 5; ++c) {
                 if (!(g[r] & (0x10 >> c))) continue;
                 for (int a = 0; a < size; ++a)
-                    for (int b = 0; b < size; ++b) put(cx + (c + 1) * size + b, y + r * size + a, colour);
+                    for (int b = 0; b < size; ++b)
+                        put(cx + (c + 1) * size + b, y + r * size + a, colour);
             }
     }
     ++pf_gfx.changes;
@@ -197,7 +205,8 @@ uint8_t pf_gfx_shown_pixel(int x, int y) {
 uint8_t pf_gfx_block_colour(int x0, int y0, int x1, int y1) {
     int count[16] = {};
     for (int y = std::max(y0, 0); y < y1 && y < pf_gfx.height; ++y)
-        for (int x = std::max(x0, 0); x < x1 && x < pf_gfx.width; ++x) ++count[pf_gfx_shown_pixel(x, y)];
+        for (int x = std::max(x0, 0); x < x1 && x < pf_gfx.width; ++x)
+            ++count[pf_gfx_shown_pixel(x, y)];
     int best = 0;
     for (int c = 1; c < 16; ++c)
         if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
@@ -225,7 +234,8 @@ pf_gfx_view_cell pf_gfx_view(int row, int col, int xmax, int ymax) {
     if (y1 <= y0) y1 = y0 + 1;
     int count[16] = {};
     for (int yy = std::max(y0, 0); yy < y1 && yy < pf_gfx.height; ++yy)
-        for (int xx = std::max(x0, 0); xx < x1 && xx < pf_gfx.width; ++xx) ++count[pf_gfx_shown_pixel(xx, yy)];
+        for (int xx = std::max(x0, 0); xx < x1 && xx < pf_gfx.width; ++xx)
+            ++count[pf_gfx_shown_pixel(xx, yy)];
     v.detail = v.solid;
     int best = 0;
     for (int c = 1; c < 16; ++c)
@@ -253,7 +263,8 @@ bool pf_gfx_write_png(const std::string& path) {
     image.colormap_entries = 16;
     // The library's simplified writer keeps its error handling to itself and reports by result.
     errno = 0;
-    bool ok = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), pf_gfx.width, palette) != 0;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), pf_gfx.width,
+                                      palette) != 0;
     int e = errno ? errno : EIO;
     png_image_free(&image);
     if (!ok) errno = e;

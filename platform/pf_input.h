@@ -29,7 +29,7 @@ struct pf_named_key {
 struct pf_terminfo_key {
     const char* name;
     int16_t code;
-    const char* fallback;   // the xterm sequence, taken when the terminal's entry lacks the name
+    const char* fallback;  // the xterm sequence, taken when the terminal's entry lacks the name
 };
 // The Ctrl-modified keys have no fixed key codes in the terminal library: terminfo names them
 // ("5" is the Ctrl modifier of the xterm key encoding) and their codes are looked up at start.
@@ -37,13 +37,14 @@ struct pf_terminfo_key {
 // keys still arrive in xterm's form: that form is the fallback.
 inline constexpr pf_terminfo_key pf_terminfo_keys[] = {
     {"kLFT5", key::ctrl_left, "\033[1;5D"},   // Ctrl-Left
-    {"kRIT5", key::ctrl_right, "\033[1;5C"},   // Ctrl-Right
-    {"kEND5", key::ctrl_end, "\033[1;5F"},   // Ctrl-End
+    {"kRIT5", key::ctrl_right, "\033[1;5C"},  // Ctrl-Right
+    {"kEND5", key::ctrl_end, "\033[1;5F"},    // Ctrl-End
     {"kNXT5", key::ctrl_pgdn, "\033[6;5~"},   // Ctrl-PgDn
     {"kHOM5", key::ctrl_home, "\033[1;5H"},   // Ctrl-Home
     {"kPRV5", key::ctrl_pgup, "\033[5;5~"},   // Ctrl-PgUp
 };
-inline constexpr size_t pf_terminfo_key_count = sizeof pf_terminfo_keys / sizeof pf_terminfo_keys[0];
+inline constexpr size_t pf_terminfo_key_count =
+    sizeof pf_terminfo_keys / sizeof pf_terminfo_keys[0];
 
 // Key code of one terminal key: `ch` is what the terminal library read, `function_key` whether
 // it is a key code (not a character); `named` are the terminfo keys found on this terminal.
@@ -54,7 +55,9 @@ int16_t pf_key_from_terminal(int ch, bool function_key, const pf_named_key* name
 // Rounded away from zero, so that the mask loop's truncating cell rule lands back on the cell;
 // row 25 lies below y = 0 and so reports a negative y.
 // Cells beyond the 25 x 80 screen (a larger terminal) saturate instead of wrapping around.
-constexpr int16_t pf_pointer_clamp(long v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+constexpr int16_t pf_pointer_clamp(long v) {
+    return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
 constexpr int16_t pf_pointer_x(int col, int xmax) {
     long n = long(col - 1) * xmax;
     return pf_pointer_clamp(n >= 0 ? (n + 78) / 79 : -((-n + 78) / 79));

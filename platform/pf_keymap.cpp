@@ -23,13 +23,27 @@ constexpr curses_key fixed_keys[] = {
     {KEY_NPAGE, key::pgdn},
     {KEY_IC, key::ins},
     {KEY_DC, key::del},
-    {KEY_F(1), key::f1}, {KEY_F(2), key::f2}, {KEY_F(3), key::f3}, {KEY_F(4), key::f4}, {KEY_F(5), key::f5},
-    {KEY_F(6), key::f6}, {KEY_F(7), key::f7}, {KEY_F(8), key::f8}, {KEY_F(9), key::f9}, {KEY_F(10), key::f10},
+    {KEY_F(1), key::f1},
+    {KEY_F(2), key::f2},
+    {KEY_F(3), key::f3},
+    {KEY_F(4), key::f4},
+    {KEY_F(5), key::f5},
+    {KEY_F(6), key::f6},
+    {KEY_F(7), key::f7},
+    {KEY_F(8), key::f8},
+    {KEY_F(9), key::f9},
+    {KEY_F(10), key::f10},
     // Terminals send Shift-F1 to Shift-F10 as the 13th to 22nd function keys (the row of
     // twelve, shifted).
-    {KEY_F(13), key::shift_fn(1)}, {KEY_F(14), key::shift_fn(2)}, {KEY_F(15), key::shift_fn(3)},
-    {KEY_F(16), key::shift_fn(4)}, {KEY_F(17), key::shift_fn(5)}, {KEY_F(18), key::shift_fn(6)},
-    {KEY_F(19), key::shift_fn(7)}, {KEY_F(20), key::shift_fn(8)}, {KEY_F(21), key::shift_fn(9)},
+    {KEY_F(13), key::shift_fn(1)},
+    {KEY_F(14), key::shift_fn(2)},
+    {KEY_F(15), key::shift_fn(3)},
+    {KEY_F(16), key::shift_fn(4)},
+    {KEY_F(17), key::shift_fn(5)},
+    {KEY_F(18), key::shift_fn(6)},
+    {KEY_F(19), key::shift_fn(7)},
+    {KEY_F(20), key::shift_fn(8)},
+    {KEY_F(21), key::shift_fn(9)},
     {KEY_F(22), key::shift_fn(10)},
     // The Backspace key arrives as a key code on terminals whose erase character is not 127.
     {KEY_BACKSPACE, key::backspace},
@@ -56,8 +70,9 @@ int16_t pf_key_from_terminal(int ch, bool function_key, const pf_named_key* name
             if (named[i].curses == ch) return named[i].code;
         return 0;
     }
-    if (ch == key::del_char) return key::backspace;   // the Backspace key of most terminals sends DEL
+    if (ch == key::del_char)
+        return key::backspace;  // the Backspace key of most terminals sends DEL
     if (ch > 0 && ch < 128) return int16_t(ch);
     if (ch < 0) return 0;
-    return pf_unicode_to_cp437(char32_t(ch));   // 0 for characters the code page lacks
+    return pf_unicode_to_cp437(char32_t(ch));  // 0 for characters the code page lacks
 }

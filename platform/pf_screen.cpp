@@ -20,7 +20,8 @@ namespace {
 constexpr int refresh_interval_ms = 30;
 
 // Fatal signals leave the terminal as it was found: restored, then the signal's own action.
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV,
+                                 SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
 static_assert(std::size(fatal_signals) ==
               sizeof(pf_screen_state::signals_before) / sizeof(pf_screen_state::signals_before[0]));
 
@@ -60,7 +61,8 @@ void take_fatal_signals() {
 }
 
 void give_back_fatal_signals() {
-    for (size_t i = 0; i < std::size(fatal_signals); ++i) sigaction(fatal_signals[i], &pf_screen.signals_before[i], nullptr);
+    for (size_t i = 0; i < std::size(fatal_signals); ++i)
+        sigaction(fatal_signals[i], &pf_screen.signals_before[i], nullptr);
 }
 
 void at_exit_end() { pf_screen_end(); }
@@ -70,9 +72,11 @@ uint32_t change_stamp() { return pf_alpha.changes + pf_gfx.changes; }
 
 void write_dumps() {
     if (!pf_screen.dump_path.empty() && !pf_screen_write_dump(pf_screen.dump_path))
-        std::fprintf(stderr, "cannot write the screen dump %s: %s\n", pf_screen.dump_path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "cannot write the screen dump %s: %s\n", pf_screen.dump_path.c_str(),
+                     std::strerror(errno));
     if (!pf_gfx.dump_path.empty() && !pf_gfx_write_png(pf_gfx.dump_path))
-        std::fprintf(stderr, "cannot write the graphics dump %s: %s\n", pf_gfx.dump_path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "cannot write the graphics dump %s: %s\n", pf_gfx.dump_path.c_str(),
+                     std::strerror(errno));
 }
 
 // Console lines while the terminal shows the screen: on the bottom row now, and printed again
@@ -121,9 +125,12 @@ void pf_screen_start() {
     if (c == "terminal") {
         want_terminal = true;
     } else if (c == "auto" || c.empty()) {
-        want_terminal = pf_screen_auto_terminal(isatty(STDIN_FILENO), isatty(STDOUT_FILENO), std::getenv("TERM"));
+        want_terminal = pf_screen_auto_terminal(isatty(STDIN_FILENO), isatty(STDOUT_FILENO),
+                                                std::getenv("TERM"));
     } else if (c != "memory") {
-        std::fprintf(stderr, "PV_SCREEN=%s is not auto, terminal or memory: the screen is kept in memory\n", c.c_str());
+        std::fprintf(stderr,
+                     "PV_SCREEN=%s is not auto, terminal or memory: the screen is kept in memory\n",
+                     c.c_str());
     }
     pf_screen.mode = pf_screen_mode::memory;
     if (want_terminal) {
@@ -135,7 +142,9 @@ void pf_screen_start() {
             for (bool& d : pf_alpha.dirty) d = true;
             dos_hook.console_line = console_line;
         } else {
-            std::fprintf(stderr, "the terminal named by TERM cannot be used: the screen is kept in memory\n");
+            std::fprintf(
+                stderr,
+                "the terminal named by TERM cannot be used: the screen is kept in memory\n");
         }
     }
     dos_hook.before_exec = before_exec;
@@ -149,7 +158,7 @@ void pf_screen_changed() { pf_screen_refresh(false); }
 
 void pf_screen_refresh(bool blocking) {
     if (pf_screen.mode != pf_screen_mode::terminal) return;
-    if (!blocking && pf_alpha.update_depth > 0) return;   // in the middle of a bracket of changes
+    if (!blocking && pf_alpha.update_depth > 0) return;  // in the middle of a bracket of changes
     int64_t now = pf_now_ms();
     if (change_stamp() == pf_screen.shown_changes && !blocking) return;
     if (!blocking && now - pf_screen.last_refresh_ms < refresh_interval_ms) return;

@@ -8,12 +8,12 @@
 enum class pf_screen_mode : uint8_t { none, memory, terminal };
 
 struct pf_screen_state {
-    pf_screen_mode mode = pf_screen_mode::none;   // none until the first driver call
+    pf_screen_mode mode = pf_screen_mode::none;  // none until the first driver call
     bool ended = false;
-    std::string dump_path;                        // PV_SCREEN_DUMP
+    std::string dump_path;  // PV_SCREEN_DUMP
     int64_t last_refresh_ms = -1000;
-    uint32_t shown_changes = 0;                   // screen and graphics changes when last shown
-    std::vector<std::string> console_lines;       // console output held while in screen mode
+    uint32_t shown_changes = 0;              // screen and graphics changes when last shown
+    std::vector<std::string> console_lines;  // console output held while in screen mode
     bool at_exit_set = false;
     // What the fatal signals did before the terminal was taken: given back when it ends, and
     // left alone where the signal was ignored.

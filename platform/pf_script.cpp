@@ -12,16 +12,48 @@ struct key_name {
 };
 
 constexpr key_name key_names[] = {
-    {"Enter", key::enter}, {"Esc", key::esc}, {"Tab", key::tab}, {"Backspace", key::backspace}, {"BS", key::backspace}, {"Space", key::space},
-    {"Home", key::home}, {"Up", key::up}, {"PgUp", key::pgup}, {"Left", key::left}, {"Right", key::right},
-    {"End", key::end}, {"Down", key::down}, {"PgDn", key::pgdn}, {"Ins", key::ins}, {"Del", key::del},
-    {"F1", key::f1}, {"F2", key::f2}, {"F3", key::f3}, {"F4", key::f4}, {"F5", key::f5},
-    {"F6", key::f6}, {"F7", key::f7}, {"F8", key::f8}, {"F9", key::f9}, {"F10", key::f10},
-    {"S-F1", key::shift_fn(1)}, {"S-F2", key::shift_fn(2)}, {"S-F3", key::shift_fn(3)}, {"S-F4", key::shift_fn(4)},
-    {"S-F5", key::shift_fn(5)}, {"S-F6", key::shift_fn(6)}, {"S-F7", key::shift_fn(7)}, {"S-F8", key::shift_fn(8)},
-    {"S-F9", key::shift_fn(9)}, {"S-F10", key::shift_fn(10)},
-    {"C-Left", key::ctrl_left}, {"C-Right", key::ctrl_right}, {"C-End", key::ctrl_end}, {"C-PgDn", key::ctrl_pgdn},
-    {"C-Home", key::ctrl_home}, {"C-PgUp", key::ctrl_pgup},
+    {"Enter", key::enter},
+    {"Esc", key::esc},
+    {"Tab", key::tab},
+    {"Backspace", key::backspace},
+    {"BS", key::backspace},
+    {"Space", key::space},
+    {"Home", key::home},
+    {"Up", key::up},
+    {"PgUp", key::pgup},
+    {"Left", key::left},
+    {"Right", key::right},
+    {"End", key::end},
+    {"Down", key::down},
+    {"PgDn", key::pgdn},
+    {"Ins", key::ins},
+    {"Del", key::del},
+    {"F1", key::f1},
+    {"F2", key::f2},
+    {"F3", key::f3},
+    {"F4", key::f4},
+    {"F5", key::f5},
+    {"F6", key::f6},
+    {"F7", key::f7},
+    {"F8", key::f8},
+    {"F9", key::f9},
+    {"F10", key::f10},
+    {"S-F1", key::shift_fn(1)},
+    {"S-F2", key::shift_fn(2)},
+    {"S-F3", key::shift_fn(3)},
+    {"S-F4", key::shift_fn(4)},
+    {"S-F5", key::shift_fn(5)},
+    {"S-F6", key::shift_fn(6)},
+    {"S-F7", key::shift_fn(7)},
+    {"S-F8", key::shift_fn(8)},
+    {"S-F9", key::shift_fn(9)},
+    {"S-F10", key::shift_fn(10)},
+    {"C-Left", key::ctrl_left},
+    {"C-Right", key::ctrl_right},
+    {"C-End", key::ctrl_end},
+    {"C-PgDn", key::ctrl_pgdn},
+    {"C-Home", key::ctrl_home},
+    {"C-PgUp", key::ctrl_pgup},
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -58,7 +90,8 @@ int16_t pf_script_key_name(const std::string& w) {
     return 0;
 }
 
-bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out, std::string& error) {
+bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out,
+                     std::string& error) {
     out.clear();
     size_t i = 0, n = text.size();
     bool line_start = true;
@@ -70,8 +103,15 @@ bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out, 
     };
     while (i < n) {
         char c = text[i];
-        if (c == '\n') { line_start = true; ++i; continue; }
-        if (is_space(c)) { ++i; continue; }
+        if (c == '\n') {
+            line_start = true;
+            ++i;
+            continue;
+        }
+        if (is_space(c)) {
+            ++i;
+            continue;
+        }
         if (c == '#' && line_start) {
             while (i < n && text[i] != '\n') ++i;
             continue;
@@ -83,12 +123,21 @@ bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out, 
             bool closed = false;
             while (i < n) {
                 char d = text[i++];
-                if (d == '"') { closed = true; break; }
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
                 if (d == '\\' && i < n) d = text[i++];
                 lit += d;
             }
-            if (!closed) { error = "unclosed quoted text"; return false; }
-            if (!add_text(lit, out)) { error = "character without a code page 437 form in \"" + lit + "\""; return false; }
+            if (!closed) {
+                error = "unclosed quoted text";
+                return false;
+            }
+            if (!add_text(lit, out)) {
+                error = "character without a code page 437 form in \"" + lit + "\"";
+                return false;
+            }
             continue;
         }
         std::string w = next_word();

@@ -43,8 +43,7 @@ void pf_sound_delay(int16_t units) {
         return;
     }
     if (units <= 0) return;
-    pf_screen_refresh(true);   // what the program waits on must be visible
+    pf_screen_refresh(true);  // what the program waits on must be visible
     timespec ts{units / 1000, long(units % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }

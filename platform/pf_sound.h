@@ -5,13 +5,13 @@
 
 struct pf_sound_event {
     enum kind_t : uint8_t { tone, off, delay } kind;
-    int16_t value;   // tone: the tone number; delay: the units (milliseconds)
+    int16_t value;  // tone: the tone number; delay: the units (milliseconds)
 };
 
 struct pf_sound_state {
-    std::vector<pf_sound_event> log;   // memory mode: what was sounded and waited (bounded)
+    std::vector<pf_sound_event> log;  // memory mode: what was sounded and waited (bounded)
     int64_t last_bell_ms = -1000;
-    int bells = 0;                     // bells rung in the terminal
+    int bells = 0;  // bells rung in the terminal
 };
 extern pf_sound_state pf_sound;
 

@@ -23,22 +23,22 @@ struct pf_term_state {
     bool all_dirty = true;
     bool suspended = false;
     bool colour = false;
-    bool sixteen = false;                 // the terminal has colours 8-15
-    short pair_of[16][16] = {};           // colour pair per (foreground, background); 0 = none yet
+    bool sixteen = false;        // the terminal has colours 8-15
+    short pair_of[16][16] = {};  // colour pair per (foreground, background); 0 = none yet
     short next_pair = 1;
     pf_named_key named[8];
     size_t n_named = 0;
-    int16_t held = 0;                     // mouse buttons down
-    int errors = 0;                       // reads that failed in a row without a timeout
-    bool showing_notice = false;          // what the terminal shows: the notice that it is too small
-    bool showing_graphics = false;        // what the terminal shows: the graphics screen
-    uint32_t graphics_drawn = 0;          // the graphics changes when it was last drawn
+    int16_t held = 0;               // mouse buttons down
+    int errors = 0;                 // reads that failed in a row without a timeout
+    bool showing_notice = false;    // what the terminal shows: the notice that it is too small
+    bool showing_graphics = false;  // what the terminal shows: the graphics screen
+    uint32_t graphics_drawn = 0;    // the graphics changes when it was last drawn
 };
 pf_term_state pft;
 
 // CGA colour numbers (blue = 1, red = 4) in the terminal's order (red = 1, blue = 4).
-constexpr short cga_to_curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                    COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short cga_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Mouse reporting of every motion, not only while a button is held.
 constexpr const char* mouse_all_on = "\033[?1003h";
@@ -92,14 +92,16 @@ void resolve_named_keys() {
         if (s && s != reinterpret_cast<char*>(-1)) code = key_defined(s);
         if (code <= 0) {
             code = key_defined(k.fallback);
-            if (code == 0 && define_key(k.fallback, fallback_code_base + int(i)) == OK) code = fallback_code_base + int(i);
+            if (code == 0 && define_key(k.fallback, fallback_code_base + int(i)) == OK)
+                code = fallback_code_base + int(i);
         }
         if (code > 0) pft.named[pft.n_named++] = {code, k.code};
     }
     for (const extra_sequence& e : extra_sequences)
         if (key_defined(e.seq) == 0) define_key(e.seq, e.curses);
     for (int i = 0; i < 10; ++i)
-        if (key_defined(shifted_function_keys[i]) == 0) define_key(shifted_function_keys[i], KEY_F(13 + i));
+        if (key_defined(shifted_function_keys[i]) == 0)
+            define_key(shifted_function_keys[i], KEY_F(13 + i));
 }
 
 // After an Esc that the library could not match to a key: when more of a sequence follows at
@@ -116,7 +118,7 @@ bool swallow_sequence() {
         ungetch(int(c));
         return false;
     }
-    if (c == key::esc) {   // Esc twice: the first is a key of its own, the second is looked at again
+    if (c == key::esc) {  // Esc twice: the first is a key of its own, the second is looked at again
         unget_wch(c);
         return false;
     }
@@ -126,14 +128,14 @@ bool swallow_sequence() {
         for (int n = 0; n < sequence_max; ++n) {
             if (get_wch(&c) == ERR) return true;
             if (c >= 0x40 && c <= 0x7E) return true;
-            if (c < 0x20 || c > 0x3F) {   // no part of a sequence: read as a key again
+            if (c < 0x20 || c > 0x3F) {  // no part of a sequence: read as a key again
                 unget_wch(c);
                 return true;
             }
         }
         return true;
     }
-    if (c == 'O') {   // a single shift: one more byte names the key
+    if (c == 'O') {  // a single shift: one more byte names the key
         timeout(sequence_wait_ms);
         (void)get_wch(&c);
         return true;
@@ -193,7 +195,8 @@ void draw_size_notice() {
     erase();
     char size[64];
     std::snprintf(size, sizeof size, "This terminal has %d x %d characters.", COLS, LINES);
-    const char* lines[] = {"The screen needs at least 80 x 25 characters.", size, "Please make the terminal larger."};
+    const char* lines[] = {"The screen needs at least 80 x 25 characters.", size,
+                           "Please make the terminal larger."};
     int top = LINES > 3 ? (LINES - 3) / 2 : 0;
     for (int i = 0; i < 3 && top + i < LINES; ++i) {
         int len = int(std::strlen(lines[i]));
@@ -212,7 +215,8 @@ bool pf_term_open() {
     // Wide characters need the environment's character type; an unset one (C, POSIX) would
     // leave only ASCII, so UTF-8 is taken then. The numeric locale is never touched.
     const char* ct = std::setlocale(LC_CTYPE, "");
-    if (!ct || std::strcmp(ct, "C") == 0 || std::strcmp(ct, "POSIX") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (!ct || std::strcmp(ct, "C") == 0 || std::strcmp(ct, "POSIX") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     pft.scr = newterm(nullptr, stdout, stdin);
     if (!pft.scr) return false;
     set_term(pft.scr);
@@ -227,7 +231,7 @@ bool pf_term_open() {
         pft.colour = true;
         pft.sixteen = COLORS >= 16;
     }
-    mouseinterval(0);   // presses and releases as they come, no click detection
+    mouseinterval(0);  // presses and releases as they come, no click detection
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     std::fputs(mouse_all_on, stdout);
     std::fflush(stdout);
@@ -293,7 +297,7 @@ void pf_term_show() {
         pft.showing_notice = true;
         return;
     }
-    if (pft.showing_notice) {   // grown again: the whole screen comes back
+    if (pft.showing_notice) {  // grown again: the whole screen comes back
         pft.showing_notice = false;
         clear();
         pft.all_dirty = true;
@@ -332,8 +336,8 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev) {
             // A blocking read that fails, or a read that finds nothing on a descriptor that
             // says it is ready or hung up: the input is gone.
             pollfd p{STDIN_FILENO, POLLIN, 0};
-            bool gone = timeout_ms < 0 ||
-                        (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)));
+            bool gone = timeout_ms < 0 || (::poll(&p, 1, 0) > 0 &&
+                                           (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)));
             if (gone) ++pft.errors;
             return false;
         }

@@ -38,8 +38,10 @@ bool dos_is_program(const std::string& host) {
 std::vector<std::string> dos_program_names(const std::string& name) {
     std::vector<std::string> names{name};
     std::string up = dos_upper(name);
-    if (up.size() > 4 && up.compare(up.size() - 4, 4, ".EXE") == 0) names.push_back(name.substr(0, name.size() - 4));
-    else if (up.find('.') == std::string::npos) names.push_back(name + ".EXE");
+    if (up.size() > 4 && up.compare(up.size() - 4, 4, ".EXE") == 0)
+        names.push_back(name.substr(0, name.size() - 4));
+    else if (up.find('.') == std::string::npos)
+        names.push_back(name + ".EXE");
     return names;
 }
 
@@ -154,7 +156,7 @@ int dos_exec(const char* program, const std::vector<std::string>& argv) {
     std::fflush(nullptr);
     if (dos_hook.before_exec) {
         dos_hook.before_exec();
-        std::fflush(nullptr);   // what restoring the terminal wrote
+        std::fflush(nullptr);  // what restoring the terminal wrote
     }
     execv(host.c_str(), args.data());
     return errno;

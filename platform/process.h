@@ -7,8 +7,8 @@
 
 // The process module's state; tests reset it with `dos_proc = {};`.
 struct dos_proc_state {
-    bool break_check = true;      // DOS's Ctrl-Break checking flag (stored only)
-    std::string program_host;     // host path of the running program, read at init
+    bool break_check = true;   // DOS's Ctrl-Break checking flag (stored only)
+    std::string program_host;  // host path of the running program, read at init
 };
 extern dos_proc_state dos_proc;
 

@@ -23,20 +23,20 @@
 struct col_gr_layout {
     int16_t width = 0, height = 0, scale = 1;
     int16_t x0 = 0, y0 = 0, dx = 0, dy = 0;
-    int16_t box_left[9] = {}, box_right[9] = {};   // boxes 1 to 8 (index 0 unused)
-    int16_t row_top[8] = {}, row_bottom[8] = {};   // rows 0 to 7
+    int16_t box_left[9] = {}, box_right[9] = {};  // boxes 1 to 8 (index 0 unused)
+    int16_t row_top[8] = {}, row_bottom[8] = {};  // rows 0 to 7
 };
 
 struct col_state {
-    int16_t changed = 0;        // 1 while colours were edited and not yet saved
-    int16_t editor_mode = 0;    // text-screen editor: 0 mask colour sets, 1 error and help colours
+    int16_t changed = 0;      // 1 while colours were edited and not yet saved
+    int16_t editor_mode = 0;  // text-screen editor: 0 mask colour sets, 1 error and help colours
     // The tool's message block (name-table entry 17), loaded once.
     std::vector<char> messages;
     uint16_t message_count = 0;
     // Text-screen editor.
     int16_t selected_item = 0;
     uint8_t sample_attr = 0;
-    int16_t grid_max[2] = {15, 7};   // column maximum, row maximum
+    int16_t grid_max[2] = {15, 7};  // column maximum, row maximum
     // The cell under keyboard emulation, moved by the arrow keys (row, column of the grid).
     int16_t emu_row = 0, emu_col = 0;
     // The eight cells around a marked palette cell, saved by the marker.

@@ -21,7 +21,8 @@ constexpr col_items col_item_table[2] = {{7, 11}, {36, 8}};
 constexpr int16_t col_leave = 99;
 
 // Code page 437 frame characters.
-constexpr int16_t col_tl = 0xDA, col_tr = 0xBF, col_bl = 0xC0, col_br = 0xD9, col_h = 0xC4, col_v = 0xB3;
+constexpr int16_t col_tl = 0xDA, col_tr = 0xBF, col_bl = 0xC0, col_br = 0xD9, col_h = 0xC4,
+                  col_v = 0xB3;
 
 int16_t col_enter_code() { return dg_get_param(2); }
 int16_t col_cancel_code() { return dg_get_param(1); }
@@ -45,8 +46,9 @@ struct col_around {
     int dr, dc;
     int16_t ch;
 };
-constexpr col_around col_marker[8] = {{-1, -1, col_tl}, {-1, 0, col_h}, {-1, 1, col_tr}, {0, -1, col_v},
-                                      {0, 1, col_v},    {1, -1, col_bl}, {1, 0, col_h}, {1, 1, col_br}};
+constexpr col_around col_marker[8] = {{-1, -1, col_tl}, {-1, 0, col_h}, {-1, 1, col_tr},
+                                      {0, -1, col_v},   {0, 1, col_v},  {1, -1, col_bl},
+                                      {1, 0, col_h},    {1, 1, col_br}};
 
 }  // namespace
 
@@ -104,7 +106,7 @@ int16_t col_emulated_key(int16_t* row, int16_t* column) {
     case key::right: ++*column; break;
     case key::enter:
     case key::esc: return k;
-    default: break;   // read and dropped
+    default: break;  // read and dropped
     }
     return 0;
 }
@@ -157,7 +159,8 @@ int16_t col_item_menu(const std::vector<std::string>& texts) {
             col.selected_item = current;
         }
     }
-    const int16_t result = (col.selected_item == count - 1 || buttons == col_cancel_code()) ? col_leave : row;
+    const int16_t result =
+        (col.selected_item == count - 1 || buttons == col_cancel_code()) ? col_leave : row;
     col_grid_release(buttons);
     return result;
 }
@@ -165,7 +168,8 @@ int16_t col_item_menu(const std::vector<std::string>& texts) {
 void col_item_loop() {
     const col_items& items = col_item_table[col.editor_mode == 0 ? 0 : 1];
     std::vector<std::string> texts;
-    for (uint16_t i = 0; i < items.count; ++i) texts.push_back(col_message(uint16_t(items.first + i)));
+    for (uint16_t i = 0; i < items.count; ++i)
+        texts.push_back(col_message(uint16_t(items.first + i)));
     for (;;) {
         if (col_item_menu(texts) == col_leave) return;
         // A pick that is started counts as a change, whatever it ends with.
@@ -190,7 +194,8 @@ int16_t* col_item_word() {
 }
 
 int16_t col_item_value() {
-    if (col.editor_mode == 0 && col.selected_item >= 0 && col.selected_item <= 8) cnf.set_current = int16_t(col.selected_item / 3);
+    if (col.editor_mode == 0 && col.selected_item >= 0 && col.selected_item <= 8)
+        cnf.set_current = int16_t(col.selected_item / 3);
     const int16_t* w = col_item_word();
     return w ? *w : cnf_current_colour(1);
 }
@@ -202,8 +207,10 @@ void col_pick_colour() {
     bool marked = false;
     int16_t mr = -1, mc = -1, row = 0, column = 0, buttons = 0;
     const auto apply = [] {
-        if (col.editor_mode == 0) col_apply_mask_colour();
-        else col_apply_errhelp_colour();
+        if (col.editor_mode == 0)
+            col_apply_mask_colour();
+        else
+            col_apply_errhelp_colour();
     };
     while (!col_is_button(buttons)) {
         col_pointer_grid(&row, &column, &buttons);
@@ -231,8 +238,10 @@ void col_alpha_editor() {
     const std::string title = col_message(col_msg_title);
     ad_write_str(1, 40 - int(title.size()) / 2, 0x0F, title.c_str());
     col_draw_palette();
-    if (col.editor_mode == 0) col_draw_mask_samples();
-    else col_draw_errhelp_samples();
+    if (col.editor_mode == 0)
+        col_draw_mask_samples();
+    else
+        col_draw_errhelp_samples();
     col_item_loop();
     for (int16_t id = col.editor_mode == 0 ? 4 : 2; id >= 1; --id) win_close(id);
     cnf.set_current = 0;

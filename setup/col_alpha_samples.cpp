@@ -37,8 +37,12 @@ constexpr col_set_texts col_mask_texts[3] = {
     {{{26, 16, 31}, {27, 18, 31}, {28, 20, 31}}, 3, {{29, 18, 48}}, 1, {30, 20, 48}},
     {{{32, 18, 54}, {33, 20, 54}}, 2, {{34, 18, 66}}, 1, {35, 20, 66}}};
 
-void col_write(const col_text& t, int16_t attr) { ad_write_str(t.row, t.column, attr, col_message(t.msg).c_str()); }
-void col_recolour(int row, int column, int rows, int columns, int attr) { ad_fill_rect(row, column, rows, columns, 0, attr); }
+void col_write(const col_text& t, int16_t attr) {
+    ad_write_str(t.row, t.column, attr, col_message(t.msg).c_str());
+}
+void col_recolour(int row, int column, int rows, int columns, int attr) {
+    ad_fill_rect(row, column, rows, columns, 0, attr);
+}
 
 // The column where a window of this position and width shows a title.
 int16_t col_title_column(int16_t left, int16_t width, const std::string& title) {
@@ -46,7 +50,8 @@ int16_t col_title_column(int16_t left, int16_t width, const std::string& title) 
 }
 
 void col_fields(int set, int16_t attr) {
-    for (int i = 0; i < col_mask_texts[set].field_count; ++i) col_write(col_mask_texts[set].field[i], attr);
+    for (int i = 0; i < col_mask_texts[set].field_count; ++i)
+        col_write(col_mask_texts[set].field[i], attr);
 }
 
 // The frame and title of a mode 0 sample window drawn again in an attribute.
@@ -65,7 +70,8 @@ constexpr col_text col_help_text{47, 20, 50}, col_help_marked{48, 21, 50};
 
 void col_err_title(int16_t attr) {
     const std::string title = col_message(49);
-    ad_write_str(col_err_row, col_title_column(col_err_col, col_err_cols, title), attr, title.c_str());
+    ad_write_str(col_err_row, col_title_column(col_err_col, col_err_cols, title), attr,
+                 title.c_str());
 }
 
 }  // namespace
@@ -76,8 +82,10 @@ void col_draw_mask_samples() {
         cnf.set_current = int16_t(s);
         const col_sample_window& w = col_mask_windows[s];
         const uint8_t text = uint8_t(c.mask_set[s][0]);
-        win_open_ex(w.id, col_message(w.title).c_str(), text, 2, text, text, w.row, w.column, w.rows, w.columns, w.shadow);
-        for (int i = 0; i < col_mask_texts[s].text_count; ++i) col_write(col_mask_texts[s].text[i], c.mask_set[s][0]);
+        win_open_ex(w.id, col_message(w.title).c_str(), text, 2, text, text, w.row, w.column,
+                    w.rows, w.columns, w.shadow);
+        for (int i = 0; i < col_mask_texts[s].text_count; ++i)
+            col_write(col_mask_texts[s].text[i], c.mask_set[s][0]);
         col_fields(s, c.mask_set[s][1]);
         col_write(col_mask_texts[s].current, c.mask_set[s][2]);
     }
@@ -122,8 +130,8 @@ void col_apply_mask_colour() {
 
 void col_draw_errhelp_samples() {
     const cnf_colour_store& c = cnf.colours;
-    win_open_ex(2, col_message(49).c_str(), uint8_t(c.err_row[2]), 2, uint8_t(c.err_row[0]), uint8_t(c.err_row[1]),
-                col_err_row, col_err_col, col_err_rows, col_err_cols, 0);
+    win_open_ex(2, col_message(49).c_str(), uint8_t(c.err_row[2]), 2, uint8_t(c.err_row[0]),
+                uint8_t(c.err_row[1]), col_err_row, col_err_col, col_err_rows, col_err_cols, 0);
     col_write(col_err_text, c.err_row[1]);
     const std::string title = col_message(44);
     if (title.size() > 40) return;

@@ -22,7 +22,9 @@ constexpr int16_t gr_emu_leave_row = 8;
 
 int16_t* gr_row_words(int16_t row) { return row < 4 ? cnf.colours.stat_row : cnf.colours.cmd_row; }
 
-void gr_line(int x1, int y1, int x2, int y2) { gd_fn15(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), 0); }
+void gr_line(int x1, int y1, int x2, int y2) {
+    gd_fn15(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), 0);
+}
 
 void gr_text(int x, int y, int16_t highlight, const std::string& text) {
     gd_fn19(int16_t(x), int16_t(y), highlight, text.c_str(), col.gr.scale);
@@ -103,7 +105,8 @@ void col_gr_palette_row(int16_t y1, int16_t y2) {
     }
     g.box_left[8] = int16_t(x);
     g.box_right[8] = int16_t(x + (2 * step) / 3);
-    col_gr_frame(int16_t(g.box_left[8] + 2), int16_t(y1 + 2), int16_t(g.box_right[8] - 2), int16_t(y2 - 2), 1);
+    col_gr_frame(int16_t(g.box_left[8] + 2), int16_t(y1 + 2), int16_t(g.box_right[8] - 2),
+                 int16_t(y2 - 2), 1);
 }
 
 void col_gr_draw_group(int16_t title, int16_t first_row, int16_t y) {
@@ -173,7 +176,10 @@ void col_gr_apply(int16_t x, int16_t y) {
         switch (row % 4) {
         case 0: low(w[0]); break;
         case 1: low(w[1]); break;
-        case 2: high(w[0]); high(w[1]); break;
+        case 2:
+            high(w[0]);
+            high(w[1]);
+            break;
         default: high(w[2]); break;
         }
         col_gr_mark(row, n);

@@ -26,10 +26,12 @@ constexpr col_image col_make_logo(bool filled) {
     for (int b = 0; b < 8; ++b)
         for (int y = 4; y < 12; ++y)
             for (int x = 5 + 10 * b; x < 13 + 10 * b; ++x)
-                if (filled || y == 4 || y == 11 || x == 5 + 10 * b || x == 12 + 10 * b) col_dot(img, x, y);
+                if (filled || y == 4 || y == 11 || x == 5 + 10 * b || x == 12 + 10 * b)
+                    col_dot(img, x, y);
     return img;
 }
 
 }  // namespace
 
-const std::array<std::array<uint8_t, 176>, 2> col_logo_bitmap = {col_make_logo(false), col_make_logo(true)};
+const std::array<std::array<uint8_t, 176>, 2> col_logo_bitmap = {col_make_logo(false),
+                                                                 col_make_logo(true)};

@@ -33,10 +33,13 @@ const char col_empty_item[] = "";
 
 }  // namespace
 
-std::string col_message(uint16_t n) { return msg_record_text(col.messages, col.message_count, n, msg_record_size); }
+std::string col_message(uint16_t n) {
+    return msg_record_text(col.messages, col.message_count, n, msg_record_size);
+}
 
 void col_load_resources() {
-    if (msg_load_names("Pomvel", msg.names, msg.names_count) != 0) col_fail("\nERROR reading file Pomvel.bin\n");
+    if (msg_load_names("Pomvel", msg.names, msg.names_count) != 0)
+        col_fail("\nERROR reading file Pomvel.bin\n");
     const std::string base = msg_name(col_messages_entry);
     if (msg_load_all(base.c_str(), col.messages, col.message_count) != 0) {
         char line[128];
@@ -47,7 +50,8 @@ void col_load_resources() {
 }
 
 void col_define_fields(msk_field* table) {
-    for (int16_t i = 0; i < 4; ++i) msk_def_field(table, i, 'a', 40, "%s", '?', msk_item(col_empty_item));
+    for (int16_t i = 0; i < 4; ++i)
+        msk_def_field(table, i, 'a', 40, "%s", '?', msk_item(col_empty_item));
     msk_def_field(table, 4, '*', 12, "", cmd::mask_cancel);
 }
 
@@ -58,8 +62,14 @@ void col_save() {
 
 void col_dispatch(int16_t index) {
     switch (index) {
-    case 0: col.editor_mode = 0; col_alpha_editor(); break;
-    case 1: col.editor_mode = 1; col_alpha_editor(); break;
+    case 0:
+        col.editor_mode = 0;
+        col_alpha_editor();
+        break;
+    case 1:
+        col.editor_mode = 1;
+        col_alpha_editor();
+        break;
     case 2: col_graphic_editor(); break;
     case 3: col_save(); break;
     default: break;
@@ -79,8 +89,10 @@ int16_t col_ask_yes_no(const char* question) {
         if (dg_key_ready() != 0) {
             const int16_t k = dg_get_key();
             const int c = (k >= 'A' && k <= 'Z') ? k - 'A' + 'a' : k;
-            if (c == 'j' || c == 'o' || c == 's' || c == 'y') answer = 1;
-            else if (c == 'n') answer = 0;
+            if (c == 'j' || c == 'o' || c == 's' || c == 'y')
+                answer = 1;
+            else if (c == 'n')
+                answer = 0;
         } else if (dig.enter != 0) {
             answer = 1;
         } else if (dig.cancel != 0) {

@@ -54,8 +54,8 @@ std::vector<std::string> col_cnf_colour_lines() {
     auto line = [](const char* keyword, const int16_t* w) {
         // Colour words are 16-bit: a word read as 0xffff is written as 0xffff again.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%-5s0x%02x 0x%02x 0x%02x\n", keyword, unsigned(uint16_t(w[0])),
-                      unsigned(uint16_t(w[1])), unsigned(uint16_t(w[2])));
+        std::snprintf(buf, sizeof buf, "%-5s0x%02x 0x%02x 0x%02x\n", keyword,
+                      unsigned(uint16_t(w[0])), unsigned(uint16_t(w[1])), unsigned(uint16_t(w[2])));
         return std::string(buf);
     };
     std::vector<std::string> out;
@@ -98,13 +98,16 @@ int16_t col_write_cnf() {
         // The previous file as it lies on disk goes to ".old", committed like the new one, so
         // that the configuration file itself is never missing.
         std::string bytes;
-        const int16_t failed = !col_read_bytes(cnf_name, bytes) ? 4 : setup_write_temp(old_name, "wb", bytes, temp_old) != 0 ? 5 : 0;
+        const int16_t failed = !col_read_bytes(cnf_name, bytes)                         ? 4
+                               : setup_write_temp(old_name, "wb", bytes, temp_old) != 0 ? 5
+                                                                                        : 0;
         if (failed) {
             dos_delete(temp_cnf.c_str());
             return failed;
         }
         int16_t del = dos_delete(old_name.c_str());
-        if ((del != 0 && del != dos_err_file_not_found) || dos_replace(temp_old.c_str(), old_name.c_str()) != 0) {
+        if ((del != 0 && del != dos_err_file_not_found) ||
+            dos_replace(temp_old.c_str(), old_name.c_str()) != 0) {
             dos_delete(temp_old.c_str());
             dos_delete(temp_cnf.c_str());
             return 5;

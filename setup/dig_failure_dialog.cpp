@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t dig_err_file_entry = 21;   // the error-message file
+constexpr uint16_t dig_err_file_entry = 21;  // the error-message file
 constexpr uint16_t dig_msg_title = 39;
 constexpr uint16_t dig_msg_answers = 42;
 
@@ -26,7 +26,7 @@ void dig_answer_letters(const std::string& text, char letters[3]) {
     size_t from = 0;
     for (int i = 0; i < 3; ++i) {
         const size_t p = text.find('(', from);
-        if (p == std::string::npos) return;   // this one and the rest keep their defaults
+        if (p == std::string::npos) return;  // this one and the rest keep their defaults
         if (p > 0) letters[i] = dig_lower(text[p - 1]);
         from = p + 1;
     }
@@ -55,15 +55,22 @@ int16_t dig_failure_dialog() {
         win_goto(6, 2);
         char typed[2] = {};
         const char ch = inp_line(typed, "", 1, 1, 1, 0, uint8_t(c.err[1]), uint8_t(c.err[0])) != 0
-                            ? letters[2] : dig_lower(typed[0]);
+                            ? letters[2]
+                            : dig_lower(typed[0]);
         if (ch == 0) continue;
         if (ch == letters[0]) {
             win_close(win_id_status);
             sys_exit_cleanup();
             throw program_exit{0};
         }
-        if (ch == letters[1]) { result = 1; break; }
-        if (ch == letters[2]) { result = 0; break; }
+        if (ch == letters[1]) {
+            result = 1;
+            break;
+        }
+        if (ch == letters[2]) {
+            result = 0;
+            break;
+        }
     }
     dg_init();
     win_close(win_id_status);

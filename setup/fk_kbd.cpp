@@ -24,7 +24,7 @@ int fk_parse_line(const std::string& line, char name[fk_name_max + 1]) {
     long key = 0;
     size_t digits = 0;
     for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits)
-        if (key <= 40) key = key * 10 + (line[i] - '0');   // past 40 it ends the reading anyway
+        if (key <= 40) key = key * 10 + (line[i] - '0');  // past 40 it ends the reading anyway
     if (digits == 0 || negative || key < 1 || key > fk_keys) return 0;
     while (i < line.size() && fk_blank(line[i])) ++i;
     std::string rest = line.substr(i);

@@ -22,7 +22,8 @@ bool setup_read_lines(FILE* f, std::vector<std::string>& lines) {
     return true;
 }
 
-int setup_write_temp(const std::string& target, const char* mode, const std::string& bytes, std::string& temp) {
+int setup_write_temp(const std::string& target, const char* mode, const std::string& bytes,
+                     std::string& temp) {
     dos_file out(dos_open_temp(target.c_str(), mode, temp));
     if (!out) return 2;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();

@@ -10,7 +10,8 @@ bool setup_read_lines(FILE* f, std::vector<std::string>& lines);
 // Writes the bytes to a new temporary file beside `target` (dos_open_temp with the mode "wt" or
 // "wb"), then flushes and closes it, every step checked. Its name goes to `temp`. 0 written,
 // 2 not created, 5 not written; on failure no temporary file is left behind.
-int setup_write_temp(const std::string& target, const char* mode, const std::string& bytes, std::string& temp);
+int setup_write_temp(const std::string& target, const char* mode, const std::string& bytes,
+                     std::string& temp);
 // setup_write_temp, then the temporary file replaces `target` in one step (dos_replace).
 // 0 committed, 2 the temporary file could not be created, 5 it could not be written or committed.
 int setup_write_file(const std::string& target, const char* mode, const std::string& bytes);

@@ -7,16 +7,16 @@
 
 // The set-up tools' part of the screen and input block.
 struct scr_state {
-    uint8_t sound = 0;          // the click sounds while set: 1 after sys_open, nothing clears it
-    int16_t cursor_mode = 0;    // shape rule of the graphics cursor: 2 after sys_open
+    uint8_t sound = 0;        // the click sounds while set: 1 after sys_open, nothing clears it
+    int16_t cursor_mode = 0;  // shape rule of the graphics cursor: 2 after sys_open
     // Pointer maxima read at start (digitizer parameters 6 and 7), for the pointer state.
     int16_t x_max = 1, y_max = 1;
 };
 extern scr_state scr;
 
 // Graphics settings the routines use.
-constexpr int16_t scr_setting_screen = 22;    // 1 while the graphics screen is shown, 3 otherwise
-constexpr int16_t scr_setting_cursor = 223;   // shape of the graphics cursor
+constexpr int16_t scr_setting_screen = 22;   // 1 while the graphics screen is shown, 3 otherwise
+constexpr int16_t scr_setting_cursor = 223;  // shape of the graphics cursor
 // Graphics inquiries: positions of a top and of a bottom text line, less one.
 constexpr int16_t scr_inquiry_top_line = 203;
 constexpr int16_t scr_inquiry_bottom_line = 205;

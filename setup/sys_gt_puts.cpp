@@ -15,7 +15,8 @@ int16_t sys_gt_puts(int16_t colour, const char* text) {
     const long len = long(std::strlen(text));
     // The text-line function takes a colour byte: the low byte of the word.
     const int16_t byte = int16_t(colour & 0xFF);
-    for (long i = 0; i < len; ++i) gd_fn42(line, sys_word(col + i), byte, int16_t(uint8_t(text[i])));
+    for (long i = 0; i < len; ++i)
+        gd_fn42(line, sys_word(col + i), byte, int16_t(uint8_t(text[i])));
     gd_set_text_cursor(line, sys_word(col + len));
     return 0;
 }

@@ -33,11 +33,11 @@ constexpr int16_t ed_win_strip = 3;
 
 // Kinds of ed_prompt.
 enum ed_prompt_kind : int16_t {
-    ed_ask_text = 0,       // text input into data: 0 Enter, 1 Esc
-    ed_ask_yes_no = 1,     // 1 yes, 2 no, 0 Esc
-    ed_ask_ack = 2,        // waits for Esc; 0
-    ed_ask_read_name = 4,  // a file name to read (it must exist): 0 accepted, 7 cancelled
-    ed_ask_write_name = 5, // a file name to write (asks before overwriting): 0, 7
+    ed_ask_text = 0,        // text input into data: 0 Enter, 1 Esc
+    ed_ask_yes_no = 1,      // 1 yes, 2 no, 0 Esc
+    ed_ask_ack = 2,         // waits for Esc; 0
+    ed_ask_read_name = 4,   // a file name to read (it must exist): 0 accepted, 7 cancelled
+    ed_ask_write_name = 5,  // a file name to write (asks before overwriting): 0, 7
 };
 
 // Editor result codes besides the shared err_code values that ed_error shows.
@@ -61,8 +61,9 @@ struct ed_hooks {
     // until the name passes the file-name check for the mode letter ('r' must exist, 'w' asks
     // before overwriting); 0 accepted, 7 cancelled. The program sets it to the file-name
     // check's prompt; without one every file-name question counts as cancelled.
-    int16_t (*name_prompt)(int16_t edit_colour, int16_t done_colour, int16_t width, const char* title,
-                           char mode, std::string& name, const char* ext) = nullptr;
+    int16_t (*name_prompt)(int16_t edit_colour, int16_t done_colour, int16_t width,
+                           const char* title, char mode, std::string& name,
+                           const char* ext) = nullptr;
 };
 extern ed_hooks ed_hook;
 
@@ -74,7 +75,8 @@ void ed_close_windows();
 void ed_show_position(ed_record* ed);
 void ed_update_view(ed_record* ed);
 // Window rows first_row..last_row show the lines from first_line (on window row 1) on.
-void ed_draw_rows(ed_record* ed, int16_t first_line, int16_t first_row, int16_t last_row, int16_t offset);
+void ed_draw_rows(ed_record* ed, int16_t first_line, int16_t first_row, int16_t last_row,
+                  int16_t offset);
 void ed_draw_line(ed_record* ed, int16_t line, int16_t row, int16_t offset);
 // Adds window rows first..last to the rows the next display update redraws.
 void ed_request_rows(ed_record* ed, int16_t first, int16_t last);
@@ -82,7 +84,8 @@ void ed_request_rows(ed_record* ed, int16_t first, int16_t last);
 void ed_prompt_strip(ed_record* ed, int16_t open);
 // Message number of the general message file; on failure the error box, out empty, the code.
 int16_t ed_message(int16_t number, std::string& out);
-int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message2, std::string& data);
+int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message2,
+                  std::string& data);
 void ed_error(ed_record* ed, int16_t code);
 
 int16_t ed_command_loop(ed_record* ed);

@@ -23,9 +23,11 @@ void ed_delete_block(ed_record* ed) {
     const int16_t dl = static_cast<int16_t>(el - sl), dc = static_cast<int16_t>(ec - sc);
     if (dl == 0) {
         std::string text = txt_line(ed, sl);
-        if (sc < static_cast<int16_t>(text.size())) text.erase(static_cast<size_t>(sc), static_cast<size_t>(dc));
+        if (sc < static_cast<int16_t>(text.size()))
+            text.erase(static_cast<size_t>(sc), static_cast<size_t>(dc));
         txt_set_line(ed, sl, text);
-        if (ed->line == sl && ed->col > sc) ed->col = math_max(sc, static_cast<int16_t>(ed->col - dc));
+        if (ed->line == sl && ed->col > sc)
+            ed->col = math_max(sc, static_cast<int16_t>(ed->col - dc));
     } else {
         if (ed->line == sl && ed->col >= sc) {
             ed->col = sc;
@@ -40,7 +42,8 @@ void ed_delete_block(ed_record* ed) {
         }
         const std::string head = std::string(txt_line(ed, sl)).substr(0, static_cast<size_t>(sc));
         const std::string end_line = txt_line(ed, el);
-        const std::string tail = end_line.substr(std::min(end_line.size(), static_cast<size_t>(ec)));
+        const std::string tail =
+            end_line.substr(std::min(end_line.size(), static_cast<size_t>(ec)));
         for (int i = 0; i < dl - 1; ++i) txt_delete_line(ed, static_cast<int16_t>(sl + 1));
         txt_set_line(ed, sl, head);
         txt_set_line(ed, static_cast<int16_t>(sl + 1), tail);

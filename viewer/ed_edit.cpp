@@ -33,14 +33,18 @@ void ed_shift_marks(ed_record* ed, Test test, int delta) {
 }  // namespace
 
 void ed_char_left(ed_record* ed) {
-    if (ed->col > (ed->restricted ? ed->blk_start_col : 0)) --ed->col;
-    else ed_line_up(ed, 1);
+    if (ed->col > (ed->restricted ? ed->blk_start_col : 0))
+        --ed->col;
+    else
+        ed_line_up(ed, 1);
 }
 
 void ed_char_right(ed_record* ed, int16_t append) {
     const int16_t len = txt_length(ed, ed->line);
-    if (ed->col >= len || ed->col >= ed->max_len - 1 || (ed->restricted && ed->col >= ed->blk_end_col - 1)) {
-        if (append && ed->line == ed->count && !ed->restricted && txt_append(ed, "") == 0) ed->modified = 1;
+    if (ed->col >= len || ed->col >= ed->max_len - 1 ||
+        (ed->restricted && ed->col >= ed->blk_end_col - 1)) {
+        if (append && ed->line == ed->count && !ed->restricted && txt_append(ed, "") == 0)
+            ed->modified = 1;
         ed_line_down(ed, 1);
         if (ed->cur_row >= ed->height - 1) ed->redraw_first = static_cast<int16_t>(ed->cur_row - 1);
     } else {
@@ -94,7 +98,7 @@ void ed_word_pos(ed_record* ed, int16_t* line, int16_t* col, int16_t forward) {
     if (forward) {
         int x = ed_char_at(ed, l, c);
         bool blank = x == ' ';
-        bool punct = x != ' ' && !ed_word_char(x);   // the end of a line counts as punctuation
+        bool punct = x != ' ' && !ed_word_char(x);  // the end of a line counts as punctuation
         for (;;) {
             if (l >= ed->count && c >= txt_length(ed, l)) break;
             if (found) break;
@@ -107,8 +111,10 @@ void ed_word_pos(ed_record* ed, int16_t* line, int16_t* col, int16_t forward) {
             }
             x = ed_char_at(ed, l, c);
             if (x < 0) continue;
-            if (x == ' ') blank = true;
-            else if (!ed_word_char(x)) punct = true;
+            if (x == ' ')
+                blank = true;
+            else if (!ed_word_char(x))
+                punct = true;
             found = (blank && x != ' ') || (punct && ed_word_char(x));
         }
     } else {
@@ -149,8 +155,10 @@ void ed_type_char(ed_record* ed, char c) {
         if (ed->blk_start_line == ed->line && ed->blk_start_col >= col) ++ed->blk_start_col;
         if (ed->blk_end_line == ed->line && ed->blk_end_col > col) ++ed->blk_end_col;
     } else if (col < ed->max_len) {
-        if (static_cast<size_t>(col) < text.size()) text[static_cast<size_t>(col)] = c;
-        else text.push_back(c);
+        if (static_cast<size_t>(col) < text.size())
+            text[static_cast<size_t>(col)] = c;
+        else
+            text.push_back(c);
     } else {
         ui_beep();
     }
@@ -186,7 +194,8 @@ void ed_enter(ed_record* ed) {
     }
     const int16_t row = ed->cur_row;
     if (ed->height - row >= 2) {
-        win_scroll_rect(static_cast<int16_t>(row + 1), 1, static_cast<int16_t>(ed->height - row), ed->width, -1);
+        win_scroll_rect(static_cast<int16_t>(row + 1), 1, static_cast<int16_t>(ed->height - row),
+                        ed->width, -1);
         ed_request_rows(ed, row, static_cast<int16_t>(row + 1));
     } else {
         ed_request_rows(ed, static_cast<int16_t>(row - 1), static_cast<int16_t>(row + 1));
@@ -204,7 +213,8 @@ void ed_tab(ed_record* ed) {
         return;
     }
     const int16_t col = ed->col;
-    ed_shift_marks(ed, [col](int16_t c) { return c >= col; }, n);
+    ed_shift_marks(
+        ed, [col](int16_t c) { return c >= col; }, n);
     text.insert(static_cast<size_t>(col), static_cast<size_t>(n), ' ');
     txt_set_line(ed, ed->line, text);
     ed_redraw_cursor_row(ed);
@@ -260,7 +270,8 @@ void ed_delete(ed_record* ed, int16_t kind) {
         if (col < len) {
             text.erase(static_cast<size_t>(col), 1);
             txt_set_line(ed, ed->line, text);
-            ed_shift_marks(ed, [col](int16_t c) { return c > col; }, -1);
+            ed_shift_marks(
+                ed, [col](int16_t c) { return c > col; }, -1);
             ed_redraw_cursor_row(ed);
         } else {
             ed_join_lines(ed, ed->line);
@@ -270,7 +281,8 @@ void ed_delete(ed_record* ed, int16_t kind) {
         if (col > 0) {
             text.erase(static_cast<size_t>(col - 1), 1);
             txt_set_line(ed, ed->line, text);
-            ed_shift_marks(ed, [col](int16_t c) { return c >= col; }, -1);
+            ed_shift_marks(
+                ed, [col](int16_t c) { return c >= col; }, -1);
             --ed->col;
             ed_redraw_cursor_row(ed);
         } else if (ed->line > 1) {
@@ -295,16 +307,20 @@ void ed_delete(ed_record* ed, int16_t kind) {
         text.erase(static_cast<size_t>(col), static_cast<size_t>(count));
         txt_set_line(ed, ed->line, text);
         // Marks inside the removed word go to the cursor, marks behind it stay on their characters.
-        if (ed->blk_start_line == ed->line && ed->blk_start_col > col && ed->blk_start_col < c) ed->blk_start_col = col;
-        if (ed->blk_end_line == ed->line && ed->blk_end_col > col && ed->blk_end_col < c) ed->blk_end_col = col;
-        ed_shift_marks(ed, [c](int16_t m) { return m >= c; }, -count);
+        if (ed->blk_start_line == ed->line && ed->blk_start_col > col && ed->blk_start_col < c)
+            ed->blk_start_col = col;
+        if (ed->blk_end_line == ed->line && ed->blk_end_col > col && ed->blk_end_col < c)
+            ed->blk_end_col = col;
+        ed_shift_marks(
+            ed, [c](int16_t m) { return m >= c; }, -count);
         ed_redraw_cursor_row(ed);
         return;
     }
     case 4:
         if (ed->line < ed->count) {
             txt_delete_line(ed, ed->line);
-            win_scroll_rect(ed->cur_row, 1, static_cast<int16_t>(ed->height - ed->cur_row + 1), ed->width, 1);
+            win_scroll_rect(ed->cur_row, 1, static_cast<int16_t>(ed->height - ed->cur_row + 1),
+                            ed->width, 1);
             ed_request_rows(ed, ed->height, ed->height);
         } else {
             txt_set_line(ed, ed->line, "");
@@ -324,15 +340,13 @@ void ed_delete(ed_record* ed, int16_t kind) {
         // Marks up to the cursor go to column 0, marks behind it stay on their characters.
         if (ed->blk_start_line == ed->line && ed->blk_start_col <= col) ed->blk_start_col = 0;
         if (ed->blk_end_line == ed->line && ed->blk_end_col <= col) ed->blk_end_col = 0;
-        ed_shift_marks(ed, [col](int16_t c) { return c > col; }, -col);
+        ed_shift_marks(
+            ed, [col](int16_t c) { return c > col; }, -col);
         ed->col = 0;
         ed_redraw_cursor_row(ed);
         return;
-    case 7:
-        ed_delete_block(ed);
-        return;
-    default:
-        return;
+    case 7: ed_delete_block(ed); return;
+    default: return;
     }
 }
 
@@ -345,8 +359,9 @@ void ed_mark_block(ed_record* ed, int16_t start) {
         ed->blk_end_line = ed->line;
         ed->blk_end_col = ed->col;
     }
-    ed->block_shown = ed->blk_start_line && ed->blk_end_line &&
-                      (ed->blk_start_line < ed->blk_end_line ||
-                       (ed->blk_start_line == ed->blk_end_line && ed->blk_start_col < ed->blk_end_col));
+    ed->block_shown =
+        ed->blk_start_line && ed->blk_end_line &&
+        (ed->blk_start_line < ed->blk_end_line ||
+         (ed->blk_start_line == ed->blk_end_line && ed->blk_start_col < ed->blk_end_col));
     ed_request_rows(ed, 1, ed->height);
 }

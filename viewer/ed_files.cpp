@@ -41,8 +41,8 @@ void ed_write_block(ed_record* ed) {
         ed_error(ed, ed_cancelled);
         return;
     }
-    const int16_t code =
-        txt_save(ed, ed->blk_start_line, ed->blk_start_col, ed->blk_end_line, ed->blk_end_col, name.c_str());
+    const int16_t code = txt_save(ed, ed->blk_start_line, ed->blk_start_col, ed->blk_end_line,
+                                  ed->blk_end_col, name.c_str());
     ed_prompt_strip(ed, 0);
     if (code) ed_error(ed, code);
 }

@@ -15,7 +15,8 @@ namespace {
 // The insert indicator on the status line, or blanks while overwriting.
 void ed_show_insert(ed_record* ed) {
     win_raise(ed_win_status);
-    win_puts_at(1, 60, static_cast<uint8_t>(cnf.colours.help[2]), ed->insert ? ed->insert_text.c_str() : "           ");
+    win_puts_at(1, 60, static_cast<uint8_t>(cnf.colours.help[2]),
+                ed->insert ? ed->insert_text.c_str() : "           ");
     win_raise(ed_win_text);
 }
 
@@ -43,7 +44,9 @@ bool ed_dispatch(ed_record* ed, int16_t command, int16_t key, int16_t* result) {
         ed->col = 0;
         ed->line = static_cast<int16_t>(ed->line - (ed->cur_row - 1));
         break;
-    case cmd::window_bottom: ed->line = static_cast<int16_t>(ed->line + ed->height - ed->cur_row - 1); break;
+    case cmd::window_bottom:
+        ed->line = static_cast<int16_t>(ed->line + ed->height - ed->cur_row - 1);
+        break;
     case cmd::page_up: ed->line = static_cast<int16_t>(ed->line - ed_lib.page); break;
     case cmd::page_down: ed->line = static_cast<int16_t>(ed->line + ed_lib.page); break;
     case cmd::text_start:
@@ -118,9 +121,7 @@ bool ed_dispatch(ed_record* ed, int16_t command, int16_t key, int16_t* result) {
         default: break;
         }
         break;
-    case cmd::help:
-        help_show(msg_name(35).c_str(), 300, restricted ? 3 : 1);
-        break;
+    case cmd::help: help_show(msg_name(35).c_str(), 300, restricted ? 3 : 1); break;
     case cmd::insert:
         if (!ro && !restricted) {
             ed->insert = static_cast<int16_t>(!ed->insert);
@@ -153,7 +154,7 @@ int16_t ed_command_loop(ed_record* ed) {
             ad_cursor_shape(0);
             if (command == cmd::block_hide) {
                 ed->block_shown = static_cast<int16_t>(!ed->block_shown);
-                break;   // everything is drawn again
+                break;  // everything is drawn again
             }
             int16_t result = 0;
             if (!ed_dispatch(ed, command, key, &result)) return result;
@@ -164,7 +165,6 @@ int16_t ed_command_loop(ed_record* ed) {
 int16_t ed_run(ed_record* ed) {
     int16_t switched = 0;
     if (ed_begin(ed, &switched)) return 0;
-    while (ed_command_loop(ed) != 0) {
-    }
+    while (ed_command_loop(ed) != 0) {}
     return ed_end(ed, switched);
 }

@@ -48,7 +48,8 @@ void ed_prompt_strip(ed_record* ed, int16_t open) {
     }
 }
 
-int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message2, std::string& data) {
+int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message2,
+                  std::string& data) {
     const uint8_t st = ed_status_colour();
     std::string m1, m2;
     ed_message(message1, m1);
@@ -78,15 +79,14 @@ int16_t ed_prompt(ed_record* ed, int16_t kind, int16_t message1, int16_t message
         }
     }
     case ed_ask_ack:
-        while (dg_get_key() != key::esc) {
-        }
+        while (dg_get_key() != key::esc) {}
         return 0;
     case ed_ask_read_name:
     case ed_ask_write_name:
         if (!ed_hook.name_prompt) return 7;
-        return ed_hook.name_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w', data, "");
-    default:
-        return 0;
+        return ed_hook.name_prompt(st, st, 50, m1.c_str(), kind == ed_ask_read_name ? 'r' : 'w',
+                                   data, "");
+    default: return 0;
     }
 }
 

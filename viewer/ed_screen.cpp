@@ -57,7 +57,8 @@ int16_t ed_message(int16_t number, std::string& out) {
 
 int16_t ed_open_windows(ed_record* ed) {
     const uint8_t st = ed_status_colour(), tx = ed_text_colour();
-    if (win_open(ed_win_status, "", st, 0, st, st, static_cast<int16_t>(ed->top - 1), ed->left, 1, ed->width))
+    if (win_open(ed_win_status, "", st, 0, st, st, static_cast<int16_t>(ed->top - 1), ed->left, 1,
+                 ed->width))
         return 1;
     std::string text;
     ed_message(94, text);
@@ -73,8 +74,8 @@ int16_t ed_open_windows(ed_record* ed) {
     } else if (ed->insert) {
         win_puts_at(1, 60, st, ed->insert_text.c_str());
     }
-    if (win_open(ed_win_strip, "", tx, 0, tx, tx, static_cast<int16_t>(ed->top + ed->height - 1), ed->left, 2,
-                 ed->width)) {
+    if (win_open(ed_win_strip, "", tx, 0, tx, tx, static_cast<int16_t>(ed->top + ed->height - 1),
+                 ed->left, 2, ed->width)) {
         win_close(ed_win_status);
         return 1;
     }
@@ -158,10 +159,12 @@ void ed_draw_line(ed_record* ed, int16_t line, int16_t row, int16_t offset) {
     const int room = row == ed->height ? width - 1 : width;
     const int n = std::min(len - offset, room);
     const bool shown = ed->block_shown || ed->restricted;
-    const bool inner = shown && !ed->restricted && line > ed->blk_start_line && line < ed->blk_end_line;
+    const bool inner =
+        shown && !ed->restricted && line > ed->blk_start_line && line < ed->blk_end_line;
     const std::string part = text.substr(static_cast<size_t>(offset), static_cast<size_t>(n));
     win_puts_at(row, 1, inner ? bl : tx, part.c_str());
-    if (n < width) win_fill(row, static_cast<int16_t>(n + 1), 1, static_cast<int16_t>(width - n), ' ', tx);
+    if (n < width)
+        win_fill(row, static_cast<int16_t>(n + 1), 1, static_cast<int16_t>(width - n), ' ', tx);
     // The boundary lines of the block: only the block's own characters are highlighted.
     if (!shown || line < ed->blk_start_line || line > ed->blk_end_line) return;
     int from, to;
@@ -179,18 +182,22 @@ void ed_draw_line(ed_record* ed, int16_t line, int16_t row, int16_t offset) {
     }
     const int lo = std::max(from, static_cast<int>(offset)), hi = std::min(to, offset + n);
     if (lo < hi)
-        win_fill(row, static_cast<int16_t>(lo - offset + 1), 1, static_cast<int16_t>(hi - lo), 0, bl);
+        win_fill(row, static_cast<int16_t>(lo - offset + 1), 1, static_cast<int16_t>(hi - lo), 0,
+                 bl);
 }
 
-void ed_draw_rows(ed_record* ed, int16_t first_line, int16_t first_row, int16_t last_row, int16_t offset) {
+void ed_draw_rows(ed_record* ed, int16_t first_line, int16_t first_row, int16_t last_row,
+                  int16_t offset) {
     for (int16_t r = first_row; r <= last_row; ++r)
         ed_draw_line(ed, static_cast<int16_t>(first_line + r - 1), r, offset);
 }
 
 void ed_update_view(ed_record* ed) {
     const int16_t h = ed->height, w = ed->width;
-    if (ed->restricted) ed->line = math_clamp(ed->line, ed->blk_start_line, ed->blk_end_line);
-    else ed->line = math_clamp(ed->line, 1, ed->count);
+    if (ed->restricted)
+        ed->line = math_clamp(ed->line, ed->blk_start_line, ed->blk_end_line);
+    else
+        ed->line = math_clamp(ed->line, 1, ed->count);
     ed->col = math_clamp(ed->col, 0, txt_length(ed, ed->line));
     if (ed->restricted) {
         ed->col = math_clamp(ed->col, ed->blk_start_col, static_cast<int16_t>(ed->blk_end_col - 1));
@@ -199,7 +206,8 @@ void ed_update_view(ed_record* ed) {
             const int16_t step = ed->line > ed->prev_line ? 1 : -1;
             const int16_t stop = step > 0 ? ed->blk_end_line : ed->blk_start_line;
             int16_t l = ed->line;
-            while (l != stop && txt_length(ed, l) <= ed->blk_start_col) l = static_cast<int16_t>(l + step);
+            while (l != stop && txt_length(ed, l) <= ed->blk_start_col)
+                l = static_cast<int16_t>(l + step);
             ed->line = txt_length(ed, l) > ed->blk_start_col ? l : ed->prev_line;
         }
         ed->col = math_clamp(ed->col, ed->blk_start_col,

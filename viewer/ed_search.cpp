@@ -152,7 +152,8 @@ int16_t ed_search(ed_record* ed) {
                     // following lines in pieces of the maximum line length.
                     const int behind = o + static_cast<int>(ed->replacement.size());
                     const int max = ed->max_len;
-                    const int row = behind > 0 && behind % max == 0 ? behind / max - 1 : behind / max;
+                    const int row =
+                        behind > 0 && behind % max == 0 ? behind / max - 1 : behind / max;
                     ed->line = static_cast<int16_t>(line + row);
                     ed->col = static_cast<int16_t>(behind - row * max);
                 }

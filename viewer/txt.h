@@ -16,8 +16,8 @@ struct line_entry {
 // alone (the view fields, modified, replace mode, insert indicator) are set when the editor
 // opens or by the commands.
 struct ed_record {
-    int16_t max_len = 128;        // characters per line
-    int16_t left = 1;             // text window: left column, top row (status line above it)
+    int16_t max_len = 128;  // characters per line
+    int16_t left = 1;       // text window: left column, top row (status line above it)
     int16_t top = 2;
     int16_t width = 80;
     int16_t height = 23;
@@ -29,26 +29,26 @@ struct ed_record {
     int16_t prev_line = 0;        // cursor at the last display update
     int16_t col = 0;              // cursor column, 0-based character index
     int16_t prev_col = 0;
-    int16_t offset = 0;           // first text column shown, 0-based
-    int16_t cur_col = 0;          // cursor position in the window, 1-based
+    int16_t offset = 0;   // first text column shown, 0-based
+    int16_t cur_col = 0;  // cursor position in the window, 1-based
     int16_t cur_row = 0;
-    int16_t blk_start_col = 0;    // block from (start line, start col) up to (end line, end col)
-    int16_t blk_start_line = 0;   // 0 = mark not set
+    int16_t blk_start_col = 0;   // block from (start line, start col) up to (end line, end col)
+    int16_t blk_start_line = 0;  // 0 = mark not set
     int16_t blk_end_col = 0;
     int16_t blk_end_line = 0;
-    int16_t restricted = 0;       // cursor and editing confined to the block
-    int16_t insert = 1;           // 1 insert, 0 overwrite
-    int16_t redraw_first = 0;     // window rows the next display update redraws
+    int16_t restricted = 0;    // cursor and editing confined to the block
+    int16_t insert = 1;        // 1 insert, 0 overwrite
+    int16_t redraw_first = 0;  // window rows the next display update redraws
     int16_t redraw_last = 0;
-    int16_t modified = 0;         // 0 or 1; + 10 when left with the leave command
+    int16_t modified = 0;  // 0 or 1; + 10 when left with the leave command
     int16_t block_shown = 0;
-    std::string file_name;        // file of the save command (at most 80 characters)
-    std::string search;           // last search text, replacement text, option letters
+    std::string file_name;  // file of the save command (at most 80 characters)
+    std::string search;     // last search text, replacement text, option letters
     std::string replacement;
     std::string options;
-    int16_t replace_mode = 0;     // 1 when the last search was a replacement
+    int16_t replace_mode = 0;  // 1 when the last search was a replacement
     int16_t read_only = 0;
-    std::string insert_text;      // status-line text while insert mode is on
+    std::string insert_text;  // status-line text while insert mode is on
 };
 
 // Sets the defaults (geometry, limits, modes, empty texts, no lines, no marks); 0.

@@ -35,7 +35,7 @@ int16_t txt_init(ed_record* ed) {
 int16_t txt_alloc_lines(ed_record* ed) {
     if (ed->max_lines < 1) return 1;
     size_t bytes = (static_cast<size_t>(ed->max_lines) + 1) * sizeof(line_entry);
-    if (bytes > 0xFFFF) return 1;   // the heap wrappers hand out blocks of at most 64 KB
+    if (bytes > 0xFFFF) return 1;  // the heap wrappers hand out blocks of at most 64 KB
     void* block = mem_alloc(static_cast<uint16_t>(bytes));
     if (!block) return 1;
     ed->lines = static_cast<line_entry*>(block);
@@ -52,7 +52,7 @@ void txt_free_lines(ed_record* ed) {
 
 void txt_free_table(ed_record* ed) {
     mem_free(ed->lines);
-    ed->lines = nullptr;   // a second free or a late use finds no table instead of freed memory
+    ed->lines = nullptr;  // a second free or a late use finds no table instead of freed memory
 }
 
 // The paged pool that could hold lines is never set up in these programs, so every line
@@ -125,7 +125,7 @@ int16_t txt_insert_text(ed_record* ed, int16_t* line, int16_t col, int16_t brk, 
         bool split = false;
         while (pos < work.size() || want_break) {
             size_t k = std::min(work.size() - pos, max);
-            split = false;   // only the piece that ends at the insertion point forces a new line
+            split = false;  // only the piece that ends at the insertion point forces a new line
             if (want_break && remaining <= k) {
                 k = remaining;
                 want_break = false;
@@ -142,11 +142,13 @@ int16_t txt_insert_text(ed_record* ed, int16_t* line, int16_t col, int16_t brk, 
     if (pieces.empty()) pieces.emplace_back();
     // Refuse before changing anything when the table cannot take the new lines, so that a
     // full text never loses the part of the line behind the insertion point.
-    if (static_cast<size_t>(ed->count) + pieces.size() - 1 > static_cast<size_t>(ed->max_lines)) return 16;
+    if (static_cast<size_t>(ed->count) + pieces.size() - 1 > static_cast<size_t>(ed->max_lines))
+        return 16;
 
     txt_set_line(ed, n, pieces[0]);
     for (size_t i = 1; i < pieces.size(); ++i) {
-        if (int16_t e = txt_insert_line(ed, static_cast<int16_t>(n + 1), pieces[i].c_str())) return e;
+        if (int16_t e = txt_insert_line(ed, static_cast<int16_t>(n + 1), pieces[i].c_str()))
+            return e;
         *line = ++n;
     }
     return 0;
@@ -167,10 +169,14 @@ int16_t txt_delete_line(ed_record* ed, int16_t n) {
     for (int i = n; i < ed->count; ++i) ed->lines[i] = ed->lines[i + 1];
     ed->lines[ed->count] = line_entry{};
     if (!ed->restricted) {
-        if (ed->blk_start_line == n) ed->blk_start_col = 0;
-        else if (ed->blk_start_line > n) --ed->blk_start_line;
-        if (ed->blk_end_line == n) ed->blk_end_col = 0;
-        else if (ed->blk_end_line > n) --ed->blk_end_line;
+        if (ed->blk_start_line == n)
+            ed->blk_start_col = 0;
+        else if (ed->blk_start_line > n)
+            --ed->blk_start_line;
+        if (ed->blk_end_line == n)
+            ed->blk_end_col = 0;
+        else if (ed->blk_end_line > n)
+            --ed->blk_end_line;
     }
     int16_t old = ed->count;
     --ed->count;

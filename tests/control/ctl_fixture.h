@@ -13,15 +13,14 @@
 #include "platform/exits.h"
 #include "tests/convert/cvm_fixture.h"
 
-inline int16_t ctl_test_font_add(int16_t number, const char* name)
-{
+inline int16_t ctl_test_font_add(int16_t number, const char* name) {
     std::string n = name;
     return sty_set(static_cast<int16_t>(number - 1), n.data());
 }
 
 inline const cvm_program ctl_test_pvdxf = {
-    "PVDXF.SYS", "PVDXF.PRO", "PVDXF.EXE", 2, "PIC", "DXF", 32, 29, 3, 2, true,
-    nullptr, sty_load_font, ctl_test_font_add, sty_write,
+    "PVDXF.SYS", "PVDXF.PRO",   "PVDXF.EXE",       2,         "PIC", "DXF", 32, 29, 3, 2, true,
+    nullptr,     sty_load_font, ctl_test_font_add, sty_write,
 };
 
 class ctl_test : public cvm_test {
@@ -58,13 +57,13 @@ protected:
     }
     // Reads the settings file T:\PVDXF.SYS in its two steps; the exit status or -1.
     int load(std::string& out) {
-        return run([] {
-            FILE* f = set_open_read("PVDXF.SYS");
-            ASSERT_NE(f, nullptr);
-            set_read_rest(f);
-        }, out);
+        return run(
+            [] {
+                FILE* f = set_open_read("PVDXF.SYS");
+                ASSERT_NE(f, nullptr);
+                set_read_rest(f);
+            },
+            out);
     }
-    std::string sys(const std::string& rest) {
-        return "PVDXF.SYS Version 5.00\n" + rest;
-    }
+    std::string sys(const std::string& rest) { return "PVDXF.SYS Version 5.00\n" + rest; }
 };

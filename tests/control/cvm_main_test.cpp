@@ -5,15 +5,15 @@
 
 using cvm_main_test = ctl_test;
 
-TEST_F(cvm_main_test, start_and_program_directories)
-{
+TEST_F(cvm_main_test, start_and_program_directories) {
     struct row {
-        std::string cwd;   // below T:\ ("" the root)
-        bool warned;       // too long for the directory fields: said, not cut
+        std::string cwd;  // below T:\ ("" the root)
+        bool warned;      // too long for the directory fields: said, not cut
     } rows[] = {
         {"", false},
         {"SUB", false},
-        {"AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG", false},    // 65 with T:\ and '\'
+        {"AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG",
+         false},  // 65 with T:\ and '\'
         {"AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG", true},
     };
     for (const row& r : rows) {

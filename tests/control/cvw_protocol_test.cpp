@@ -10,14 +10,13 @@ namespace {
 
 struct proto_keys {
     std::deque<int16_t> keys;
-    void (*on_first)() = nullptr;   // runs at the first wait for a key
+    void (*on_first)() = nullptr;  // runs at the first wait for a key
     int waits = 0;
 };
 proto_keys pk;
 
 // The digitizer: the keys in order, then Esc (which leaves the read-only viewer).
-int16_t proto_fake_dg(void*, drv_call& c)
-{
+int16_t proto_fake_dg(void*, drv_call& c) {
     if (c.fn == 6) {
         if (pk.waits++ == 0 && pk.on_first) pk.on_first();
         if (pk.keys.empty()) return key::esc;
@@ -46,8 +45,7 @@ protected:
     }
 };
 
-TEST_F(cvw_protocol_test, lines_before_the_viewing_stay_and_later_ones_follow)
-{
+TEST_F(cvw_protocol_test, lines_before_the_viewing_stay_and_later_ones_follow) {
     open_protocol();
     std::fputs("first line\n", cvm.protocol_file);
     cvw_show_protocol();
@@ -58,8 +56,7 @@ TEST_F(cvw_protocol_test, lines_before_the_viewing_stay_and_later_ones_follow)
     EXPECT_EQ(cvm.run_state, cvm_run_ok);
 }
 
-TEST_F(cvw_protocol_test, a_protocol_that_never_opened_is_reported_with_its_path)
-{
+TEST_F(cvw_protocol_test, a_protocol_that_never_opened_is_reported_with_its_path) {
     cvm_set_protocol_switch(1);
     cvw_show_protocol();
     std::string e2;
@@ -70,8 +67,7 @@ TEST_F(cvw_protocol_test, a_protocol_that_never_opened_is_reported_with_its_path
     EXPECT_EQ(cvm.protocol_file, nullptr);
 }
 
-TEST_F(cvw_protocol_test, a_protocol_that_cannot_be_reopened_switches_off_and_says_so)
-{
+TEST_F(cvw_protocol_test, a_protocol_that_cannot_be_reopened_switches_off_and_says_so) {
     open_protocol();
     std::fputs("line\n", cvm.protocol_file);
     cvm_set_protocol_switch(1);
@@ -84,8 +80,7 @@ TEST_F(cvw_protocol_test, a_protocol_that_cannot_be_reopened_switches_off_and_sa
     EXPECT_EQ(read("PVDXF.PRO"), "line\r\n");
 }
 
-TEST_F(cvw_protocol_test, an_overlong_protocol_shows_what_was_loaded_and_says_the_text_is_full)
-{
+TEST_F(cvw_protocol_test, an_overlong_protocol_shows_what_was_loaded_and_says_the_text_is_full) {
     open_protocol();
     for (int i = 1; i <= 2100; ++i) std::fprintf(cvm.protocol_file, "protocol line %d\n", i);
     // The message is acknowledged with Esc; then to the end of the text, and leave.

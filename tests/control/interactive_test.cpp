@@ -18,7 +18,8 @@ protected:
         session = "pvctl" + std::to_string(getpid());
     }
     void TearDown() override {
-        if (!session.empty()) std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
+        if (!session.empty())
+            std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
         prog_test::TearDown();
     }
     std::string screen() const { return sh("tmux capture-pane -p -t " + session).out; }
@@ -38,15 +39,18 @@ protected:
 
 }  // namespace
 
-TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end)
-{
+TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end) {
     const fs::path prod = product_copy();
     const fs::path printer = work / "printer.out";
     // The session's script: the terminal's settings before and after the program compared.
-    spill(work / "run.sh", "before=$(stty -g)\nPV_PRINTER='" + printer.string() + "' PV_SCREEN=terminal '" +
-                               (prod / "pvdxf").string() + "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\n" +
-                               "[ \"$(stty -g)\" = \"$before\" ] && echo TERMINAL-RESTORED\nsleep 30\n");
-    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() + "' 'sh run.sh'").status, 0);
+    spill(work / "run.sh",
+          "before=$(stty -g)\nPV_PRINTER='" + printer.string() + "' PV_SCREEN=terminal '" +
+              (prod / "pvdxf").string() + "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\n" +
+              "[ \"$(stty -g)\" = \"$before\" ] && echo TERMINAL-RESTORED\nsleep 30\n");
+    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+                 "' 'sh run.sh'")
+                  .status,
+              0);
 
     // The mask, at the start button: the run, its end box.
     ASSERT_TRUE(wait_for("Start run")) << screen();
@@ -60,7 +64,8 @@ TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end)
     // The protocol button (three fields up from the first).
     keys("Up Up Up Enter");
     ASSERT_TRUE(wait_for("Text viewer")) << screen();
-    EXPECT_NE(screen().find("Drawing  " + dos_work() + "SAMPLE.PIC"), std::string::npos) << screen();
+    EXPECT_NE(screen().find("Drawing  " + dos_work() + "SAMPLE.PIC"), std::string::npos)
+        << screen();
     // Find "DXF": the cursor goes to the DXF line.
     keys("C-q f");
     ASSERT_TRUE(wait_for("Find")) << screen();
@@ -71,13 +76,16 @@ TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end)
     ASSERT_TRUE(wait_for("File name")) << screen();
     keys("BLOCK.TXT Enter");
     ASSERT_TRUE(wait_for("Text viewer")) << screen();
-    for (int i = 0; i < 40 && !fs::exists(work / "BLOCK.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(slurp(work / "BLOCK.TXT"), " file  " + dos_work() + "SAMPLE.DXF\r\n\r\n        Finished without errors");
+    for (int i = 0; i < 40 && !fs::exists(work / "BLOCK.TXT"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(slurp(work / "BLOCK.TXT"),
+              " file  " + dos_work() + "SAMPLE.DXF\r\n\r\n        Finished without errors");
     // Print the whole protocol (as shown: its tabs expanded) on the printer sink.
     keys("C-k p");
     ASSERT_TRUE(wait_for("Print the whole text")) << screen();
     keys("y");
-    for (int i = 0; i < 40 && !fs::exists(printer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 40 && !fs::exists(printer); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string printed = slurp(printer);
     EXPECT_EQ(printed.substr(0, 2), "\r\n");

@@ -21,7 +21,7 @@ struct prog_result {
 
 class prog_test : public ::testing::Test {
 protected:
-    fs::path work;   // /tmp/pvXXXXXX: a name the DOS view shows as it is (upper-cased)
+    fs::path work;  // /tmp/pvXXXXXX: a name the DOS view shows as it is (upper-cased)
 
     void SetUp() override {
         // The shells start from a directory that exists, whatever an earlier test removed.
@@ -48,7 +48,8 @@ protected:
     // Standard input is empty unless the command pipes something in.
     prog_result sh(const std::string& cmd) const {
         prog_result r;
-        std::string full = "cd '" + work.string() + "' && exec </dev/null && PV_SCREEN=memory " + cmd + " 2>&1";
+        std::string full =
+            "cd '" + work.string() + "' && exec </dev/null && PV_SCREEN=memory " + cmd + " 2>&1";
         FILE* p = popen(full.c_str(), "r");
         if (!p) return r;
         char buf[4096];
@@ -77,7 +78,8 @@ protected:
                 fs::copy_file(e.path(), prod / e.path().filename());
         // The settings as shipped, whatever a run of the build's product saved there.
         for (const char* sys : {"PVDXF.SYS", "DXFPV.SYS"})
-            fs::copy_file(fs::path(PV_SOURCE_DIR) / "resources" / sys, prod / sys, fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(PV_SOURCE_DIR) / "resources" / sys, prod / sys,
+                          fs::copy_options::overwrite_existing);
         return prod;
     }
 };

@@ -10,8 +10,7 @@ namespace {
 
 const std::string rule(75, '-');
 
-bool have_readers()
-{
+bool have_readers() {
     return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0 &&
            std::system("ogrinfo --version >/dev/null 2>&1") == 0;
 }
@@ -20,13 +19,16 @@ bool have_readers()
 
 using programs_test = prog_test;
 
-TEST_F(programs_test, batch_runs_from_an_installed_product)
-{
+TEST_F(programs_test, batch_runs_from_an_installed_product) {
     const fs::path prefix = work / "PREFIX";
-    ASSERT_EQ(sh("cmake --install '" PV_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null").status, 0);
+    ASSERT_EQ(
+        sh("cmake --install '" PV_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null")
+            .status,
+        0);
     const std::string bin = (prefix / "bin").string();
     const fs::path prod = prefix / "lib" / "pv-tools";
-    for (const char* f : {"PVDXF.SYS", "DXFPV.SYS", "PVMESDXF.BIN", "PVMSKDXF.BIN", "POMVEL.BIN", "T1.DAT", "PVDXF.HDR"})
+    for (const char* f : {"PVDXF.SYS", "DXFPV.SYS", "PVMESDXF.BIN", "PVMSKDXF.BIN", "POMVEL.BIN",
+                          "T1.DAT", "PVDXF.HDR"})
         EXPECT_TRUE(fs::exists(prod / f)) << f;
     fs::create_directories(work / "OUT");
 
@@ -34,9 +36,9 @@ TEST_F(programs_test, batch_runs_from_an_installed_product)
     prog_result r = sh(bin + "/pvdxf -B -SSYMBOLS SAMPLE.PIC 'OUT\\SAMPLE.DXF'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\nFinished without errors\n\n"), std::string::npos) << r.out;
-    EXPECT_EQ(slurp(prod / "PVDXF.PRO"), "\r\n" + rule + "\r\n\r\nDrawing  " + dos_work() + "SAMPLE.PIC\r\n" +
-                                             "DXF file  " + dos_work() + "OUT\\SAMPLE.DXF\r\n\r\n" +
-                                             "\tFinished without errors\r\n");
+    EXPECT_EQ(slurp(prod / "PVDXF.PRO"),
+              "\r\n" + rule + "\r\n\r\nDrawing  " + dos_work() + "SAMPLE.PIC\r\n" + "DXF file  " +
+                  dos_work() + "OUT\\SAMPLE.DXF\r\n\r\n" + "\tFinished without errors\r\n");
 
     // Several drawings by a pattern.
     fs::copy_file(work / "SAMPLE.PIC", work / "A.PIC");
@@ -45,12 +47,15 @@ TEST_F(programs_test, batch_runs_from_an_installed_product)
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string pro = slurp(prod / "PVDXF.PRO");
     for (const char* name : {"A", "B", "SAMPLE"})
-        EXPECT_NE(pro.find("DXF file  " + dos_work() + "OUT\\" + name + ".DXF\r\n"), std::string::npos) << pro;
+        EXPECT_NE(pro.find("DXF file  " + dos_work() + "OUT\\" + name + ".DXF\r\n"),
+                  std::string::npos)
+            << pro;
 
     if (have_readers()) {
         for (const char* name : {"A", "B", "SAMPLE"}) {
             const std::string dxf = (work / "OUT" / (std::string(name) + ".DXF")).string();
-            prog_result e = sh("/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py ezdxf '" + dxf + "'");
+            prog_result e = sh(
+                "/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py ezdxf '" + dxf + "'");
             EXPECT_EQ(e.status, 0) << e.out;
             EXPECT_NE(e.out.find("AUDIT|0|"), std::string::npos) << e.out;
             EXPECT_NE(e.out.find("E|*MODEL|INSERT|"), std::string::npos) << e.out;
@@ -64,11 +69,14 @@ TEST_F(programs_test, batch_runs_from_an_installed_product)
     fs::create_directories(work / "BACK" / "SYM");
     r = sh(bin + "/dxfpv -B '-SBACK\\SYM' 'OUT\\*.DXF' 'BACK\\*.PIC'");
     EXPECT_EQ(r.status, 0) << r.out;
-    for (const char* name : {"A.PIC", "B.PIC", "SAMPLE.PIC"}) EXPECT_GT(fs::file_size(work / "BACK" / name), 0u) << name;
+    for (const char* name : {"A.PIC", "B.PIC", "SAMPLE.PIC"})
+        EXPECT_GT(fs::file_size(work / "BACK" / name), 0u) << name;
     EXPECT_FALSE(fs::is_empty(work / "BACK" / "SYM"));
     const std::string back = slurp(prod / "DXFPV.PRO");
-    EXPECT_NE(back.find("DXF file  " + dos_work() + "OUT\\A.DXF\r\nDrawing  " + dos_work() + "BACK\\A.PIC\r\n"),
-              std::string::npos) << back;
+    EXPECT_NE(back.find("DXF file  " + dos_work() + "OUT\\A.DXF\r\nDrawing  " + dos_work() +
+                        "BACK\\A.PIC\r\n"),
+              std::string::npos)
+        << back;
     EXPECT_EQ(back.find("abandoned"), std::string::npos) << back;
 
     // Nothing to convert: the message, the end line, status 1.
@@ -78,8 +86,7 @@ TEST_F(programs_test, batch_runs_from_an_installed_product)
     EXPECT_NE(r.out.find("\nFinished with errors\n\n"), std::string::npos) << r.out;
 }
 
-TEST_F(programs_test, the_end_starts_the_main_program_with_the_arguments_after_r)
-{
+TEST_F(programs_test, the_end_starts_the_main_program_with_the_arguments_after_r) {
     const fs::path prod = product_copy();
     // The main program's directory: the name table, and the main program itself.
     const fs::path main = work / "MAIN";
@@ -97,11 +104,10 @@ TEST_F(programs_test, the_end_starts_the_main_program_with_the_arguments_after_r
     EXPECT_TRUE(fs::exists(work / "SAMPLE.DXF"));
 }
 
-TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1)
-{
+TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1) {
     struct row {
-        const char* missing;    // file removed from the product directory
-        const char* line;       // what the console shows
+        const char* missing;  // file removed from the product directory
+        const char* line;     // what the console shows
     } rows[] = {
         {"PVMESDXF.BIN", "ERROR reading PVMESDXF.BIN"},
         {"PVDXF.SYS", "PVDXF.SYS\n  cannot be opened"},
@@ -143,10 +149,9 @@ TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1
     EXPECT_NE(r.out.find("Value too long"), std::string::npos) << r.out;
 }
 
-TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning)
-{
+TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning) {
     const fs::path prod = product_copy();
-    fs::create_directories(prod / "PVDXF.PRO");   // no file can be made under its name
+    fs::create_directories(prod / "PVDXF.PRO");  // no file can be made under its name
     const std::string pvdxf = "'" + (prod / "pvdxf").string() + "'";
     // Ended without a run: the warning counts.
     prog_result r = sh(pvdxf);
@@ -157,8 +162,7 @@ TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning)
     EXPECT_TRUE(fs::exists(work / "SAMPLE.DXF"));
 }
 
-TEST_F(programs_test, the_message_file_is_found_beside_the_program_or_in_the_current_directory)
-{
+TEST_F(programs_test, the_message_file_is_found_beside_the_program_or_in_the_current_directory) {
     const fs::path prod = product_copy();
     // From another directory: the program's own directory holds it.
     prog_result r = sh("'" + (prod / "dxfpv").string() + "'");
@@ -174,8 +178,7 @@ TEST_F(programs_test, the_message_file_is_found_beside_the_program_or_in_the_cur
     EXPECT_NE(r.out.find("ERROR reading PVMESDXF.BIN"), std::string::npos) << r.out;
 }
 
-TEST_F(programs_test, a_batch_run_into_a_directory_that_does_not_exist_writes_nothing)
-{
+TEST_F(programs_test, a_batch_run_into_a_directory_that_does_not_exist_writes_nothing) {
     // Without the named directories the run would write into the current one instead, over
     // a drawing or a symbol file of the same name there.
     const fs::path prod = product_copy();
@@ -190,7 +193,8 @@ TEST_F(programs_test, a_batch_run_into_a_directory_that_does_not_exist_writes_no
         return v;
     };
     const std::vector<std::string> before = names();
-    for (const std::string args : {"-SSYMBOLS SAMPLE.DXF 'NOSUCH\\SAMPLE.PIC'", "-SNOSUCH SAMPLE.DXF 'OUT\\SAMPLE.PIC'"}) {
+    for (const std::string args :
+         {"-SSYMBOLS SAMPLE.DXF 'NOSUCH\\SAMPLE.PIC'", "-SNOSUCH SAMPLE.DXF 'OUT\\SAMPLE.PIC'"}) {
         SCOPED_TRACE(args);
         prog_result r = sh("'" + (prod / "dxfpv").string() + "' -B " + args);
         EXPECT_EQ(r.status, 1) << r.out;

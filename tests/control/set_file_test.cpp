@@ -6,8 +6,7 @@
 
 using set_file_test = ctl_test;
 
-TEST_F(set_file_test, saved_settings_read_back_the_same)
-{
+TEST_F(set_file_test, saved_settings_read_back_the_same) {
     cvm.main_dir = test_product_drive();
     cvm.symbol_dir = "T:\\SYM\\";
     cvm.source_dir = "T:\\DWG\\";
@@ -19,9 +18,10 @@ TEST_F(set_file_test, saved_settings_read_back_the_same)
     sty_set(7, italic);
     set_save("PVDXF.SYS");
     EXPECT_EQ(cvm.run_state, cvm_run_ok);
-    EXPECT_EQ(read("PVDXF.SYS"),
-              "PVDXF.SYS Version 5.00\r\nP:\\\r\nT:\\SYM\\\r\nT:\\DWG\\\r\nT:\\OUT\\\r\nLPT2\r\ny\r\n"
-              "1\tROMAN\r\n8\tITALIC\r\n");
+    EXPECT_EQ(
+        read("PVDXF.SYS"),
+        "PVDXF.SYS Version 5.00\r\nP:\\\r\nT:\\SYM\\\r\nT:\\DWG\\\r\nT:\\OUT\\\r\nLPT2\r\ny\r\n"
+        "1\tROMAN\r\n8\tITALIC\r\n");
 
     cvm.symbol_dir = cvm.source_dir = cvm.target_dir = "";
     ui.printer = "PRN";
@@ -40,10 +40,10 @@ TEST_F(set_file_test, saved_settings_read_back_the_same)
     EXPECT_EQ(sty_count(), 2);
 }
 
-TEST_F(set_file_test, dxfpv_keeps_the_drawing_directory_on_line_4)
-{
-    const cvm_program dxfpv = {"DXFPV.SYS", "DXFPV.PRO", "DXFPV.EXE", 0, "DXF", "PIC", 18, 23, 2, 3, false,
-                               nullptr, nullptr, nullptr, nullptr};
+TEST_F(set_file_test, dxfpv_keeps_the_drawing_directory_on_line_4) {
+    const cvm_program dxfpv = {"DXFPV.SYS", "DXFPV.PRO", "DXFPV.EXE", 0,       "DXF",
+                               "PIC",       18,          23,          2,       3,
+                               false,       nullptr,     nullptr,     nullptr, nullptr};
     cvm_ctl.prog = &dxfpv;
     cvm.source_dir = "T:\\DXF\\";
     cvm.target_dir = "T:\\DWG\\";
@@ -52,8 +52,7 @@ TEST_F(set_file_test, dxfpv_keeps_the_drawing_directory_on_line_4)
     EXPECT_EQ(read("DXFPV.SYS").substr(0, head.size()), head);
 }
 
-TEST_F(set_file_test, a_file_ending_after_line_2_keeps_the_defaults)
-{
+TEST_F(set_file_test, a_file_ending_after_line_2_keeps_the_defaults) {
     write("PVDXF.SYS", sys("P:\\\n"));
     cvm_set_protocol_switch(1);
     std::string out;
@@ -66,8 +65,7 @@ TEST_F(set_file_test, a_file_ending_after_line_2_keeps_the_defaults)
     EXPECT_EQ(cvm.run_state, cvm_run_ok);
 }
 
-TEST_F(set_file_test, version_line)
-{
+TEST_F(set_file_test, version_line) {
     struct row {
         const char* line;
         bool accepted;
@@ -88,28 +86,25 @@ TEST_F(set_file_test, version_line)
     }
 }
 
-TEST_F(set_file_test, a_missing_file_ends_the_start_up)
-{
+TEST_F(set_file_test, a_missing_file_ends_the_start_up) {
     std::string out;
     EXPECT_EQ(load(out), 1);
     EXPECT_NE(out.find("T:\\PVDXF.SYS\n  " + cvm_message(37)), std::string::npos) << out;
 }
 
-TEST_F(set_file_test, an_overlong_line_does_not_shift_the_next_values)
-{
+TEST_F(set_file_test, an_overlong_line_does_not_shift_the_next_values) {
     write("PVDXF.SYS", sys("P:\\\n" + std::string(200, 'A') + "\nT:\\DWG\\\nT:\\OUT\\\nLPT1\n"));
     std::string out;
     EXPECT_EQ(load(out), -1);
-    EXPECT_EQ(cvm.symbol_dir, "T:\\");   // refused: the default stands
+    EXPECT_EQ(cvm.symbol_dir, "T:\\");  // refused: the default stands
     EXPECT_EQ(cvm.source_dir, "T:\\DWG\\");
     EXPECT_EQ(cvm.target_dir, "T:\\OUT\\");
     EXPECT_EQ(ui.printer, "LPT1");
     EXPECT_NE(out.find("T:\\PVDXF.SYS (3)\n  " + cvm_message(46)), std::string::npos) << out;
 }
 
-TEST_F(set_file_test, values_too_long_for_their_fields_are_refused_whole)
-{
-    const std::string dir65 = "T:\\" + std::string(61, 'D') + "\\";   // 65 characters: fits
+TEST_F(set_file_test, values_too_long_for_their_fields_are_refused_whole) {
+    const std::string dir65 = "T:\\" + std::string(61, 'D') + "\\";  // 65 characters: fits
     const std::string dir66 = "T:\\" + std::string(62, 'D') + "\\";
     write("PVDXF.SYS", sys("P:\\\nT:\\SYM\\\n" + dir66 + "\n" + dir65 + "\nPRINTER10\n"));
     std::string out;
@@ -120,21 +115,20 @@ TEST_F(set_file_test, values_too_long_for_their_fields_are_refused_whole)
 
     write("PVDXF.SYS", sys("P:\\\nT:\\SYM\\\nT:\\\nT:\\\nPRINTER10X\n"));
     EXPECT_EQ(load(out), -1);
-    EXPECT_EQ(ui.printer, "PRINTER10");   // kept as it was
+    EXPECT_EQ(ui.printer, "PRINTER10");  // kept as it was
     EXPECT_NE(out.find("(6)\n  " + cvm_message(46)), std::string::npos) << out;
 }
 
-TEST_F(set_file_test, font_lines)
-{
+TEST_F(set_file_test, font_lines) {
     struct row {
         const char* line;
-        int status;           // -1 read on, 1 the start-up ends
+        int status;  // -1 read on, 1 the start-up ends
         int slot;
         const char* name;
     } rows[] = {
         {" 2  roman  more", -1, 1, "ROMAN"},
         {"3\tSTANDARD", -1, 2, "STANDARD"},
-        {"4", -1, 3, ""},   // only a number: the slot's name stays empty
+        {"4", -1, 3, ""},  // only a number: the slot's name stays empty
         {"9 ROMAN", 1, 0, ""},
         {"0 ROMAN", 1, 0, ""},
         {"ROMAN", 1, 0, ""},
@@ -148,7 +142,7 @@ TEST_F(set_file_test, font_lines)
         EXPECT_EQ(load(out), r.status);
         if (r.status == -1) {
             EXPECT_EQ(sty_get(static_cast<int16_t>(r.slot)), r.name);
-            EXPECT_EQ(sty_get(0), "FIRST");   // empty lines skipped, the reading goes on
+            EXPECT_EQ(sty_get(0), "FIRST");  // empty lines skipped, the reading goes on
         } else {
             std::string e37;
             msg_read("MESERROR", 37, e37);
@@ -157,8 +151,7 @@ TEST_F(set_file_test, font_lines)
     }
 }
 
-TEST_F(set_file_test, a_failed_save_leaves_the_old_file)
-{
+TEST_F(set_file_test, a_failed_save_leaves_the_old_file) {
     write("PVDXF.SYS", "old settings\n");
     ::dos.failing[20] = true;
     set_save("PVDXF.SYS");
@@ -171,8 +164,7 @@ TEST_F(set_file_test, a_failed_save_leaves_the_old_file)
     EXPECT_EQ(left, std::vector<std::string>{"PVDXF.SYS"});
 }
 
-TEST_F(set_file_test, the_protocol_switch_reads_its_answer_letters_in_either_case)
-{
+TEST_F(set_file_test, the_protocol_switch_reads_its_answer_letters_in_either_case) {
     for (const char* letter : {"Y", "y", "N", "n"}) {
         SCOPED_TRACE(letter);
         const bool yes = letter[0] == 'Y' || letter[0] == 'y';

@@ -28,7 +28,8 @@ protected:
         std::vector<std::vector<char>> store;
         std::vector<char*> argv;
         store.push_back({'P', 0});
-        for (const std::string& a : args) store.emplace_back(a.begin(), a.end()), store.back().push_back(0);
+        for (const std::string& a : args)
+            store.emplace_back(a.begin(), a.end()), store.back().push_back(0);
         for (auto& s : store) argv.push_back(s.data());
         testing::internal::CaptureStdout();
         cvm_scan_batch_switch(int(argv.size()), argv.data());
@@ -42,8 +43,7 @@ protected:
     }
 };
 
-TEST_F(cvm_args_test, sources_targets_and_switches)
-{
+TEST_F(cvm_args_test, sources_targets_and_switches) {
     const std::string host_sub = tmp.string() + "/SUB/lower.pic";
     struct c {
         std::vector<std::string> args;
@@ -54,7 +54,7 @@ TEST_F(cvm_args_test, sources_targets_and_switches)
         const char* target_dir;
         const char* target_name;
         const char* symbol_dir;
-        const char* console;   // a text the console must show ("" for nothing)
+        const char* console;  // a text the console must show ("" for nothing)
     };
     const c cases[] = {
         {{"a.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", ""},
@@ -68,16 +68,71 @@ TEST_F(cvm_args_test, sources_targets_and_switches)
         {{"*.pic"}, 0, 3, "T:\\", "*.PIC", "T:\\", "*.DXF", "T:\\", ""},
         {{"none"}, 1, 0, "T:\\", "", "T:\\", "", "T:\\", "No drawing found"},
         // A target that is its own source, several files into one name: refused, nothing to run.
-        {{"a.pic", "a.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "A.PIC", "T:\\", "Target is a file the run reads"},
-        {{"a.pic", "*.*"}, 1, 0, "T:\\", "A.PIC", "T:\\", "*.*", "T:\\", "Target is a file the run reads"},
+        {{"a.pic", "a.pic"},
+         1,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "Target is a file the run reads"},
+        {{"a.pic", "*.*"},
+         1,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "*.*",
+         "T:\\",
+         "Target is a file the run reads"},
         // A second name from the shell's expansion of *.PIC: a drawing that is there is no target.
-        {{"a.pic", "b.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "B.PIC", "T:\\", "Target would replace a source-kind file"},
-        {{"a.pic", "b.pic", "c.pic"}, 1, 0, "T:\\", "A.PIC", "T:\\", "C.PIC", "T:\\", "Target would replace a source-kind file"},
+        {{"a.pic", "b.pic"},
+         1,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "B.PIC",
+         "T:\\",
+         "Target would replace a source-kind file"},
+        {{"a.pic", "b.pic", "c.pic"},
+         1,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "C.PIC",
+         "T:\\",
+         "Target would replace a source-kind file"},
         {{"a.pic", "new.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "NEW.PIC", "T:\\", ""},
-        {{"*.pic", "out"}, 1, 0, "T:\\", "*.PIC", "T:\\", "OUT.DXF", "T:\\", "Several files need a pattern"},
+        {{"*.pic", "out"},
+         1,
+         0,
+         "T:\\",
+         "*.PIC",
+         "T:\\",
+         "OUT.DXF",
+         "T:\\",
+         "Several files need a pattern"},
         // Directories too long for their fields are refused with a report, never cut.
-        {{"-St:\\" + std::string(70, 'S'), "a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", "name too long"},
-        {{"t:\\" + std::string(70, 'S') + "\\a.pic", "b"}, 0, 1, "T:\\", "B.PIC", "T:\\", "B.DXF", "T:\\",
+        {{"-St:\\" + std::string(70, 'S'), "a"},
+         0,
+         1,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "A.DXF",
+         "T:\\",
+         "name too long"},
+        {{"t:\\" + std::string(70, 'S') + "\\a.pic", "b"},
+         0,
+         1,
+         "T:\\",
+         "B.PIC",
+         "T:\\",
+         "B.DXF",
+         "T:\\",
          "name too long"},
     };
     for (const c& x : cases) {
@@ -93,14 +148,15 @@ TEST_F(cvm_args_test, sources_targets_and_switches)
         EXPECT_EQ(cvm.target_dir, x.target_dir);
         EXPECT_EQ(cvm.target_name, x.target_name);
         EXPECT_EQ(cvm.symbol_dir, x.symbol_dir);
-        if (*x.console) EXPECT_NE(console.find(x.console), std::string::npos) << console;
-        else EXPECT_EQ(console, "");
+        if (*x.console)
+            EXPECT_NE(console.find(x.console), std::string::npos) << console;
+        else
+            EXPECT_EQ(console, "");
         EXPECT_EQ(cvm.batch, 0);
     }
 }
 
-TEST_F(cvm_args_test, batch_switch_only_after_a_dash)
-{
+TEST_F(cvm_args_test, batch_switch_only_after_a_dash) {
     parse({"/b", "a"});
     EXPECT_EQ(cvm.batch, 0);
     parse({"-b", "a"});
@@ -109,8 +165,7 @@ TEST_F(cvm_args_test, batch_switch_only_after_a_dash)
     EXPECT_EQ(cvm_protocol_switch(), 1);
 }
 
-TEST_F(cvm_args_test, restart_arguments)
-{
+TEST_F(cvm_args_test, restart_arguments) {
     struct c {
         std::vector<std::string> args;
         std::vector<std::string> restart;
@@ -132,8 +187,7 @@ TEST_F(cvm_args_test, restart_arguments)
     }
 }
 
-TEST_F(cvm_args_test, more_than_300_matches_are_cut_with_a_warning)
-{
+TEST_F(cvm_args_test, more_than_300_matches_are_cut_with_a_warning) {
     for (int i = 0; i < 298; ++i) write("M" + std::to_string(i) + ".PIC", "x");
     // 301 drawings: A, B, C and the 298 above.
     EXPECT_EQ(parse({"*.pic", "*.dxf"}), 0);
@@ -150,8 +204,7 @@ TEST_F(cvm_args_test, more_than_300_matches_are_cut_with_a_warning)
     EXPECT_EQ(console, "");
 }
 
-TEST_F(cvm_args_test, target_checks)
-{
+TEST_F(cvm_args_test, target_checks) {
     cvm.source_name = "*.PIC";
     cvm.file_list.count = 2;
     std::snprintf(cvm.file_list.entry[1].name, 9, "AB");

@@ -27,15 +27,17 @@ protected:
     }
 };
 
-TEST_F(cvm_exit_test, status_rule_and_batch_line)
-{
-    struct c { int16_t run_state; int16_t batch; int status; int message; };
+TEST_F(cvm_exit_test, status_rule_and_batch_line) {
+    struct c {
+        int16_t run_state;
+        int16_t batch;
+        int status;
+        int message;
+    };
     const c cases[] = {
-        {cvm_run_ok, 0, 0, 0},
-        {cvm_run_reported, 0, 1, 0},
-        {cvm_run_stopped, 0, 0, 0},      // stopped by the user without a report
-        {cvm_run_reported, 1, 1, 16},
-        {cvm_run_ok, 1, 0, 17},
+        {cvm_run_ok, 0, 0, 0},        {cvm_run_reported, 0, 1, 0},
+        {cvm_run_stopped, 0, 0, 0},  // stopped by the user without a report
+        {cvm_run_reported, 1, 1, 16}, {cvm_run_ok, 1, 0, 17},
         {cvm_run_stopped, 1, 0, 17},
     };
     for (const auto& x : cases) {
@@ -48,18 +50,16 @@ TEST_F(cvm_exit_test, status_rule_and_batch_line)
     }
 }
 
-TEST_F(cvm_exit_test, a_report_outside_a_run_decides_the_status)
-{
+TEST_F(cvm_exit_test, a_report_outside_a_run_decides_the_status) {
     // A warning outside a run (a directory typed into a field) sets the state; the next run
     // clears it, a report in it sets it again.
     rep_report(0, "T:\\NOSUCH", "");
     EXPECT_EQ(cvm_exit_status(), 1);
-    cvm.run_state = cvm_run_ok;   // a run starts
+    cvm.run_state = cvm_run_ok;  // a run starts
     EXPECT_EQ(cvm_exit_status(), 0);
 }
 
-TEST_F(cvm_exit_test, closes_the_protocol_and_the_drivers)
-{
+TEST_F(cvm_exit_test, closes_the_protocol_and_the_drivers) {
     open_protocol();
     std::string out;
     end(out);
@@ -76,20 +76,18 @@ TEST_F(cvm_exit_test, closes_the_protocol_and_the_drivers)
     EXPECT_EQ(calls("GD", drv_fn::close), 1);
 }
 
-TEST_F(cvm_exit_test, restart_room)
-{
+TEST_F(cvm_exit_test, restart_room) {
     EXPECT_EQ(cvm_restart_add("A"), 0);
     EXPECT_EQ(cvm_restart_add("B"), 0);
     EXPECT_EQ(cvm_restart_add("C"), 0);
     EXPECT_EQ(cvm.run_state, cvm_run_ok);
-    EXPECT_EQ(cvm_restart_add("D"), 1);   // dropped, with a warning
+    EXPECT_EQ(cvm_restart_add("D"), 1);  // dropped, with a warning
     EXPECT_EQ(cvm.restart_args, (std::vector<std::string>{"POMVEL.EXE", "-S", "A", "B", "C"}));
     EXPECT_EQ(cvm.run_state, cvm_run_reported);
     EXPECT_TRUE(shown("D"));
 }
 
-TEST_F(cvm_exit_test, restart_into_the_main_program)
-{
+TEST_F(cvm_exit_test, restart_into_the_main_program) {
     std::filesystem::create_directories(tmp / "MAIN");
     std::filesystem::copy_file(PV_STUB_MAIN, tmp / "MAIN" / "pomvel");
     const std::string log_path = (tmp / "stub.log").string();
@@ -111,13 +109,12 @@ TEST_F(cvm_exit_test, restart_into_the_main_program)
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0);   // the stub's own status: the program was replaced
-    EXPECT_EQ(read("stub.log"),
-              std::filesystem::canonical(tmp / "MAIN").string() + "\nPOMVEL.EXE\n-S\nDRAW1\n$X; rm -rf /\nTHIRD\n");
+    EXPECT_EQ(WEXITSTATUS(st), 0);  // the stub's own status: the program was replaced
+    EXPECT_EQ(read("stub.log"), std::filesystem::canonical(tmp / "MAIN").string() +
+                                    "\nPOMVEL.EXE\n-S\nDRAW1\n$X; rm -rf /\nTHIRD\n");
 }
 
-TEST_F(cvm_exit_test, restart_failures_go_on_with_the_end)
-{
+TEST_F(cvm_exit_test, restart_failures_go_on_with_the_end) {
     cvm.restart = 1;
     cvm.run_state = cvm_run_reported;
     // The main directory cannot be entered: nothing printed.
@@ -136,8 +133,7 @@ TEST_F(cvm_exit_test, restart_failures_go_on_with_the_end)
     EXPECT_EQ(out, "\n\nT:\\EMPTY\\POMVEL.EXE\n" + cvm_message(39) + "  2\n\n\n");
 }
 
-TEST_F(cvm_exit_test, hooks_reach_the_reporter)
-{
+TEST_F(cvm_exit_test, hooks_reach_the_reporter) {
     cvm_install_hooks();
     EXPECT_EQ(dat_prog_msg(36).substr(0, 2), "ny");
     EXPECT_EQ(dat_rep_report(0, "hooked", ""), 0);
@@ -147,4 +143,4 @@ TEST_F(cvm_exit_test, hooks_reach_the_reporter)
     dat_hook = {};
 }
 
-} // namespace
+}  // namespace

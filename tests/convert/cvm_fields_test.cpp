@@ -15,9 +15,8 @@ namespace {
 
 int16_t g_pick_calls = 0;
 
-int16_t cancelled_pick(const char*, int16_t, const char*, const char*, std::string&, dir_entry*, int16_t& count,
-                       const char*, int16_t, int16_t)
-{
+int16_t cancelled_pick(const char*, int16_t, const char*, const char*, std::string&, dir_entry*,
+                       int16_t& count, const char*, int16_t, int16_t) {
     ++g_pick_calls;
     count = 0;
     return 7;
@@ -61,8 +60,7 @@ protected:
     }
 };
 
-TEST_F(cvm_fields_test, run_fields_of_100_files_and_more_fit_their_cells)
-{
+TEST_F(cvm_fields_test, run_fields_of_100_files_and_more_fit_their_cells) {
     cvm.file_list.count = 150;
     cvm.file_number = 123;
     cvm.current_source = "A.PIC";
@@ -95,8 +93,7 @@ TEST_F(cvm_fields_test, run_fields_of_100_files_and_more_fit_their_cells)
     EXPECT_NE(row(run_row).find("Converting file   0   :"), std::string::npos) << row(run_row);
 }
 
-TEST_F(cvm_fields_test, directory_fields)
-{
+TEST_F(cvm_fields_test, directory_fields) {
     cvm.source_name = "A.PIC";
     cvm.target_name = "A.DXF";
     cvm.file_list.count = 1;
@@ -124,8 +121,7 @@ TEST_F(cvm_fields_test, directory_fields)
     EXPECT_EQ(gone, "T:\\");
 }
 
-TEST_F(cvm_fields_test, source_and_target_names)
-{
+TEST_F(cvm_fields_test, source_and_target_names) {
     // A pattern over three files, then a target without a wildcard: refused until it has one.
     check(1, "*.pic Enter");
     EXPECT_EQ(cvm.file_list.count, 2);
@@ -146,8 +142,7 @@ TEST_F(cvm_fields_test, source_and_target_names)
     EXPECT_EQ(cvm.source_name, "");
 }
 
-TEST_F(cvm_fields_test, dollar_opens_the_pick_dialog)
-{
+TEST_F(cvm_fields_test, dollar_opens_the_pick_dialog) {
     // In the dialog: mark all, then Esc, which confirms like OK.
     check(1, "$ Enter Enter Esc");
     EXPECT_EQ(cvm.file_list.count, 2);
@@ -157,8 +152,7 @@ TEST_F(cvm_fields_test, dollar_opens_the_pick_dialog)
     EXPECT_STREQ(cvm.file_list.entry[2].name, "B");
 }
 
-TEST_F(cvm_fields_test, printer_is_a_device_and_a_file_is_never_opened)
-{
+TEST_F(cvm_fields_test, printer_is_a_device_and_a_file_is_never_opened) {
     // An existing file is refused with program message 22 and left as it was; LPT1 is taken.
     check(11, "a.pic Enter Enter lpt1 Enter");
     EXPECT_EQ(ui.printer, "LPT1");

@@ -18,9 +18,8 @@
 #include "tests/support/product_drive.h"
 #include "platform/key_codes.h"
 
-inline int16_t cvm_fake_dg(void*, drv_call& c)
-{
-    return c.fn == dg_fn::get_key ? key::enter : 0;   // get key: Enter
+inline int16_t cvm_fake_dg(void*, drv_call& c) {
+    return c.fn == dg_fn::get_key ? key::enter : 0;  // get key: Enter
 }
 
 class cvm_test : public res_test {
@@ -42,8 +41,7 @@ protected:
             rec[i].log = &log;
         }
         rec[2].inner = drv_entry{cvm_fake_dg, nullptr};
-        for (int i = 0; i < 3; ++i)
-            drv.slots[i].call = pf_recording(rec[i]);
+        for (int i = 0; i < 3; ++i) drv.slots[i].call = pf_recording(rec[i]);
         // The product's own files: name table, program messages, error messages.
         msg.prefix[msg_prefix_b] = test_product_drive();
         ASSERT_EQ(msg_load_names("pomvel", msg.names, msg.names_count), 0);

@@ -18,7 +18,8 @@ namespace {
 void cvw_load_messages(const std::map<int, std::string>& texts) {
     int n = texts.rbegin()->first;
     cvm.messages.assign(size_t(n + 1) * msg_record_size, '\0');
-    for (const auto& [k, t] : texts) std::strncpy(&cvm.messages[size_t(k) * msg_record_size], t.c_str(), msg_record_size - 1);
+    for (const auto& [k, t] : texts)
+        std::strncpy(&cvm.messages[size_t(k) * msg_record_size], t.c_str(), msg_record_size - 1);
     cvm.message_count = uint16_t(n);
 }
 
@@ -29,9 +30,15 @@ protected:
         cvm = {};
         cvw = {};
         cnf = {};
-        cvw_load_messages({{2, "DXF file"}, {3, "Drawing"}, {4, "Writing the DXF file"},
-                           {7, "HEADER"}, {8, "TABLES"}, {9, "BLOCKS"}, {10, "ENTITIES"},
-                           {27, "Scanning"}, {42, "Paused: press a key"}});
+        cvw_load_messages({{2, "DXF file"},
+                           {3, "Drawing"},
+                           {4, "Writing the DXF file"},
+                           {7, "HEADER"},
+                           {8, "TABLES"},
+                           {9, "BLOCKS"},
+                           {10, "ENTITIES"},
+                           {27, "Scanning"},
+                           {42, "Paused: press a key"}});
     }
     void TearDown() override {
         win_screen_test::TearDown();
@@ -62,7 +69,7 @@ TEST_F(cvw_test, step_two_makes_fifty_marks_a_row_and_the_counter_at_column_65) 
     EXPECT_EQ(progress_row(2).substr(64, 7), "    104");
     EXPECT_EQ(cvw.counter, 105);
     cvw_progress_clear();
-    cvw_progress_tick(2);                        // the display is off
+    cvw_progress_tick(2);  // the display is off
     EXPECT_EQ(cvw.counter, 0);
     EXPECT_EQ(progress_row(2).substr(64, 7), "    104");
     EXPECT_EQ(keys.waits, 0);
@@ -73,14 +80,14 @@ TEST_F(cvw_test, step_two_makes_fifty_marks_a_row_and_the_counter_at_column_65) 
 TEST_F(cvw_test, ticks_between_refreshes_draw_at_the_next_refresh_or_show) {
     cvw_open_status();
     cvw_progress_reset(1);
-    cvw_progress_tick(2);                        // the first tick draws
+    cvw_progress_tick(2);  // the first tick draws
     EXPECT_EQ(progress_row(1).substr(64, 7), "      1");
-    cvw.next_refresh = INT64_MAX;                // no refresh due from here on
+    cvw.next_refresh = INT64_MAX;  // no refresh due from here on
     keys.keys = {key::esc};
     for (int i = 2; i <= 7; ++i) cvw_progress_tick(2);
     EXPECT_EQ(progress_row(1).substr(64, 7), "      1");
     EXPECT_EQ(progress_row(1).substr(9, 3), "   ");
-    EXPECT_EQ(keys.keys.size(), 1u);             // the keyboard is not polled either
+    EXPECT_EQ(keys.keys.size(), 1u);  // the keyboard is not polled either
     cvw_progress_end();
     EXPECT_EQ(progress_row(1).substr(9, 4), "+++ ");
     EXPECT_EQ(progress_row(1).substr(64, 7), "      7");
@@ -101,7 +108,7 @@ TEST_F(cvw_test, marks_start_again_on_a_new_row_at_the_bottom_by_scrolling) {
     EXPECT_EQ(cvw.row, 7);
     for (int i = 1; i <= 60; ++i) cvw_progress_tick(1);
     cvw_progress_show();
-    EXPECT_EQ(cvw.row, 7);                       // still the last row: the window scrolled
+    EXPECT_EQ(cvw.row, 7);  // still the last row: the window scrolled
     EXPECT_EQ(progress_row(6).substr(9, 50), std::string(50, '+'));
     EXPECT_EQ(progress_row(7).substr(9, 11), std::string(10, '+') + " ");
     EXPECT_EQ(progress_row(7).substr(64, 7), "     60");
@@ -110,24 +117,29 @@ TEST_F(cvw_test, marks_start_again_on_a_new_row_at_the_bottom_by_scrolling) {
 TEST_F(cvw_test, a_key_pauses_with_message_42_and_the_next_key_goes_on) {
     cvw_open_status();
     cvw_progress_reset(1);
-    struct peek { win_fake_keys keys; std::string box; bool box_open = false; } p;
-    p.keys.keys = {'x', key::esc};                     // the key that pauses, then Esc to go on
+    struct peek {
+        win_fake_keys keys;
+        std::string box;
+        bool box_open = false;
+    } p;
+    p.keys.keys = {'x', key::esc};  // the key that pauses, then Esc to go on
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
-        auto* q = static_cast<peek*>(self);
-        if (c.fn == dg_fn::get_key && q->keys.waits == 1) {
-            q->box = pf_alpha_row_text(12);      // the box's row 2
-            q->box_open = win_find(win_id_message) >= 0;
-        }
-        return win_fake_dg(&q->keys, c);
-    }, &p};
+                                  auto* q = static_cast<peek*>(self);
+                                  if (c.fn == dg_fn::get_key && q->keys.waits == 1) {
+                                      q->box = pf_alpha_row_text(12);  // the box's row 2
+                                      q->box_open = win_find(win_id_message) >= 0;
+                                  }
+                                  return win_fake_dg(&q->keys, c);
+                              },
+                              &p};
     cvm_file_scope scope;
     EXPECT_NO_THROW(cvw_progress_tick(1));
     EXPECT_EQ(p.keys.waits, 2);
     EXPECT_TRUE(p.box_open);
     EXPECT_NE(p.box.find("Paused: press a key"), std::string::npos);
-    EXPECT_EQ(win.count, 2);                     // the box is closed again
+    EXPECT_EQ(win.count, 2);  // the box is closed again
     EXPECT_EQ(cvw.counter, 2);
-    cvw_progress_tick(1);                        // no key waiting: nothing is read
+    cvw_progress_tick(1);  // no key waiting: nothing is read
     EXPECT_EQ(p.keys.waits, 2);
 }
 
@@ -144,8 +156,8 @@ TEST_F(cvw_test, esc_abandons_the_file) {
             EXPECT_EQ(a.value, -3);
         }
     }
-    keys.keys = {key::esc};                      // outside a file loop nothing would catch it
-    cvw.next_refresh = 0;                        // the next tick is at a refresh
+    keys.keys = {key::esc};  // outside a file loop nothing would catch it
+    cvw.next_refresh = 0;    // the next tick is at a refresh
     EXPECT_NO_THROW(cvw_progress_tick(1));
     EXPECT_TRUE(keys.keys.empty());
 }
@@ -171,8 +183,10 @@ TEST_F(cvw_test, section_labels_stand_centred_in_fields_of_19) {
 }
 
 TEST_F(cvw_test, message_box_answers_one_only_for_an_offered_esc) {
-    struct c { int16_t question, key, result; } cases[] = {{1, key::esc, 1}, {1, key::enter, 0}, {0, key::esc, 0}};
-    ui.confirm_skip = 1;                         // forced: the switch does not skip it
+    struct c {
+        int16_t question, key, result;
+    } cases[] = {{1, key::esc, 1}, {1, key::enter, 0}, {0, key::esc, 0}};
+    ui.confirm_skip = 1;  // forced: the switch does not skip it
     for (const c& k : cases) {
         keys = {};
         keys.keys = {k.key};
@@ -192,11 +206,11 @@ TEST_F(cvw_test, protocol_header_names_both_paths_after_their_labels) {
     cvm.current_target = "AB.DXF";
     cvw_log_file_header();
     std::fflush(cvm.protocol_file);
-    const std::string want = "\n" + std::string(75, '-') + "\n\n" +
-                             "Drawing  C:\\DWG\\AB.PIC\n" + "DXF file  C:\\OUT\\AB.DXF\n\n";
+    const std::string want = "\n" + std::string(75, '-') + "\n\n" + "Drawing  C:\\DWG\\AB.PIC\n" +
+                             "DXF file  C:\\OUT\\AB.DXF\n\n";
     EXPECT_EQ(std::string(text, size), want);
     std::fclose(cvm.protocol_file);
     std::free(text);
     cvm.protocol_file = nullptr;
-    cvw_log_file_header();                       // not open: nothing, no crash
+    cvw_log_file_header();  // not open: nothing, no crash
 }

@@ -13,8 +13,7 @@ class rep_test : public cvm_test {};
 
 enum rep_outcome { returns, abandons, ends };
 
-TEST_F(rep_test, levels)
-{
+TEST_F(rep_test, levels) {
     struct c {
         const char* what;
         int16_t level;
@@ -30,13 +29,17 @@ TEST_F(rep_test, levels)
     };
     const c cases[] = {
         {"warning outside a run", 0, 0, false, 0, true, 1, false, false, returns, 0},
-        {"warning outside a run, switch on, still waits", 0, 1, false, 0, true, 1, false, false, returns, 0},
-        {"warning in a run, switch on: closes at once", 0, 1, true, 0, true, 0, false, true, returns, 0},
+        {"warning outside a run, switch on, still waits", 0, 1, false, 0, true, 1, false, false,
+         returns, 0},
+        {"warning in a run, switch on: closes at once", 0, 1, true, 0, true, 0, false, true,
+         returns, 0},
         {"warning in a run, switch off", 0, 0, true, 0, true, 1, false, true, returns, 0},
         {"abandon in a run", 2, 1, true, 0, true, 0, false, true, abandons, 0},
-        {"abandon outside a run becomes a warning", 2, 0, false, 0, true, 1, false, false, returns, 0},
+        {"abandon outside a run becomes a warning", 2, 0, false, 0, true, 1, false, false, returns,
+         0},
         {"fatal", 1, 0, false, 0, true, 1, false, false, ends, 0},
-        {"fatal in text mode before the alpha driver", 5, 0, false, 1, false, 0, true, false, ends, 0},
+        {"fatal in text mode before the alpha driver", 5, 0, false, 1, false, 0, true, false, ends,
+         0},
         {"warning in text mode waits for a key", 4, 0, false, 0, false, 1, true, false, returns, 0},
         {"abandon in text mode in a run", 6, 1, true, 0, false, 1, true, true, abandons, 0},
         {"other level returns", 3, 0, false, 0, true, 1, false, false, returns, 3},
@@ -94,8 +97,7 @@ TEST_F(rep_test, levels)
     }
 }
 
-TEST_F(rep_test, window_title_and_error_text)
-{
+TEST_F(rep_test, window_title_and_error_text) {
     std::string title, text2;
     msg_read("MESERROR", 0, title);
     msg_read("MESERROR", 50, text2);
@@ -111,8 +113,7 @@ TEST_F(rep_test, window_title_and_error_text)
     EXPECT_TRUE(shown("only"));
 }
 
-TEST_F(rep_test, protocol_forms)
-{
+TEST_F(rep_test, protocol_forms) {
     open_protocol();
     rep_log(nullptr, "alone");
     rep_log("a", "b");
@@ -122,27 +123,25 @@ TEST_F(rep_test, protocol_forms)
     EXPECT_EQ(read("PVDXF.PRO"), "\talone\ta\r\n\tb\r\n");
 }
 
-TEST_F(rep_test, pointer_failure_hook)
-{
+TEST_F(rep_test, pointer_failure_hook) {
     EXPECT_EQ(rep_dig_failure(), 2);
     EXPECT_TRUE(shown(cvm_message(19)));
     EXPECT_TRUE(shown(cvm_message(20)));
     EXPECT_EQ(cvm.run_state, cvm_run_reported);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST_F(rep_test, refused_window_shows_nothing_elsewhere)
-{
+TEST_F(rep_test, refused_window_shows_nothing_elsewhere) {
     for (int i = 0; i < win_max_open; ++i)
         ASSERT_EQ(win_open(int16_t(20 + i), "", 0, 0, 0, 0x07, 1, 1, 3, 10), 0);
     log.clear();
     EXPECT_EQ(rep_report(0, "first text", "second text"), 0);
     EXPECT_FALSE(shown("first text"));
     EXPECT_EQ(win.count, win_max_open);
-    EXPECT_EQ(calls("DG", dg_fn::get_key), 1);   // the key is still awaited
+    EXPECT_EQ(calls("DG", dg_fn::get_key), 1);  // the key is still awaited
 }
 
-} // namespace
+}  // namespace

@@ -6,18 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char* log = std::getenv("PV_STUB_LOG");
-    if (!log)
-        return 2;
+    if (!log) return 2;
     FILE* f = std::fopen(log, "w");
-    if (!f)
-        return 2;
+    if (!f) return 2;
     char cwd[PATH_MAX];
     std::fprintf(f, "%s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
-    for (int i = 0; i < argc; ++i)
-        std::fprintf(f, "%s\n", argv[i]);
+    for (int i = 0; i < argc; ++i) std::fprintf(f, "%s\n", argv[i]);
     std::fclose(f);
     return 0;
 }

@@ -14,8 +14,7 @@
 namespace {
 
 // One LINE entity as the export writes it.
-void bench_write_line(FILE* f, int i)
-{
+void bench_write_line(FILE* f, int i) {
     dxf_write_string("LINE", 0, f);
     dxf_write_string("1", 8, f);
     dxf_write_int(3, 62, f);
@@ -23,8 +22,7 @@ void bench_write_line(FILE* f, int i)
     dxf_write_point(i * 0.25 + 3.0, -i * 1.75, 11, 21, f);
 }
 
-void BM_WriteGroups(benchmark::State& state)
-{
+void BM_WriteGroups(benchmark::State& state) {
     temp_drive td('T');
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -37,8 +35,7 @@ void BM_WriteGroups(benchmark::State& state)
 }
 BENCHMARK(BM_WriteGroups)->Unit(benchmark::kMillisecond);
 
-void BM_ReadGroups(benchmark::State& state)
-{
+void BM_ReadGroups(benchmark::State& state) {
     temp_drive td('T');
     FILE* f = dxf_open_text(td.root().c_str(), "IN.DXF", "wt");
     for (int i = 0; i < 100000; ++i) bench_write_line(f, i);
@@ -50,8 +47,7 @@ void BM_ReadGroups(benchmark::State& state)
     for (auto _ : state) {
         FILE* in = dxf_open_text(td.root().c_str(), "IN.DXF", "rt");
         dxf_reset_reader();
-        while (dxf_read_group(g, in) != dxf_res_eof) {
-        }
+        while (dxf_read_group(g, in) != dxf_res_eof) {}
         bytes += size;
         dos_fclose(in);
     }
@@ -59,8 +55,7 @@ void BM_ReadGroups(benchmark::State& state)
 }
 BENCHMARK(BM_ReadGroups)->Unit(benchmark::kMillisecond);
 
-void BM_ReadRecords(benchmark::State& state)
-{
+void BM_ReadRecords(benchmark::State& state) {
     temp_drive td('T');
     std::vector<penc_bytes> recs;
     for (int i = 0; i < 100000; ++i) recs.push_back(penc_line(i, i, i + 1, i + 2));
@@ -69,8 +64,7 @@ void BM_ReadRecords(benchmark::State& state)
     int64_t bytes = 0;
     for (auto _ : state) {
         pic_open(td.root().c_str(), "D.PIC", "rb");
-        while (elem_read() == 0 && elem.rec.type() != 'E') {
-        }
+        while (elem_read() == 0 && elem.rec.type() != 'E') {}
         bytes += static_cast<int64_t>(file.size());
     }
     state.SetBytesProcessed(bytes);

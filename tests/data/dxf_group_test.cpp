@@ -20,27 +20,24 @@ namespace {
 
 struct report {
     int level;
-    int number;   // -1 for rep_report
+    int number;  // -1 for rep_report
     std::string text1, text2;
 };
 std::vector<report> g_reps;
 
-int16_t rec_error(int16_t level, int16_t number, const char* text)
-{
+int16_t rec_error(int16_t level, int16_t number, const char* text) {
     g_reps.push_back({level, number, text ? text : "", ""});
     if (level == 2) throw file_abort{-2};
     return level;
 }
 
-int16_t rec_report(int16_t level, const char* t1, const char* t2)
-{
+int16_t rec_report(int16_t level, const char* t1, const char* t2) {
     g_reps.push_back({level, -1, t1 ? t1 : "", t2 ? t2 : ""});
     if (level == 2) throw file_abort{-2};
     return level;
 }
 
-std::string prog_msg(int16_t n)
-{
+std::string prog_msg(int16_t n) {
     switch (n) {
     case 13: return "Internal error";
     case 33: return "Line %ld:";
@@ -49,8 +46,7 @@ std::string prog_msg(int16_t n)
     }
 }
 
-std::string crlf(const std::string& lf)
-{
+std::string crlf(const std::string& lf) {
     std::string r;
     for (char c : lf) {
         if (c == '\n') r += '\r';
@@ -62,8 +58,7 @@ std::string crlf(const std::string& lf)
 class DxfTest : public ::testing::Test {
 protected:
     temp_drive td{'T'};
-    void SetUp() override
-    {
+    void SetUp() override {
         test_reset_all();
         dxf = {};
         g_reps.clear();
@@ -72,14 +67,12 @@ protected:
         dat_hook.rep_report = rec_report;
         dat_hook.prog_msg = prog_msg;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dxf_close_file();
         dat_hook = {};
     }
     // Opens text through the DOS text stream (as the converters do).
-    FILE* open_text(const std::string& bytes)
-    {
+    FILE* open_text(const std::string& bytes) {
         td.write("IN.DXF", bytes);
         FILE* f = dxf_open_text(td.root().c_str(), "IN.DXF", "rt");
         dxf.main_file = f;
@@ -94,8 +87,7 @@ struct want {
     std::variant<std::string, double, int> value;
 };
 
-void expect_group(const dxf_group& g, int16_t r, const want& w)
-{
+void expect_group(const dxf_group& g, int16_t r, const want& w) {
     EXPECT_EQ(r, w.result);
     EXPECT_EQ(g.code, w.code);
     if (auto s = std::get_if<std::string>(&w.value)) {
@@ -109,33 +101,52 @@ void expect_group(const dxf_group& g, int16_t r, const want& w)
 
 struct read_case {
     const char* name;
-    std::string text;          // LF line ends; each case runs with CR LF and with bare LF
+    std::string text;  // LF line ends; each case runs with CR LF and with bare LF
     std::vector<want> groups;
-    int reports = 0;           // level-0 reports (long lines)
+    int reports = 0;  // level-0 reports (long lines)
 };
 
-std::vector<read_case> read_cases()
-{
+std::vector<read_case> read_cases() {
     std::string s148(148, 'a'), s149(149, 'b'), s200(200, 'c');
     return {
         {"sections and kinds",
-         "  0\nSECTION\n  2\nHEADER\n 10\n1.5\n 70\n    64\n  0\nENDSEC\n  0\nENDTAB\n  0\nENDBLK\n  0\nEOF\n",
-         {{0, 0, "SECTION"}, {2, 2, "HEADER"}, {10, 10, 1.5}, {70, 70, 64}, {-3, 0, "ENDSEC"},
-          {-4, 0, "ENDTAB"}, {-5, 0, "ENDBLK"}, {-1, 0, "EOF"}}},
+         "  0\nSECTION\n  2\nHEADER\n 10\n1.5\n 70\n    64\n  0\nENDSEC\n  0\nENDTAB\n  "
+         "0\nENDBLK\n  0\nEOF\n",
+         {{0, 0, "SECTION"},
+          {2, 2, "HEADER"},
+          {10, 10, 1.5},
+          {70, 70, 64},
+          {-3, 0, "ENDSEC"},
+          {-4, 0, "ENDTAB"},
+          {-5, 0, "ENDBLK"},
+          {-1, 0, "EOF"}}},
         {"end words only end on code 0",
          "  8\nENDSEC\n  1\nEOF\n  2\nENDBLK\n  0\nEOFX\n  0\nENDSECX\n  0\nendsec\n",
-         {{8, 8, "ENDSEC"}, {1, 1, "EOF"}, {2, 2, "ENDBLK"}, {-1, 0, "EOFX"}, {0, 0, "ENDSECX"},
+         {{8, 8, "ENDSEC"},
+          {1, 1, "EOF"},
+          {2, 2, "ENDBLK"},
+          {-1, 0, "EOFX"},
+          {0, 0, "ENDSECX"},
           {0, 0, "endsec"}}},
         {"code lines",
          "  0\nA\nabc\nB\n+5\nC\n  -3\nD\n99999\n7\n \t 9 \nE\n",
          {{0, 0, "A"}, {0, 0, "B"}, {5, 5, "C"}, {-3, -3, "D"}, {32767, 32767, 7}, {9, 9, "E"}}},
         {"numbers",
-         " 10\n  -2.5e3\n 20\nabc\n 30\n+.5\n 70\n 70000\n 71\n-70000\n 72\n12abc\n 40\n1,5\n 41\n\n 62\n  -7\n",
-         {{10, 10, -2500.0}, {20, 20, 0.0}, {30, 30, 0.5}, {70, 70, 32767}, {71, 71, -32768},
-          {72, 72, 12}, {40, 40, 1.0}, {41, 41, 0.0}, {62, 62, -7}}},
+         " 10\n  -2.5e3\n 20\nabc\n 30\n+.5\n 70\n 70000\n 71\n-70000\n 72\n12abc\n 40\n1,5\n "
+         "41\n\n 62\n  -7\n",
+         {{10, 10, -2500.0},
+          {20, 20, 0.0},
+          {30, 30, 0.5},
+          {70, 70, 32767},
+          {71, 71, -32768},
+          {72, 72, 12},
+          {40, 40, 1.0},
+          {41, 41, 0.0},
+          {62, 62, -7}}},
         {"value lines around the limit",
          "  1\n" + s148 + "\n  1\n" + s149 + "\n  1\n" + s200 + "\n  0\nX\n",
-         {{1, 1, s148}, {1, 1, s149}, {1, 1, s200.substr(0, 149)}, {0, 0, "X"}}, 2},
+         {{1, 1, s148}, {1, 1, s149}, {1, 1, s200.substr(0, 149)}, {0, 0, "X"}},
+         2},
         {"long number line keeps the place",
          " 10\n1.25" + std::string(300, ' ') + "\n 70\n3" + std::string(200, ' ') + "\n  0\nEOF\n",
          {{10, 10, 1.25}, {70, 70, 3}, {-1, 0, "EOF"}}},
@@ -143,8 +154,7 @@ std::vector<read_case> read_cases()
     };
 }
 
-TEST_F(DxfTest, ReaderTableOverCrLfAndBareLf)
-{
+TEST_F(DxfTest, ReaderTableOverCrLfAndBareLf) {
     for (const auto& c : read_cases()) {
         for (bool dos_lines : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (dos_lines ? " CR LF" : " LF"));
@@ -165,8 +175,7 @@ TEST_F(DxfTest, ReaderTableOverCrLfAndBareLf)
     }
 }
 
-TEST_F(DxfTest, LongLineReportNamesTheLineAndTheLimit)
-{
+TEST_F(DxfTest, LongLineReportNamesTheLineAndTheLimit) {
     FILE* f = open_text(crlf("  0\nA\n  1\n" + std::string(149, 'z') + "\n  0\nB\n"));
     dxf_reset_reader();
     dxf_group g;
@@ -180,8 +189,7 @@ TEST_F(DxfTest, LongLineReportNamesTheLineAndTheLimit)
     EXPECT_STREQ(g.value, "B");
 }
 
-TEST_F(DxfTest, ImportKeeps511Characters)
-{
+TEST_F(DxfTest, ImportKeeps511Characters) {
     dxf.value_max = dxf_value_max_import;
     std::string s510(510, 'p'), s600(600, 'q');
     FILE* f = open_text(crlf("  1\n" + s510 + "\n  1\n" + s600 + "\n  0\nEOF\n"));
@@ -197,13 +205,13 @@ TEST_F(DxfTest, ImportKeeps511Characters)
     EXPECT_EQ(dxf_read_group(g, f), -1);
 }
 
-TEST_F(DxfTest, EndOfFileInsideAGroupAbandonsTheFile)
-{
+TEST_F(DxfTest, EndOfFileInsideAGroupAbandonsTheFile) {
     struct eof_case {
         const char* text;
         int groups_before;
         const char* line;
-    } cases[] = {{"  0\nA\n", 1, "3"}, {"  0\nA\n 10\n", 1, "4"}, {"", 0, "1"}, {"  1\nlast line", 1, "3"}};
+    } cases[] = {
+        {"  0\nA\n", 1, "3"}, {"  0\nA\n 10\n", 1, "4"}, {"", 0, "1"}, {"  1\nlast line", 1, "3"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
         g_reps.clear();
@@ -225,8 +233,7 @@ TEST_F(DxfTest, EndOfFileInsideAGroupAbandonsTheFile)
     EXPECT_EQ(dxf_read_group(g, f), -1);
 }
 
-TEST_F(DxfTest, PushBack)
-{
+TEST_F(DxfTest, PushBack) {
     FILE* f = open_text(crlf("  0\nENDSEC\n  8\nLAYER\n"));
     dxf_reset_reader();
     dxf_group g;
@@ -251,17 +258,16 @@ TEST_F(DxfTest, PushBack)
     EXPECT_EQ(dxf.line_count, 0);
 }
 
-TEST_F(DxfTest, WrittenGroupsReadBackAlike)
-{
+TEST_F(DxfTest, WrittenGroupsReadBackAlike) {
     // Each row: the group written, and what the reader gives for it.
     struct row {
         int code;
         std::variant<std::string, double, int> value;
         int result;
-    } rows[] = {{0, "SECTION", 0},   {2, "ENTITIES", 2},  {8, "ENDSEC", 8},       {0, "ENDBLK", -5},
-                {10, 1.5, 10},       {20, -0.0000004, 20}, {59, 123456789.125, 59}, {60, 32767, 60},
-                {70, -32768, 70},    {999, 5, 999},       {-2, "neg", -2},        {1, "", 1},
-                {0, "ENDTAB", -4},   {0, "EOF", -1}};
+    } rows[] = {{0, "SECTION", 0}, {2, "ENTITIES", 2},   {8, "ENDSEC", 8},        {0, "ENDBLK", -5},
+                {10, 1.5, 10},     {20, -0.0000004, 20}, {59, 123456789.125, 59}, {60, 32767, 60},
+                {70, -32768, 70},  {999, 5, 999},        {-2, "neg", -2},         {1, "", 1},
+                {0, "ENDTAB", -4}, {0, "EOF", -1}};
     FILE* f = dxf_open_text(td.root().c_str(), "RT.DXF", "wt");
     ASSERT_NE(f, nullptr);
     for (auto& r : rows) {
@@ -288,8 +294,7 @@ TEST_F(DxfTest, WrittenGroupsReadBackAlike)
 }
 
 // Writes groups through the DOS text stream and returns the file's bytes.
-std::string write_all(temp_drive& td, void (*body)(FILE*))
-{
+std::string write_all(temp_drive& td, void (*body)(FILE*)) {
     FILE* f = dxf_open_text(td.root().c_str(), "OUT.DXF", "wt");
     EXPECT_NE(f, nullptr);
     if (!f) return {};
@@ -298,8 +303,7 @@ std::string write_all(temp_drive& td, void (*body)(FILE*))
     return td.read("OUT.DXF");
 }
 
-void golden_body(FILE* f)
-{
+void golden_body(FILE* f) {
     dxf_group g;
     g.code = 0;
     std::strcpy(g.value, "SECTION");
@@ -323,24 +327,22 @@ void golden_body(FILE* f)
     dxf_write_string("EOF", 0, f);
 }
 
-const std::string golden = crlf(
-    "  0\nSECTION\n  2\nENTITIES\n 10\n1.000000\n 20\n2.000000\n 30\n-0.000000\n"
-    " 40\n-1234567.891235\n 41\n100000000000000000000.000000\n 70\n    64\n 71\n-32768\n"
-    "999\n  1234\n 62\n     7\n 50\n0.000000\n  1\n\n  1\n" + std::string(149, 'w') + "\n  0\nEOF\n");
+const std::string golden =
+    crlf("  0\nSECTION\n  2\nENTITIES\n 10\n1.000000\n 20\n2.000000\n 30\n-0.000000\n"
+         " 40\n-1234567.891235\n 41\n100000000000000000000.000000\n 70\n    64\n 71\n-32768\n"
+         "999\n  1234\n 62\n     7\n 50\n0.000000\n  1\n\n  1\n" +
+         std::string(149, 'w') + "\n  0\nEOF\n");
 
-TEST_F(DxfTest, WriterGoldenOutput)
-{
-    EXPECT_EQ(write_all(td, golden_body), golden);
-}
+TEST_F(DxfTest, WriterGoldenOutput) { EXPECT_EQ(write_all(td, golden_body), golden); }
 
 // The line end follows the stream: CR LF in a DOS text file (also inside a value), LF in a
 // binary one and in a stream of the C library; a stream opened where a closed one lay is
 // looked at afresh.
-TEST_F(DxfTest, WriterLineEndsFollowTheStream)
-{
+TEST_F(DxfTest, WriterLineEndsFollowTheStream) {
     std::string lf_golden;
     for (size_t i = 0; i < golden.size(); ++i)
-        if (!(golden[i] == '\r' && i + 1 < golden.size() && golden[i + 1] == '\n')) lf_golden += golden[i];
+        if (!(golden[i] == '\r' && i + 1 < golden.size() && golden[i + 1] == '\n'))
+            lf_golden += golden[i];
     for (int round = 0; round < 2; ++round) {
         FILE* b = dos_fopen(td.dos("B.DXF").c_str(), "wb");
         ASSERT_NE(b, nullptr);
@@ -359,7 +361,8 @@ TEST_F(DxfTest, WriterLineEndsFollowTheStream)
     std::free(mem);
     auto with_lf = [](FILE* f) {
         dxf_write_string("two\nlines", 1, f);
-        dxf_write_long_string((std::string(300, 'x') + "\n" + std::string(300, 'y') + "\n").c_str(), 1, f);
+        dxf_write_long_string((std::string(300, 'x') + "\n" + std::string(300, 'y') + "\n").c_str(),
+                              1, f);
         dxf_write_long_string("short\nlong", 3, f);
     };
     EXPECT_EQ(write_all(td, with_lf), crlf("  1\ntwo\nlines\n  1\n" + std::string(300, 'x') + "\n" +
@@ -368,8 +371,7 @@ TEST_F(DxfTest, WriterLineEndsFollowTheStream)
 
 // A write that fails, whether in a buffer's flush while writing or in the close, is reported
 // by the close: a short file never passes for a whole one.
-TEST_F(DxfTest, WriteFailuresReachTheClose)
-{
+TEST_F(DxfTest, WriteFailuresReachTheClose) {
     setenv("PV_PRINTER", "/dev/full", 1);
     for (int groups : {1, 20000}) {
         SCOPED_TRACE(groups);
@@ -381,13 +383,13 @@ TEST_F(DxfTest, WriteFailuresReachTheClose)
     unsetenv("PV_PRINTER");
 }
 
-TEST_F(DxfTest, WriterGoldenOutputUnderDecimalCommaLocale)
-{
+TEST_F(DxfTest, WriterGoldenOutputUnderDecimalCommaLocale) {
 #ifdef PV_TEST_LOCPATH
     if (!std::getenv("LOCPATH")) setenv("LOCPATH", PV_TEST_LOCPATH, 1);
 #endif
     std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     std::string out = write_all(td, golden_body);
@@ -399,19 +401,20 @@ TEST_F(DxfTest, WriterGoldenOutputUnderDecimalCommaLocale)
     EXPECT_EQ(parsed, 2.75);
 }
 
-TEST_F(DxfTest, OpenFailureReportsThePath)
-{
+TEST_F(DxfTest, OpenFailureReportsThePath) {
     EXPECT_EQ(dxf_open_text(td.dos("NODIR\\").c_str(), "A.DXF", "rt"), nullptr);
     ASSERT_EQ(g_reps.size(), 1u);
     EXPECT_EQ(g_reps[0].level, 0);
     EXPECT_EQ(g_reps[0].number, 2);
     EXPECT_EQ(g_reps[0].text1, td.dos("NODIR\\A.DXF"));
     // Over 79 characters, the longest DOS path: refused, never cut into another name.
-    EXPECT_EQ(dxf_open_text(td.root().c_str(), (std::string(73, 'B') + ".DXF").c_str(), "wt"), nullptr);
+    EXPECT_EQ(dxf_open_text(td.root().c_str(), (std::string(73, 'B') + ".DXF").c_str(), "wt"),
+              nullptr);
     EXPECT_EQ(g_reps.size(), 2u);
     // A directory of 58 characters and an 8.3 name make 70: a DOS path like any other.
     std::string deep, host_rel;
-    for (const char* part : {"DDDDDDDDD", "EEEEEEEE", "FFFFFFFF", "GGGGGGGG", "HHHHHHHH", "IIIIIIII"}) {
+    for (const char* part :
+         {"DDDDDDDDD", "EEEEEEEE", "FFFFFFFF", "GGGGGGGG", "HHHHHHHH", "IIIIIIII"}) {
         deep += std::string(part) + "\\";
         host_rel += std::string(part) + "/";
     }

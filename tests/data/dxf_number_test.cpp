@@ -15,34 +15,57 @@
 
 namespace {
 
-std::string printf_6lf(double v)
-{
+std::string printf_6lf(double v) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.6lf", v);
     return buf;
 }
 
-std::string fast_6lf(double v)
-{
+std::string fast_6lf(double v) {
     char buf[dxf_double_buf];
     int n = dxf_format_double(v, buf);
     EXPECT_EQ(n, static_cast<int>(std::string(buf).size()));
     return buf;
 }
 
-TEST(DxfNumber, FormatterMatchesPrintfOnEdgeValues)
-{
+TEST(DxfNumber, FormatterMatchesPrintfOnEdgeValues) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double edge[] = {0.0, -0.0, 1.5, -1.5, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 1e-7, -1e-7,
-                           2.5e-7, 1.0000005, 123456.7890125, 0.125, 1e15, 1e16 + 2, 1e22, 1e300, -1e300,
-                           std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                           inf, -inf, std::nan(""), -std::nan(""), 32767.0, -32768.0, 0.1, 0.7, 1.0 / 3.0};
+    const double edge[] = {0.0,
+                           -0.0,
+                           1.5,
+                           -1.5,
+                           0.0000005,
+                           0.0000015,
+                           0.0000025,
+                           -0.0000005,
+                           1e-7,
+                           -1e-7,
+                           2.5e-7,
+                           1.0000005,
+                           123456.7890125,
+                           0.125,
+                           1e15,
+                           1e16 + 2,
+                           1e22,
+                           1e300,
+                           -1e300,
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::min(),
+                           inf,
+                           -inf,
+                           std::nan(""),
+                           -std::nan(""),
+                           32767.0,
+                           -32768.0,
+                           0.1,
+                           0.7,
+                           1.0 / 3.0};
     for (double v : edge) EXPECT_EQ(fast_6lf(v), printf_6lf(v)) << v;
 }
 
-TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
-{
+TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues) {
     std::mt19937_64 rng(20261227);
     std::uniform_real_distribution<double> small(-1e6, 1e6);
     std::uniform_int_distribution<int> exp10(-12, 40);
@@ -52,10 +75,11 @@ TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
         switch (i % 4) {
         case 0: v = small(rng); break;
         case 1: v = small(rng) * std::pow(10.0, exp10(rng)) / 1e6; break;
-        case 2: v = std::bit_cast<double>(rng()); break;           // any bit pattern, NaNs included
+        case 2: v = std::bit_cast<double>(rng()); break;  // any bit pattern, NaNs included
         default: v = std::round(small(rng) * 1e6) / 1e6 + 5e-7; break;  // near rounding ties
         }
-        if (std::isnan(v)) continue;  // the writer never gets one; printf's NaN spelling varies by sign
+        if (std::isnan(v))
+            continue;  // the writer never gets one; printf's NaN spelling varies by sign
         if (fast_6lf(v) != printf_6lf(v) && ++mismatches < 10) ADD_FAILURE() << printf_6lf(v);
     }
     EXPECT_EQ(mismatches, 0);
@@ -64,20 +88,24 @@ TEST(DxfNumber, FormatterMatchesPrintfOnRandomValues)
 // The exact path's own edges: binary fractions that are exact halves of 10^-6 (ties, which
 // round to even), values a unit in the last place either side of every tie and of the range's
 // end, whole numbers, and the tiny and signed zeros.
-TEST(DxfNumber, FormatterMatchesPrintfOnTiesAndRangeEdges)
-{
+TEST(DxfNumber, FormatterMatchesPrintfOnTiesAndRangeEdges) {
     std::vector<double> values;
     for (int p = 1; p <= 40; ++p)
-        for (int j = -300; j <= 300; ++j) values.push_back(std::ldexp(static_cast<double>(j) * 2 + 1, -p));
+        for (int j = -300; j <= 300; ++j)
+            values.push_back(std::ldexp(static_cast<double>(j) * 2 + 1, -p));
     std::mt19937_64 rng(99);
     for (int i = 0; i < 100000; ++i) {
         // k + 0.5 millionths, as close as a double gets, and its neighbours.
-        double t = (static_cast<double>(static_cast<int64_t>(rng() % 2000000000001ULL) - 1000000000000LL) + 0.5) / 1e6;
+        double t =
+            (static_cast<double>(static_cast<int64_t>(rng() % 2000000000001ULL) - 1000000000000LL) +
+             0.5) /
+            1e6;
         values.push_back(t);
         values.push_back(std::nextafter(t, 1e300));
         values.push_back(std::nextafter(t, -1e300));
     }
-    for (double edge : {1e12, -1e12, 9007199254740992.0, 4503599627370496.0, 1e6, 5e-7, -5e-7, 2.5e-6, 1e-300}) {
+    for (double edge :
+         {1e12, -1e12, 9007199254740992.0, 4503599627370496.0, 1e6, 5e-7, -5e-7, 2.5e-6, 1e-300}) {
         double v = edge;
         for (int k = 0; k < 4; ++k) v = std::nextafter(v, 0.0);
         for (int k = 0; k < 8; ++k, v = std::nextafter(v, 1e300 * edge)) values.push_back(v);
@@ -85,7 +113,8 @@ TEST(DxfNumber, FormatterMatchesPrintfOnTiesAndRangeEdges)
     for (int i = -100000; i <= 100000; i += 7) values.push_back(static_cast<double>(i));
     int mismatches = 0;
     for (double v : values)
-        if (fast_6lf(v) != printf_6lf(v) && ++mismatches < 10) ADD_FAILURE() << printf_6lf(v) << " " << fast_6lf(v);
+        if (fast_6lf(v) != printf_6lf(v) && ++mismatches < 10)
+            ADD_FAILURE() << printf_6lf(v) << " " << fast_6lf(v);
     EXPECT_EQ(mismatches, 0);
     // NaN keeps the spelling the general conversion gives it.
     char buf[dxf_double_buf];
@@ -95,17 +124,17 @@ TEST(DxfNumber, FormatterMatchesPrintfOnTiesAndRangeEdges)
 
 // What the C library reads, where a NaN or an infinity counts as no number: no drawing may
 // hold one.
-double c_library_number(const char* t)
-{
+double c_library_number(const char* t) {
     double v = std::strtod(t, nullptr);
     return std::isfinite(v) ? v : 0.0;
 }
 
-TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts)
-{
-    const char* texts[] = {"0", "1.5", "  -2.5e3", "+.5", "\t7", "1e-5", "-0", "12abc", "abc", "",
-                           " + 1", "--1", "+-1", "1,5", ".", "-.", "1e", "1e+", "5.", "0x1A", "inf",
-                           "-infinity", "1e400", "-1e400", "1e-400", "00012.5000", " 3 4", "nan", "-NaN", "1e999"};
+TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
+    const char* texts[] = {"0",      "1.5",        "  -2.5e3", "+.5",       "\t7",   "1e-5",
+                           "-0",     "12abc",      "abc",      "",          " + 1",  "--1",
+                           "+-1",    "1,5",        ".",        "-.",        "1e",    "1e+",
+                           "5.",     "0x1A",       "inf",      "-infinity", "1e400", "-1e400",
+                           "1e-400", "00012.5000", " 3 4",     "nan",       "-NaN",  "1e999"};
     for (const char* t : texts) {
         double want = c_library_number(t);
         EXPECT_EQ(dxf_parse_double(t), want) << '"' << t << '"';

@@ -19,22 +19,21 @@ namespace {
 
 std::vector<std::string> g_log;
 
-int16_t log_error(int16_t level, int16_t number, const char* text)
-{
-    g_log.push_back("error " + std::to_string(level) + " " + std::to_string(number) + " " + (text ? text : ""));
+int16_t log_error(int16_t level, int16_t number, const char* text) {
+    g_log.push_back("error " + std::to_string(level) + " " + std::to_string(number) + " " +
+                    (text ? text : ""));
     if (level == 2) throw file_abort{-2};
     return level;
 }
 
-int16_t log_report(int16_t level, const char* t1, const char* t2)
-{
-    g_log.push_back("report " + std::to_string(level) + " " + (t1 ? t1 : "") + " " + (t2 ? t2 : ""));
+int16_t log_report(int16_t level, const char* t1, const char* t2) {
+    g_log.push_back("report " + std::to_string(level) + " " + (t1 ? t1 : "") + " " +
+                    (t2 ? t2 : ""));
     if (level == 2) throw file_abort{-2};
     return level;
 }
 
-std::string log_msg(int16_t n)
-{
+std::string log_msg(int16_t n) {
     if (n == 33) return "Line %ld:";
     if (n == 34) return "longer than %d";
     return "";
@@ -42,8 +41,7 @@ std::string log_msg(int16_t n)
 
 // Everything a reader gives for a file: each group's result, code and value of its kind, the
 // line count after it, the reports, and how it ended.
-std::string read_all(FILE* f, bool reference, int max_groups)
-{
+std::string read_all(FILE* f, bool reference, int max_groups) {
     g_log.clear();
     std::string out;
     int32_t ref_lines = 0;
@@ -78,8 +76,7 @@ std::string read_all(FILE* f, bool reference, int max_groups)
 class DxfReadCompare : public ::testing::Test {
 protected:
     temp_drive td{'T'};
-    void SetUp() override
-    {
+    void SetUp() override {
         dxf = {};
         dat_hook = {};
         dat_hook.rep_error = log_error;
@@ -89,8 +86,8 @@ protected:
     void TearDown() override { dat_hook = {}; }
 
     // Both readers over the same bytes, through a DOS stream of the mode given.
-    void compare(const std::string& name, const std::string& bytes, const char* mode = "rt", int max_groups = 1 << 20)
-    {
+    void compare(const std::string& name, const std::string& bytes, const char* mode = "rt",
+                 int max_groups = 1 << 20) {
         SCOPED_TRACE(name + " " + mode);
         td.write("IN.DXF", bytes);
         FILE* a = dos_fopen(td.dos("IN.DXF").c_str(), mode);
@@ -105,12 +102,13 @@ protected:
     }
 };
 
-std::string ends(const std::string& lf, const std::string& ending)
-{
+std::string ends(const std::string& lf, const std::string& ending) {
     std::string s;
     for (char c : lf) {
-        if (c == '\n') s += ending;
-        else s += c;
+        if (c == '\n')
+            s += ending;
+        else
+            s += c;
     }
     return s;
 }
@@ -121,8 +119,7 @@ const std::string sample =
 
 }  // namespace
 
-TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes)
-{
+TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes) {
     const std::string dos = ends(sample, "\r\n");
     struct named {
         const char* name;
@@ -144,16 +141,22 @@ TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes)
         {"CR before Ctrl-Z", dos.substr(0, dos.size() - 2) + "\r\x1a"},
         {"CR CR before Ctrl-Z", dos.substr(0, dos.size() - 2) + "\r\r\x1a"},
         {"Ctrl-Z first", "\x1a" + dos},
-        {"NUL in values", ends(std::string("  1\nab\0cd\n 10\n1.\0" "5\n  0\nX\0\n", 25), "\r\n")},
-        {"NUL in code", std::string("  1\0" "9\r\nv\r\n  0\r\nEOF\r\n", 19)},
+        {"NUL in values", ends(std::string("  1\nab\0cd\n 10\n1.\0"
+                                           "5\n  0\nX\0\n",
+                                           25),
+                               "\r\n")},
+        {"NUL in code", std::string("  1\0"
+                                    "9\r\nv\r\n  0\r\nEOF\r\n",
+                                    19)},
         {"empty", ""},
         {"only blanks", "   \r\n \r\n"},
         {"empty lines", "\n\n\n\n"},
         {"lone CR in value", "  1\r\na\rb\r\n  1\r\n\r\r\n  0\r\nEOF\r\n"},
         {"end inside a group", "  0\r\nLINE\r\n  8\r\n"},
-        {"numbers", " 10\r\n  1e999\r\n 20\r\nnan\r\n 30\r\n-0\r\n 40\r\n12345678901234567890.5\r\n"
-                    " 41\r\n.\r\n 42\r\n1e\r\n 43\r\n--1\r\n 44\r\n 0.000001e6\r\n 45\r\n9007199254740993\r\n"
-                    " 70\r\n99999\r\n 71\r\n-\r\n 72\r\n \t-5x\r\n"},
+        {"numbers",
+         " 10\r\n  1e999\r\n 20\r\nnan\r\n 30\r\n-0\r\n 40\r\n12345678901234567890.5\r\n"
+         " 41\r\n.\r\n 42\r\n1e\r\n 43\r\n--1\r\n 44\r\n 0.000001e6\r\n 45\r\n9007199254740993\r\n"
+         " 70\r\n99999\r\n 71\r\n-\r\n 72\r\n \t-5x\r\n"},
     };
     for (const auto& c : cases) {
         compare(c.name, c.bytes, "rt");
@@ -161,8 +164,7 @@ TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes)
     }
 }
 
-TEST_F(DxfReadCompare, LongLinesAtEveryLimit)
-{
+TEST_F(DxfReadCompare, LongLinesAtEveryLimit) {
     for (int value_max : {dxf_value_max_export, dxf_value_max_import}) {
         dxf.value_max = value_max;
         for (int len : {126, 127, 128, 148, 149, 150, 510, 511, 512, 5000, 200000}) {
@@ -170,11 +172,13 @@ TEST_F(DxfReadCompare, LongLinesAtEveryLimit)
                 std::string text(static_cast<size_t>(len), 'v');
                 std::string number = "1." + std::string(static_cast<size_t>(len), '5');
                 std::string code = std::string(static_cast<size_t>(len), ' ') + "1";
-                std::string b = std::string("  1") + end + text + end + " 10" + end + number + end + code + end +
-                                "x" + end + "  1" + end + std::string(static_cast<size_t>(len), '\r') + end;
+                std::string b = std::string("  1") + end + text + end + " 10" + end + number + end +
+                                code + end + "x" + end + "  1" + end +
+                                std::string(static_cast<size_t>(len), '\r') + end;
                 compare("len " + std::to_string(len) + " max " + std::to_string(value_max), b);
                 compare("unterminated " + std::to_string(len), std::string("  1") + end + text);
-                compare("unterminated CR " + std::to_string(len), std::string("  1") + end + text + "\r");
+                compare("unterminated CR " + std::to_string(len),
+                        std::string("  1") + end + text + "\r");
             }
         }
         dxf = {};
@@ -183,19 +187,25 @@ TEST_F(DxfReadCompare, LongLinesAtEveryLimit)
 
 // Files of many blocks' length: lines and CR LF pairs split by the buffer's edges, a Ctrl-Z
 // far in, random bytes of the characters that matter.
-TEST_F(DxfReadCompare, RandomFilesAcrossBlockEdges)
-{
+TEST_F(DxfReadCompare, RandomFilesAcrossBlockEdges) {
     std::mt19937 rng(1234);
-    const char alphabet[] = {'0', '1', '9', ' ', '\r', '\n', '\r', '\n', '.', '-', 'E', 'N', 'D', 'S', 'C', 'O', 'F', 'e', '\0', '\t'};
+    const char alphabet[] = {'0', '1', '9', ' ', '\r', '\n', '\r', '\n', '.',  '-',
+                             'E', 'N', 'D', 'S', 'C',  'O',  'F',  'e',  '\0', '\t'};
     for (int round = 0; round < 40; ++round) {
         std::string b;
         size_t size = round < 20 ? 2000 : 300000 + static_cast<size_t>(rng() % 100000);
         while (b.size() < size) {
             switch (rng() % 5) {
             case 0: b += alphabet[rng() % sizeof alphabet]; break;
-            case 1: b += "  0\r\nLINE\r\n 10\r\n" + std::to_string(rng() % 100000) + ".125\r\n"; break;
-            case 2: b += "  1\r\n" + std::string(rng() % 700, 'w') + (rng() % 2 ? "\r\n" : "\n"); break;
-            case 3: b += " 70\n" + std::to_string(static_cast<int>(rng() % 80000) - 40000) + "\r\r\n"; break;
+            case 1:
+                b += "  0\r\nLINE\r\n 10\r\n" + std::to_string(rng() % 100000) + ".125\r\n";
+                break;
+            case 2:
+                b += "  1\r\n" + std::string(rng() % 700, 'w') + (rng() % 2 ? "\r\n" : "\n");
+                break;
+            case 3:
+                b += " 70\n" + std::to_string(static_cast<int>(rng() % 80000) - 40000) + "\r\r\n";
+                break;
             default: b += std::string(rng() % 3, '\r') + "\n"; break;
             }
         }
@@ -203,13 +213,14 @@ TEST_F(DxfReadCompare, RandomFilesAcrossBlockEdges)
         compare("random " + std::to_string(round), b, round % 3 == 2 ? "rb" : "rt");
         // A CR LF split by the block edge: the CR last in one block, the LF first in the next.
         std::string edge(dxf_input_block - 1 - 5, 'a');
-        compare("edge " + std::to_string(round), "  1\r\n" + edge.substr(0, edge.size() - static_cast<size_t>(round % 4)) + "\r\n  0\r\nEOF\r\n");
+        compare("edge " + std::to_string(round),
+                "  1\r\n" + edge.substr(0, edge.size() - static_cast<size_t>(round % 4)) +
+                    "\r\n  0\r\nEOF\r\n");
     }
 }
 
 // The binary-file check looks at the first line without taking it: the reader gives it again.
-TEST_F(DxfReadCompare, PeekLeavesTheLine)
-{
+TEST_F(DxfReadCompare, PeekLeavesTheLine) {
     td.write("IN.DXF", "  0\r\nSECTION\r\n");
     FILE* f = dos_fopen(td.dos("IN.DXF").c_str(), "rt");
     ASSERT_NE(f, nullptr);

@@ -10,8 +10,7 @@
 namespace {
 constexpr int ref_number_keep = 127;
 
-long ref_read_line(FILE* in, char* dst, int keep)
-{
+long ref_read_line(FILE* in, char* dst, int keep) {
     long n = 0;
     int k = 0;
     int c;
@@ -36,17 +35,16 @@ long ref_read_line(FILE* in, char* dst, int keep)
     return n;
 }
 
-int16_t ref_unexpected_end(dxf_group& g, int32_t line_count)
-{
-    std::string line = "File ends inside a group, line " + std::to_string(static_cast<long>(line_count));
+int16_t ref_unexpected_end(dxf_group& g, int32_t line_count) {
+    std::string line =
+        "File ends inside a group, line " + std::to_string(static_cast<long>(line_count));
     dat_rep_error(2, 4, line.c_str());
     g.code = 0;
     std::strcpy(g.value, "EOF");
     return dxf_res_eof;
 }
 
-int16_t ref_result(const dxf_group& g)
-{
+int16_t ref_result(const dxf_group& g) {
     if (g.code != 0) return g.code;
     const char* v = g.value;
     if (v[0] == 'E' && v[1] == 'O' && v[2] == 'F') return dxf_res_eof;
@@ -57,11 +55,11 @@ int16_t ref_result(const dxf_group& g)
 }
 }  // namespace
 
-int16_t ref_dxf_read_group(dxf_group& g, FILE* in, int32_t& line_count)
-{
+int16_t ref_dxf_read_group(dxf_group& g, FILE* in, int32_t& line_count) {
     char line[ref_number_keep + 1];
     ++line_count;
-    if (!in || ref_read_line(in, line, ref_number_keep) < 0) return ref_unexpected_end(g, line_count);
+    if (!in || ref_read_line(in, line, ref_number_keep) < 0)
+        return ref_unexpected_end(g, line_count);
     g.code = dxf_parse_int16(line);
     ++line_count;
     if (g.code < 10) {
@@ -69,7 +67,8 @@ int16_t ref_dxf_read_group(dxf_group& g, FILE* in, int32_t& line_count)
         long n = ref_read_line(in, g.value, keep);
         if (n < 0) return ref_unexpected_end(g, line_count);
         if (n >= keep) {
-            std::string m33 = fmt_checked(dat_prog_msg(33).c_str(), "l", static_cast<long>(line_count));
+            std::string m33 =
+                fmt_checked(dat_prog_msg(33).c_str(), "l", static_cast<long>(line_count));
             std::string m34 = fmt_checked(dat_prog_msg(34).c_str(), "i", dxf.value_max);
             dat_rep_report(0, m33.c_str(), m34.c_str());
         }

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(DxfText, WrittenInWindows1252WithEscapes)
-{
+TEST(DxfText, WrittenInWindows1252WithEscapes) {
     const struct {
         const char* what;
         std::string cp437, dxf;
@@ -30,16 +29,14 @@ TEST(DxfText, WrittenInWindows1252WithEscapes)
     }
 }
 
-TEST(DxfText, EveryByteSurvivesTheRoundTrip)
-{
+TEST(DxfText, EveryByteSurvivesTheRoundTrip) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-    all += "\\U+00e4\\";   // an escape-like text and a backslash at the end
+    all += "\\U+00e4\\";  // an escape-like text and a backslash at the end
     EXPECT_EQ(dxf_text_from_dxf(dxf_text_to_dxf(all), dxf_text_coding::ansi_1252), all);
 }
 
-TEST(DxfText, ReadInTheFilesCoding)
-{
+TEST(DxfText, ReadInTheFilesCoding) {
     const struct {
         const char* what;
         std::string value;
@@ -48,7 +45,10 @@ TEST(DxfText, ReadInTheFilesCoding)
     } cases[] = {
         {"UTF-8: degree and umlaut", "15\xc2\xb0 \xc3\x84", dxf_text_coding::utf8, "15\xf8 \x8e"},
         {"UTF-8: a character code page 437 lacks", "\xe2\x82\xac", dxf_text_coding::utf8, "?"},
-        {"UTF-8: a malformed byte", "a\xff" "b", dxf_text_coding::utf8, "a?b"},
+        {"UTF-8: a malformed byte",
+         "a\xff"
+         "b",
+         dxf_text_coding::utf8, "a?b"},
         {"UTF-8: escapes too", "\\U+2500", dxf_text_coding::utf8, "\xc4"},
         {"Windows-1252: the euro sign is missing", "\x80", dxf_text_coding::ansi_1252, "?"},
         {"Windows-1252: an undefined byte", "\x81", dxf_text_coding::ansi_1252, "?"},
@@ -65,8 +65,7 @@ TEST(DxfText, ReadInTheFilesCoding)
     }
 }
 
-TEST(DxfText, CodingOfAFile)
-{
+TEST(DxfText, CodingOfAFile) {
     EXPECT_EQ(dxf_text_coding_of("", ""), dxf_text_coding::ansi_1252);
     EXPECT_EQ(dxf_text_coding_of("AC1009", ""), dxf_text_coding::ansi_1252);
     EXPECT_EQ(dxf_text_coding_of("AC1018", "ANSI_1251"), dxf_text_coding::ansi_1252);

@@ -24,8 +24,7 @@ struct bad_case {
     std::vector<int> codes;
 };
 
-TEST_F(ElemTest, ErrorTable)
-{
+TEST_F(ElemTest, ErrorTable) {
     penc_bytes v = penc_version();
     penc_bytes line = penc_line(0, 0, 1, 1);
     penc_bytes truncated(line.begin(), line.end() - 5);
@@ -34,16 +33,21 @@ TEST_F(ElemTest, ErrorTable)
         {"truncated header", penc_join({v, penc_bytes{1, 0, 0}}), {0, 4}},
         {"length 0", penc_join({v, penc_record('O', {}, {}, 0)}), {0, 4}},
         {"length 145", penc_join({v, penc_record('O', penc_bytes(145, 0))}), {0, 4}},
-        {"length 144 accepted", penc_join({v, penc_record('O', penc_bytes(144, 0)), penc_end()}), {0, 0, 0}},
+        {"length 144 accepted",
+         penc_join({v, penc_record('O', penc_bytes(144, 0)), penc_end()}),
+         {0, 0, 0}},
         {"unknown letter", penc_join({v, penc_record('Y', penc_bytes(16, 0))}), {0, 14}},
         {"no E", penc_join({v, line}), {0, 0, 4}},
-        {"z is read like any kind", penc_join({v, penc_record('z', penc_bytes(5, 1)), penc_end()}), {0, 0, 0}},
+        {"z is read like any kind",
+         penc_join({v, penc_record('z', penc_bytes(5, 1)), penc_end()}),
+         {0, 0, 0}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         put("BAD.PIC", c.bytes);
         ASSERT_EQ(open("BAD.PIC", "rb"), 0);
-        for (size_t i = 0; i < c.codes.size(); ++i) EXPECT_EQ(elem_read(), c.codes[i]) << "record " << i;
+        for (size_t i = 0; i < c.codes.size(); ++i)
+            EXPECT_EQ(elem_read(), c.codes[i]) << "record " << i;
         EXPECT_EQ(elem.pic_read_handle, nullptr);
         EXPECT_FALSE(elem.elem_old_format);
         // Nothing is open any more: a further read is an error, not a crash.
@@ -51,8 +55,7 @@ TEST_F(ElemTest, ErrorTable)
     }
 }
 
-TEST_F(ElemTest, OldVersionsClearTextFlags)
-{
+TEST_F(ElemTest, OldVersionsClearTextFlags) {
     penc_text_fields t;
     t.flags = 0x4102;
     struct vcase {
@@ -61,8 +64,9 @@ TEST_F(ElemTest, OldVersionsClearTextFlags)
     } cases[] = {{"4.10", true}, {"4.1", true}, {"3.00", true}, {"4.11", false}, {"5.00", false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
-        put("OLD.PIC", penc_join({penc_version(c.text), penc_text('C', t, "c"), penc_text('D', t, "D"),
-                                  penc_text('d', t, "d"), penc_line(0, 0, 1, 1, 4, 9), penc_end()}));
+        put("OLD.PIC",
+            penc_join({penc_version(c.text), penc_text('C', t, "c"), penc_text('D', t, "D"),
+                       penc_text('d', t, "d"), penc_line(0, 0, 1, 1, 4, 9), penc_end()}));
         ASSERT_EQ(open("OLD.PIC", "rb"), 0);
         ASSERT_EQ(elem_read(), 0);
         EXPECT_EQ(elem.elem_old_format, c.old);
@@ -76,7 +80,8 @@ TEST_F(ElemTest, OldVersionsClearTextFlags)
         EXPECT_FALSE(elem.elem_old_format);
     }
     // A newer 'V' later in the same file does not clear a flag already set.
-    put("TWO.PIC", penc_join({penc_version("4.10"), penc_version("5.00"), penc_text('D', t, "x"), penc_end()}));
+    put("TWO.PIC", penc_join({penc_version("4.10"), penc_version("5.00"), penc_text('D', t, "x"),
+                              penc_end()}));
     ASSERT_EQ(open("TWO.PIC", "rb"), 0);
     ASSERT_EQ(elem_read(), 0);
     ASSERT_EQ(elem_read(), 0);
@@ -85,8 +90,7 @@ TEST_F(ElemTest, OldVersionsClearTextFlags)
     EXPECT_EQ(elem.rec.get_int16(30), 0);
 }
 
-TEST_F(ElemTest, AbandonedOldFileDoesNotStripTheNextFilesFlags)
-{
+TEST_F(ElemTest, AbandonedOldFileDoesNotStripTheNextFilesFlags) {
     penc_text_fields t;
     t.flags = 0x0100;
     put("OLD.PIC", penc_join({penc_version("4.00"), penc_text('D', t, "x"), penc_end()}));
@@ -108,8 +112,7 @@ TEST_F(ElemTest, AbandonedOldFileDoesNotStripTheNextFilesFlags)
     EXPECT_FALSE(elem.elem_old_format);
 }
 
-TEST_F(ElemTest, UnterminatedTextsAreCutAtTheirField)
-{
+TEST_F(ElemTest, UnterminatedTextsAreCutAtTheirField) {
     // A 'd' record holding 144 letters and no terminator, after a 'D' with a long text.
     penc_text_fields t;
     penc_bytes full;
@@ -120,8 +123,9 @@ TEST_F(ElemTest, UnterminatedTextsAreCutAtTheirField)
     penc_bytes name_full;
     for (int i = 0; i < 40; ++i) name_full.push_back(0);
     name_full.resize(51, 'N');
-    put("T.PIC", penc_join({penc_version(), penc_text('D', t, std::string(81, 'L')), penc_record('d', full),
-                            penc_record('D', full), penc_record('C', full), penc_record('A', name_full), penc_end()}));
+    put("T.PIC", penc_join({penc_version(), penc_text('D', t, std::string(81, 'L')),
+                            penc_record('d', full), penc_record('D', full), penc_record('C', full),
+                            penc_record('A', name_full), penc_end()}));
     ASSERT_EQ(open("T.PIC", "rb"), 0);
     ASSERT_EQ(elem_read(), 0);
     ASSERT_EQ(elem_read(), 0);
@@ -139,14 +143,16 @@ TEST_F(ElemTest, UnterminatedTextsAreCutAtTheirField)
     EXPECT_EQ(elem.rec.get_byte(100), 0);
 }
 
-TEST_F(ElemTest, WriterRefusals)
-{
+TEST_F(ElemTest, WriterRefusals) {
     struct wcase {
         char kind;
         std::string text;
         int code;
-    } cases[] = {{'D', std::string(81, 'a'), 0}, {'D', std::string(82, 'a'), 10},
-                 {'d', std::string(17, 'a'), 0}, {'d', std::string(18, 'a'), 10}, {'Y', "", 14}};
+    } cases[] = {{'D', std::string(81, 'a'), 0},
+                 {'D', std::string(82, 'a'), 10},
+                 {'d', std::string(17, 'a'), 0},
+                 {'d', std::string(18, 'a'), 10},
+                 {'Y', "", 14}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.kind) + std::to_string(c.text.size()));
         ASSERT_EQ(open("W.PIC", "wb"), 0);
@@ -175,8 +181,7 @@ TEST_F(ElemTest, WriterRefusals)
 
 // A full disk is a write error, whether a record's write finds the buffer's flush failing or
 // only the end record's close does.
-TEST_F(ElemTest, FullDiskIsAWriteError)
-{
+TEST_F(ElemTest, FullDiskIsAWriteError) {
     setenv("PV_PRINTER", "/dev/full", 1);
     for (int records : {3, 20000}) {
         SCOPED_TRACE(records);
@@ -189,7 +194,7 @@ TEST_F(ElemTest, FullDiskIsAWriteError)
         }
         if (records > 3) {
             EXPECT_EQ(first_error, 5);
-            EXPECT_EQ(elem.pic_write_handle, nullptr);   // the failed write closed the file
+            EXPECT_EQ(elem.pic_write_handle, nullptr);  // the failed write closed the file
         } else {
             EXPECT_EQ(first_error, 0);
             EXPECT_EQ(pic_write_end(), 5);
@@ -198,8 +203,7 @@ TEST_F(ElemTest, FullDiskIsAWriteError)
     unsetenv("PV_PRINTER");
 }
 
-TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle)
-{
+TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle) {
     ASSERT_EQ(open("KEEP.PIC", "wb"), 0);
     FILE* keep = elem.pic_write_handle;
     EXPECT_EQ(pic_open(td.dos("NODIR\\").c_str(), "X.PIC", "rb"), -2);

@@ -20,8 +20,7 @@ struct rep_call {
 };
 inline std::vector<rep_call> g_reports;
 
-inline int16_t record_error(int16_t level, int16_t number, const char* text)
-{
+inline int16_t record_error(int16_t level, int16_t number, const char* text) {
     g_reports.push_back({level, number, text ? text : ""});
     return level;
 }
@@ -29,8 +28,7 @@ inline int16_t record_error(int16_t level, int16_t number, const char* text)
 class ElemTest : public ::testing::Test {
 protected:
     temp_drive td{'T'};
-    void SetUp() override
-    {
+    void SetUp() override {
         pic_close();
         test_reset_all();
         elem = {};
@@ -38,16 +36,21 @@ protected:
         dat_hook = {};
         dat_hook.rep_error = record_error;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         pic_close();
         dat_hook = {};
     }
-    void put(const std::string& name, const penc_bytes& b) { ASSERT_TRUE(penc_write_file(td.host_path(name), b)); }
+    void put(const std::string& name, const penc_bytes& b) {
+        ASSERT_TRUE(penc_write_file(td.host_path(name), b));
+    }
     penc_bytes get(const std::string& name) { return penc_read_file(td.host_path(name)); }
-    int16_t open(const std::string& name, const char* mode) { return pic_open(td.root().c_str(), name.c_str(), mode); }
+    int16_t open(const std::string& name, const char* mode) {
+        return pic_open(td.root().c_str(), name.c_str(), mode);
+    }
 };
 
-inline penc_header hdr(int16_t chain, int16_t colour, int16_t layer) { return penc_header{chain, colour, layer, 0}; }
+inline penc_header hdr(int16_t chain, int16_t colour, int16_t layer) {
+    return penc_header{chain, colour, layer, 0};
+}
 
 }  // namespace elem_fixture

@@ -25,54 +25,89 @@ struct kind_case {
     std::function<void(const elem_record&)> check;
 };
 
-std::vector<kind_case> every_kind()
-{
+std::vector<kind_case> every_kind() {
     penc_text_fields t{12.5, -3.25, 4.0, 75, 25, 900, static_cast<int16_t>(0x8000 | 0x0100 | 3)};
     return {
         {"O", penc_point(1.5, 2.5, hdr(0, 5, 2)),
-         [](const elem_record& r) { EXPECT_EQ(r.get_x(0), 1.5); EXPECT_EQ(r.get_y(0), 2.5); EXPECT_EQ(r.colour(), 5); EXPECT_EQ(r.layer(), 2); }},
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_x(0), 1.5);
+             EXPECT_EQ(r.get_y(0), 2.5);
+             EXPECT_EQ(r.colour(), 5);
+             EXPECT_EQ(r.layer(), 2);
+         }},
         {"L", penc_line(1, 2, 3, 4, 3, 250, hdr(7, 1, 1)),
          [](const elem_record& r) {
-             EXPECT_EQ(r.get_x(0), 1); EXPECT_EQ(r.get_y(0), 2); EXPECT_EQ(r.get_x(16), 3); EXPECT_EQ(r.get_y(16), 4);
-             EXPECT_EQ(r.get_int16(32), 3); EXPECT_EQ(r.get_int16(34), 250); EXPECT_EQ(r.chain(), 7);
+             EXPECT_EQ(r.get_x(0), 1);
+             EXPECT_EQ(r.get_y(0), 2);
+             EXPECT_EQ(r.get_x(16), 3);
+             EXPECT_EQ(r.get_y(16), 4);
+             EXPECT_EQ(r.get_int16(32), 3);
+             EXPECT_EQ(r.get_int16(34), 250);
+             EXPECT_EQ(r.chain(), 7);
          }},
         {"K", penc_arc(10, 20, 5, 30, 120, 2, 0),
          [](const elem_record& r) {
-             EXPECT_EQ(r.get_double(16), 120); EXPECT_EQ(r.get_double(24), 30); EXPECT_EQ(r.get_double(36), 5);
+             EXPECT_EQ(r.get_double(16), 120);
+             EXPECT_EQ(r.get_double(24), 30);
+             EXPECT_EQ(r.get_double(36), 5);
              EXPECT_EQ(r.get_int16(32), 2);
          }},
         {"k", penc_ellipse(1, 2, 6, 3, 45, 0, 360, 1, 77),
          [](const elem_record& r) {
-             EXPECT_EQ(r.get_double(36), 6); EXPECT_EQ(r.get_double(44), 3); EXPECT_EQ(r.get_double(52), 45);
+             EXPECT_EQ(r.get_double(36), 6);
+             EXPECT_EQ(r.get_double(44), 3);
+             EXPECT_EQ(r.get_double(52), 45);
              EXPECT_EQ(r.get_int16(34), 77);
          }},
         {"m", penc_fill('m', 0, 0, 1, 0, 0, 1),
-         [](const elem_record& r) { EXPECT_EQ(r.get_x(16), 1); EXPECT_EQ(r.get_y(32), 1); }},
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_x(16), 1);
+             EXPECT_EQ(r.get_y(32), 1);
+         }},
         {"M", penc_fill('M', 0, 0, 2, 0, 0, 3, hdr(131, 0, 1)),
-         [](const elem_record& r) { EXPECT_EQ(r.get_x(16), 2); EXPECT_EQ(r.get_y(32), 3); EXPECT_EQ(r.chain(), 131); }},
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_x(16), 2);
+             EXPECT_EQ(r.get_y(32), 3);
+             EXPECT_EQ(r.chain(), 131);
+         }},
         {"N", penc_rect(-1, -2, 3, 4),
-         [](const elem_record& r) { EXPECT_EQ(r.get_x(0), -1); EXPECT_EQ(r.get_y(16), 4); }},
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_x(0), -1);
+             EXPECT_EQ(r.get_y(16), 4);
+         }},
         {"C", penc_text('C', t, "FIXED FIELD"),
-         [](const elem_record& r) { EXPECT_EQ(r.text(), "FIXED FIELD"); EXPECT_EQ(r.get_int16(28), 900); }},
+         [](const elem_record& r) {
+             EXPECT_EQ(r.text(), "FIXED FIELD");
+             EXPECT_EQ(r.get_int16(28), 900);
+         }},
         {"D", penc_text('D', t, std::string(81, 'x')),
          [](const elem_record& r) {
-             EXPECT_EQ(r.text(), std::string(81, 'x')); EXPECT_EQ(r.get_double(16), 4.0);
-             EXPECT_EQ(r.get_int16(24), 75); EXPECT_EQ(r.get_int16(26), 25);
+             EXPECT_EQ(r.text(), std::string(81, 'x'));
+             EXPECT_EQ(r.get_double(16), 4.0);
+             EXPECT_EQ(r.get_int16(24), 75);
+             EXPECT_EQ(r.get_int16(26), 25);
              EXPECT_EQ(static_cast<uint16_t>(r.get_int16(30)), 0x8103);
          }},
-        {"d", penc_text('d', t, "short"), [](const elem_record& r) { EXPECT_EQ(r.text(), "short"); }},
+        {"d", penc_text('d', t, "short"),
+         [](const elem_record& r) { EXPECT_EQ(r.text(), "short"); }},
         {"A", penc_insert(5, 6, 90, 2, 3, "SYMB01", hdr(0, 0, -4)),
          [](const elem_record& r) {
-             EXPECT_EQ(r.insert_name(), "SYMB01"); EXPECT_EQ(r.get_double(16), 90);
-             EXPECT_EQ(r.get_double(24), 3); EXPECT_EQ(r.get_double(32), 2); EXPECT_EQ(r.layer(), -4);
+             EXPECT_EQ(r.insert_name(), "SYMB01");
+             EXPECT_EQ(r.get_double(16), 90);
+             EXPECT_EQ(r.get_double(24), 3);
+             EXPECT_EQ(r.get_double(32), 2);
+             EXPECT_EQ(r.layer(), -4);
          }},
-        {"A long", penc_insert(5, 6, 0, 1, 1, "LONGA", {}, true, {1, 2, 3, 4, 5, 'K', 7, 8, 9, 10, 11}),
-         [](const elem_record& r) { EXPECT_EQ(r.get_byte(56), 'K'); EXPECT_EQ(r.get_byte(61), 11); }},
+        {"A long",
+         penc_insert(5, 6, 0, 1, 1, "LONGA", {}, true, {1, 2, 3, 4, 5, 'K', 7, 8, 9, 10, 11}),
+         [](const elem_record& r) {
+             EXPECT_EQ(r.get_byte(56), 'K');
+             EXPECT_EQ(r.get_byte(61), 11);
+         }},
     };
 }
 
-TEST_F(ElemTest, EveryKindReadsAndWritesBackByteForByte)
-{
+TEST_F(ElemTest, EveryKindReadsAndWritesBackByteForByte) {
     std::vector<kind_case> cases = every_kind();
     std::vector<penc_bytes> recs;
     for (auto& c : cases) recs.push_back(c.bytes);
@@ -112,8 +147,7 @@ TEST_F(ElemTest, EveryKindReadsAndWritesBackByteForByte)
     EXPECT_EQ(get("OUT.PIC"), file);
 }
 
-TEST_F(ElemTest, SymbolFileAndFieldsFilledByAccessors)
-{
+TEST_F(ElemTest, SymbolFileAndFieldsFilledByAccessors) {
     ASSERT_EQ(open("S.SYB", "wb"), 0);
     ASSERT_EQ(pic_write_version(), 0);
     ASSERT_EQ(pic_write_base(2.0, 3.0), 0);
@@ -140,8 +174,9 @@ TEST_F(ElemTest, SymbolFileAndFieldsFilledByAccessors)
     ASSERT_EQ(pic_write_end(), 0);
 
     penc_text_fields t{7.0, 8.0, 1.6, 100, 0, 0, 0};
-    penc_bytes want = penc_symbol(2.0, 3.0, {penc_text('D', t, "AB", hdr(0, 0, -1)),
-                                             penc_insert(0, 0, 0, 1, 1, "PART", hdr(0, 0, 0))});
+    penc_bytes want = penc_symbol(
+        2.0, 3.0,
+        {penc_text('D', t, "AB", hdr(0, 0, -1)), penc_insert(0, 0, 0, 1, 1, "PART", hdr(0, 0, 0))});
     penc_bytes have = get("S.SYB");
     EXPECT_EQ(have, want);
     // The two-character text has the length byte 35; 'E' is ten bytes.
@@ -150,8 +185,7 @@ TEST_F(ElemTest, SymbolFileAndFieldsFilledByAccessors)
     EXPECT_EQ(std::vector<uint8_t>(have.end() - 10, have.end()), penc_end());
 }
 
-TEST_F(ElemTest, VersionRecordIsAlwaysTheProgramsOwn)
-{
+TEST_F(ElemTest, VersionRecordIsAlwaysTheProgramsOwn) {
     ASSERT_EQ(open("V.PIC", "wb"), 0);
     elem_clear();
     elem.rec.set_type('V');
@@ -166,8 +200,7 @@ TEST_F(ElemTest, VersionRecordIsAlwaysTheProgramsOwn)
 std::string g_hook_letters;
 void record_letter(int16_t letter) { g_hook_letters += static_cast<char>(letter); }
 
-TEST_F(ElemTest, TypeHookSeesEachRecordLetter)
-{
+TEST_F(ElemTest, TypeHookSeesEachRecordLetter) {
     dat_hook.elem_type_hook = record_letter;
     g_hook_letters.clear();
     // Reading: every letter, the refused one too, before it is refused.
@@ -198,8 +231,7 @@ TEST_F(ElemTest, TypeHookSeesEachRecordLetter)
     EXPECT_EQ(elem.rec.type(), 'E');
 }
 
-TEST_F(ElemTest, KindSizes)
-{
+TEST_F(ElemTest, KindSizes) {
     const char* kinds = "VQXEOLKkmMNCDdAz";
     const int sizes[] = {25, 32, 32, 16, 32, 64, 64, 76, 64, 64, 48, 82, 130, 66, 78, 66};
     for (int i = 0; kinds[i]; ++i) EXPECT_EQ(pic_elem_size(kinds[i]), sizes[i]) << kinds[i];

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(List, AppendAndPopInOrder)
-{
+TEST(List, AppendAndPopInOrder) {
     lst_head* l = lst_new();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->count, 0);
@@ -43,8 +42,7 @@ TEST(List, AppendAndPopInOrder)
     delete n;
 }
 
-TEST(List, FullCountRefusesTheNextAppend)
-{
+TEST(List, FullCountRefusesTheNextAppend) {
     // The count is int16: one more node would wrap it negative and lose the list's end.
     lst_head* l = lst_new();
     ASSERT_NE(l, nullptr);

@@ -7,13 +7,17 @@
 
 namespace {
 
-TEST(Math, IntegerAndDoubleClamps)
-{
+TEST(Math, IntegerAndDoubleClamps) {
     struct c16 {
         int16_t v, lo, hi, want;
-    } cases[] = {{5, 10, 0, 5}, {-3, 10, 0, 0}, {12, 0, 10, 10}, {0, 0, 0, 0}, {-32768, -32768, 32767, -32768},
+    } cases[] = {{5, 10, 0, 5},
+                 {-3, 10, 0, 0},
+                 {12, 0, 10, 10},
+                 {0, 0, 0, 0},
+                 {-32768, -32768, 32767, -32768},
                  {32767, 5, -5, 5}};
-    for (auto& c : cases) EXPECT_EQ(math_clamp(c.v, c.lo, c.hi), c.want) << c.v << " " << c.lo << " " << c.hi;
+    for (auto& c : cases)
+        EXPECT_EQ(math_clamp(c.v, c.lo, c.hi), c.want) << c.v << " " << c.lo << " " << c.hi;
     EXPECT_EQ(math_max(4, 4), 4);
     EXPECT_EQ(math_min(4, 4), 4);
     EXPECT_EQ(math_max(-1, 3), 3);
@@ -23,8 +27,7 @@ TEST(Math, IntegerAndDoubleClamps)
     EXPECT_EQ(math_clamp_d(11.0, 0.0, 10.0), 10.0);
 }
 
-TEST(Math, ToleranceTests)
-{
+TEST(Math, ToleranceTests) {
     EXPECT_EQ(math_equal(1.0, 1.0 + 1e-9), 1);
     EXPECT_EQ(math_equal(1.0, 1.00000002), 0);
     EXPECT_EQ(math_sign(5e-9), 0.0);
@@ -34,8 +37,7 @@ TEST(Math, ToleranceTests)
     EXPECT_DOUBLE_EQ(math_times_pi(0.5), M_PI / 2);
 }
 
-TEST(Math, SineAndCosineMatchTheLibrary)
-{
+TEST(Math, SineAndCosineMatchTheLibrary) {
     double s = -1, c = -1;
     math_sincos_deg(0.0, &s, &c);
     EXPECT_EQ(s, 0.0);
@@ -60,8 +62,7 @@ TEST(Math, SineAndCosineMatchTheLibrary)
     EXPECT_NEAR(c, 0.0, 1e-16);
 }
 
-TEST(Math, RotationAndPolarPoint)
-{
+TEST(Math, RotationAndPolarPoint) {
     double x = 1, y = 0;
     math_rotate(0, 1, &x, &y);
     EXPECT_EQ(x, 0);
@@ -75,8 +76,7 @@ TEST(Math, RotationAndPolarPoint)
     EXPECT_NEAR(y, 3, 1e-15);
 }
 
-TEST(Math, Directions)
-{
+TEST(Math, Directions) {
     EXPECT_EQ(geo_angle(1, 0), 0.0);
     EXPECT_DOUBLE_EQ(geo_angle(0, 1), M_PI / 2);
     EXPECT_DOUBLE_EQ(geo_angle(-1, 0), M_PI);
@@ -88,17 +88,17 @@ TEST(Math, Directions)
     }
     struct dcase {
         double x1, y1, x2, y2, want;
-    } cases[] = {{0, 0, 1, 1, 45.0},  {0, 0, 1, -1, 315.0}, {2, 2, 2, 2, 1000.0}, {0, 0, -1, 0, 180.0},
-                 {5, 5, 5, 5 + 1e-9, 1000.0}, {0, 0, 1, -1.745329e-11, 0.0}};
-    for (auto& c : cases) EXPECT_EQ(math_direction_deg(c.x1, c.y1, c.x2, c.y2), c.want) << c.x2 << " " << c.y2;
+    } cases[] = {{0, 0, 1, 1, 45.0},   {0, 0, 1, -1, 315.0},        {2, 2, 2, 2, 1000.0},
+                 {0, 0, -1, 0, 180.0}, {5, 5, 5, 5 + 1e-9, 1000.0}, {0, 0, 1, -1.745329e-11, 0.0}};
+    for (auto& c : cases)
+        EXPECT_EQ(math_direction_deg(c.x1, c.y1, c.x2, c.y2), c.want) << c.x2 << " " << c.y2;
     EXPECT_EQ(math_snap_deg(89.999999995), 90.0);
     EXPECT_EQ(math_snap_deg(89.9999), 89.9999);
     EXPECT_EQ(math_snap_deg(359.999999999), 0.0);
     EXPECT_EQ(math_snap_deg(-0.3), -0.3);
 }
 
-TEST(Math, EllipseParameter)
-{
+TEST(Math, EllipseParameter) {
     EXPECT_NEAR(geo_ellipse_param(2, 1, 45), std::atan(2.0), 1e-12);
     EXPECT_EQ(geo_ellipse_param(3, 1, 0), 0.0);
     EXPECT_DOUBLE_EQ(geo_ellipse_param(3, 1, 90), M_PI / 2);

@@ -21,8 +21,7 @@ bytes sig() { return bytes(vfont_signature, 16); }
 bytes end_rec() { return bytes(16, '\0'); }
 
 // A glyph of one record whose points are moves at the x values given.
-bytes glyph(unsigned char code, std::initializer_list<int> xs, int records = 1)
-{
+bytes glyph(unsigned char code, std::initializer_list<int> xs, int records = 1) {
     bytes g(16 * records, '\0');
     g[0] = static_cast<char>(code);
     g[1] = static_cast<char>(xs.size());
@@ -43,21 +42,20 @@ protected:
     vfont_table table;
     void SetUp() override { test_reset_all(); }
     void TearDown() override { vfont = {}; }
-    int16_t read(const bytes& content)
-    {
+    int16_t read(const bytes& content) {
         td.write("F.DAT", content);
         return vfont_read(td.dos("F.DAT").c_str(), table);
     }
 };
 
-TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory)
-{
+TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory) {
     std::string prod = test_product_drive();
     ASSERT_FALSE(prod.empty());
     if (prod.back() != '\\') prod += '\\';
     // The program directory has no font: the main directory is tried next.
     ASSERT_EQ(vfont_load("T1.DAT", table, td.root().c_str(), prod.c_str()), 0);
-    for (int c = 33; c < 127; ++c) EXPECT_NE(table.glyph(static_cast<unsigned char>(c)), nullptr) << c;
+    for (int c = 33; c < 127; ++c)
+        EXPECT_NE(table.glyph(static_cast<unsigned char>(c)), nullptr) << c;
     const vfont_glyph* w = table.glyph('W');
     const vfont_glyph* i = table.glyph('i');
     ASSERT_TRUE(w && i && table.glyph(' '));
@@ -72,8 +70,7 @@ TEST_F(VfontTest, ProductFontLoadsFromTheProgramDirectory)
     EXPECT_EQ(vfont_load("NONE.DAT", table, td.root().c_str(), prod.c_str()), 2);
 }
 
-TEST_F(VfontTest, FileFailureCodes)
-{
+TEST_F(VfontTest, FileFailureCodes) {
     bytes bad_sig = sig();
     bad_sig[15] = 'X';
     EXPECT_EQ(read(bad_sig + glyph('A', {0, 10}) + end_rec()), 1001);
@@ -83,7 +80,8 @@ TEST_F(VfontTest, FileFailureCodes)
     EXPECT_EQ(read(sig() + glyph('A', {0, 10})), 4);
     EXPECT_NE(table.glyph('A'), nullptr);
     // Cut inside a glyph of two records: dropped.
-    EXPECT_EQ(read(sig() + glyph('A', {0, 10}) + glyph('B', {1, 2, 3, 4, 5, 6}, 2).substr(0, 20)), 4);
+    EXPECT_EQ(read(sig() + glyph('A', {0, 10}) + glyph('B', {1, 2, 3, 4, 5, 6}, 2).substr(0, 20)),
+              4);
     EXPECT_NE(table.glyph('A'), nullptr);
     EXPECT_EQ(table.glyph('B'), nullptr);
     // A record count of 0, or points that do not fit the records: bad data.
@@ -96,8 +94,7 @@ TEST_F(VfontTest, FileFailureCodes)
     EXPECT_EQ(vfont_read(td.dos("MISSING.DAT").c_str(), table), 2);
 }
 
-TEST_F(VfontTest, GlyphsAndTheBuiltInBlank)
-{
+TEST_F(VfontTest, GlyphsAndTheBuiltInBlank) {
     // The widest glyph is 150 units wide: the blank made for it is 50.
     ASSERT_EQ(read(sig() + glyph('A', {20, 170, 60}) + glyph('B', {5, 45}) + glyph(5, {0, 9}) +
                    glyph('B', {10, 30}) + end_rec()),
@@ -123,22 +120,21 @@ TEST_F(VfontTest, GlyphsAndTheBuiltInBlank)
     EXPECT_EQ(g.min_x(), 4);
     EXPECT_EQ(g.max_x(), 30);
     EXPECT_EQ(largest, 26);
-    vfont_glyph empty;   // no record at all: nothing to set, nothing read or written
+    vfont_glyph empty;  // no record at all: nothing to set, nothing read or written
     vfont_glyph_extent(empty, &largest);
     EXPECT_TRUE(empty.bytes.empty());
     EXPECT_EQ(largest, 26);
 }
 
-TEST_F(VfontTest, Measuring)
-{
+TEST_F(VfontTest, Measuring) {
     ASSERT_EQ(read(sig() + glyph('A', {0, 100}) + glyph('B', {0, 100}) + glyph('C', {0, 100}) +
                    glyph('D', {0, 100}) + glyph('_', {0, 100}) + glyph('+', {0, 100}) + end_rec()),
               0);
     struct mcase {
         const char* text;
         int count;
-    } cases[] = {{"A_B", 2}, {"A_", 1}, {"__A", 2}, {"AB`CD", 2}, {"A_`B", 1}, {"\x01\x02xyz", 0},
-                 {"_+_G", 1}, {"", 0}};
+    } cases[] = {{"A_B", 2},  {"A_", 1},          {"__A", 2},  {"AB`CD", 2},
+                 {"A_`B", 1}, {"\x01\x02xyz", 0}, {"_+_G", 1}, {"", 0}};
     for (auto& c : cases) {
         int16_t n = -1;
         double w = vfont_measure(c.text, 2.0, 75, 25, 0, 1, &n);
@@ -167,8 +163,7 @@ TEST_F(VfontTest, Measuring)
 namespace {
 
 // The smallest and largest y of a glyph's points.
-std::pair<int, int> glyph_heights(const vfont_glyph& g)
-{
+std::pair<int, int> glyph_heights(const vfont_glyph& g) {
     int lo = 255, hi = 0;
     for (int i = 0; i < g.points(); ++i) {
         int y = g.bytes[static_cast<size_t>(5 + 3 * i)];
@@ -180,14 +175,18 @@ std::pair<int, int> glyph_heights(const vfont_glyph& g)
 
 }  // namespace
 
-TEST_F(VfontTest, ProductFontComposesTheAccentedLetters)
-{
+TEST_F(VfontTest, ProductFontComposesTheAccentedLetters) {
     std::string prod = test_product_drive();
     ASSERT_EQ(vfont_load("T1.DAT", table, prod.c_str(), prod.c_str()), 0);
-    const struct { unsigned char code; char base; bool below; } letters[] = {
-        {0x80, 'C', true}, {0x81, 'u', false}, {0x82, 'e', false}, {0x84, 'a', false}, {0x86, 'a', false},
-        {0x8B, 'i', false}, {0x8E, 'A', false}, {0x90, 'E', false}, {0x94, 'o', false}, {0x99, 'O', false},
-        {0x9A, 'U', false}, {0xA1, 'i', false}, {0xA4, 'n', false}, {0xA5, 'N', false},
+    const struct {
+        unsigned char code;
+        char base;
+        bool below;
+    } letters[] = {
+        {0x80, 'C', true},  {0x81, 'u', false}, {0x82, 'e', false}, {0x84, 'a', false},
+        {0x86, 'a', false}, {0x8B, 'i', false}, {0x8E, 'A', false}, {0x90, 'E', false},
+        {0x94, 'o', false}, {0x99, 'O', false}, {0x9A, 'U', false}, {0xA1, 'i', false},
+        {0xA4, 'n', false}, {0xA5, 'N', false},
     };
     for (const auto& l : letters) {
         SCOPED_TRACE(l.code);

@@ -71,8 +71,8 @@ protected:
     // Every drawing call stays within rows 10-14, columns 20-63.
     void expect_inside_the_box() const {
         for (const auto& l : log) {
-            if (l.in.fn != ad_fn::write_str && l.in.fn != ad_fn::fill_rect && l.in.fn != ad_fn::frame &&
-                l.in.fn != dg_fn::get_key && l.in.fn != dg_fn::key_ready)
+            if (l.in.fn != ad_fn::write_str && l.in.fn != ad_fn::fill_rect &&
+                l.in.fn != ad_fn::frame && l.in.fn != dg_fn::get_key && l.in.fn != dg_fn::key_ready)
                 continue;
             const int row = l.in.w[0], col = l.in.w[1];
             EXPECT_GE(row, crit_row);
@@ -91,12 +91,17 @@ protected:
 }  // namespace
 
 TEST_F(crit_test, only_zero_and_one_answer) {
-    struct c { const char* keys; int16_t result; uint8_t failed; size_t left; } cases[] = {
+    struct c {
+        const char* keys;
+        int16_t result;
+        uint8_t failed;
+        size_t left;
+    } cases[] = {
         {"1", 1, 0, 0},
         {"0", 0, 1, 0},
-        {"Esc x 2 Enter Space 1 0", 1, 0, 1},   // everything before the 1 ignored
+        {"Esc x 2 Enter Space 1 0", 1, 0, 1},  // everything before the 1 ignored
         {"a Esc 0 1", 0, 1, 1},
-        {"Up PgUp F1 1", 1, 0, 0},              // extended keys are no answers
+        {"Up PgUp F1 1", 1, 0, 0},  // extended keys are no answers
     };
     for (const c& k : cases) {
         SCOPED_TRACE(k.keys);
@@ -121,7 +126,8 @@ TEST_F(crit_test, the_box_shows_its_texts_and_the_screen_comes_back_exactly) {
         EXPECT_EQ(crit_handler(0, code, nullptr), 1);
         EXPECT_TRUE(win_same(win_snapshot(), before));
         const std::string want = "code " + std::to_string(code > 12 ? 12 : code);
-        EXPECT_EQ(box_texts(), (std::vector<std::string>{"Device error", want, "0 = fail  1 = retry"}));
+        EXPECT_EQ(box_texts(),
+                  (std::vector<std::string>{"Device error", want, "0 = fail  1 = retry"}));
         expect_inside_the_box();
     }
     // The window stack and its cursor are left alone.
@@ -142,7 +148,7 @@ TEST_F(crit_test, long_labels_stay_inside_the_box) {
     expect_inside_the_box();
     const auto texts = box_texts();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[2], "0 = " + std::string(37, 'F'));   // cut at the frame
+    EXPECT_EQ(texts[2], "0 = " + std::string(37, 'F'));  // cut at the frame
     EXPECT_EQ(texts[0].size(), 41u);
 }
 
@@ -151,7 +157,7 @@ TEST_F(crit_test, used_up_input_answers_zero_and_never_ends_the_program) {
     crit_failed = 0;
     EXPECT_EQ(crit_handler(0, 2, nullptr), 0);
     EXPECT_EQ(crit_failed, 1);
-    EXPECT_EQ(pf_dig.esc_answers, 0);   // the used-up script's Esc answers are not spent
+    EXPECT_EQ(pf_dig.esc_answers, 0);  // the used-up script's Esc answers are not spent
     script("");
     for (int i = 0; i < 200; ++i) ASSERT_EQ(crit_handler(0, 2, nullptr), 0);
 }
@@ -169,8 +175,14 @@ TEST_F(crit_test, a_failure_inside_answers_zero_and_restores_the_screen) {
 TEST_F(crit_test, the_screen_hooks_run_only_without_the_text_window_mode) {
     static std::vector<std::string> calls;
     calls.clear();
-    ui_hook.text_screen_on = [] { calls.push_back("on"); return int16_t(0); };
-    ui_hook.text_screen_off = [](int16_t m) { calls.push_back("off " + std::to_string(m)); return int16_t(0); };
+    ui_hook.text_screen_on = [] {
+        calls.push_back("on");
+        return int16_t(0);
+    };
+    ui_hook.text_screen_off = [](int16_t m) {
+        calls.push_back("off " + std::to_string(m));
+        return int16_t(0);
+    };
     script("1");
     crit_handler(0, 2, nullptr);
     EXPECT_TRUE(calls.empty());

@@ -36,7 +36,7 @@ TEST_F(drv_calls_test, DigitizerOpenKeepsInfoPointer) {
     install_device(drv_dg);
     fake[drv_dg].answer = [](drv_call& c) -> int16_t {
         if (c.fn == drv_fn::open) c.out_ptr = &info_block;
-        return 77;   // the status of the open is not looked at
+        return 77;  // the status of the open is not looked at
     };
     EXPECT_EQ(dg_open(), 0);
     EXPECT_EQ(dg_info_ptr(), &info_block);
@@ -49,11 +49,8 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
         int16_t dg_init_result;
         bool linked;
     } rows[] = {
-        {3, true, 0, true},
-        {3, false, 0, true},
-        {4, true, 0, true},
-        {2, true, 0, false},
-        {3, true, 1, false},   // gd_init succeeds, dg_init fails: no link, no forwarding
+        {3, true, 0, true},  {3, false, 0, true}, {4, true, 0, true},
+        {2, true, 0, false}, {3, true, 1, false},  // gd_init succeeds, dg_init fails: no link, no forwarding
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "level " << r.level << " gd first " << r.gd_first);
@@ -68,7 +65,9 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
             return 0;
         };
         int16_t dg_result = r.dg_init_result;
-        fake[drv_dg].answer = [dg_result](drv_call& c) -> int16_t { return c.fn == drv_fn::init ? dg_result : 0; };
+        fake[drv_dg].answer = [dg_result](drv_call& c) -> int16_t {
+            return c.fn == drv_fn::init ? dg_result : 0;
+        };
         ASSERT_EQ(gd_open(), 0);
         ASSERT_EQ(dg_open(), 0);
         log.clear();
@@ -81,7 +80,8 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
         }
         std::vector<int> links;
         for (auto& l : log)
-            if (l.driver == "GD" && (l.in.fn == gd_fn::link_dg || l.in.fn == gd_fn::get_param)) links.push_back(l.in.fn);
+            if (l.driver == "GD" && (l.in.fn == gd_fn::link_dg || l.in.fn == gd_fn::get_param))
+                links.push_back(l.in.fn);
         EXPECT_EQ(links, r.linked ? (std::vector<int>{0x47, 0x1B}) : std::vector<int>{});
         EXPECT_EQ(drv.forward_switch, r.linked ? 1 : 0);
         if (r.linked) {
@@ -91,7 +91,8 @@ TEST_F(drv_calls_test, LinkStepRunsOnceBothAreUpAtLevelThree) {
                     EXPECT_EQ(static_cast<uint16_t>(l.in.w[0]), dgf.off);
                     EXPECT_EQ(static_cast<uint16_t>(l.in.w[1]), dgf.seg);
                     // The graphics driver can reach the digitizer through that address.
-                    drv_entry e = pf_entry_from_far(drv_far{static_cast<uint16_t>(l.in.w[0]), static_cast<uint16_t>(l.in.w[1])});
+                    drv_entry e = pf_entry_from_far(drv_far{static_cast<uint16_t>(l.in.w[0]),
+                                                            static_cast<uint16_t>(l.in.w[1])});
                     EXPECT_EQ(e.self, &rec[drv_dg]);
                 }
         }
@@ -108,7 +109,7 @@ protected:
             switch (c.fn) {
             case drv_fn::open: c.out[0] = static_cast<int16_t>(0xA503); return 0;
             case gd_fn::get_param: return c.w[0] == 233 ? forward : 0;
-            case gd_fn::forward_dg:   // hands back its own values in place of the digitizer's
+            case gd_fn::forward_dg:  // hands back its own values in place of the digitizer's
                 c.out[0] = 100;
                 c.out[1] = 200;
                 c.out[2] = 300;
@@ -118,7 +119,11 @@ protected:
         };
         fake[drv_dg].answer = [](drv_call& c) -> int16_t {
             switch (c.fn) {
-            case dg_fn::read: c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; return 0;
+            case dg_fn::read:
+                c.out[0] = 1;
+                c.out[1] = 2;
+                c.out[2] = 3;
+                return 0;
             case dg_fn::get_param: return 42;
             case dg_fn::get_key: return key::enter;
             default: return 0;
@@ -206,7 +211,7 @@ TEST_F(drv_calls_test, ParameterRoutingAt499And500) {
     log.clear();
     EXPECT_EQ(dg_get_param(499), 1);
     EXPECT_EQ(dg_get_param(500), 2);
-    EXPECT_EQ(dg_get_param(-1), 1);   // compared signed
+    EXPECT_EQ(dg_get_param(-1), 1);  // compared signed
     dg_set_param(501, 9);
     EXPECT_EQ(fns("DG"), (std::vector<int>{4, 4}));
     EXPECT_EQ(fns("DA"), (std::vector<int>{4, 5}));
@@ -225,11 +230,18 @@ TEST_F(drv_calls_test, AuxiliaryInitAndRead) {
             std::copy(static_cast<void**>(c.buf), static_cast<void**>(c.buf) + 4, seen);
             return 0;
         }
-        if (c.fn == dg_fn::read) { c.out[0] = 6; return 0; }
+        if (c.fn == dg_fn::read) {
+            c.out[0] = 6;
+            return 0;
+        }
         return 0;
     };
     fake[drv_dg].answer = [](drv_call& c) -> int16_t {
-        if (c.fn == dg_fn::read) { c.out[0] = 1; c.out[1] = 2; c.out[2] = 3; }
+        if (c.fn == dg_fn::read) {
+            c.out[0] = 1;
+            c.out[1] = 2;
+            c.out[2] = 3;
+        }
         return 0;
     };
     int a = 0, b = 0, d = 0;
@@ -271,10 +283,10 @@ TEST_F(drv_calls_test, CursorRulesUpToLevelTwo) {
     log.clear();
     gd_set_param(223, 4);
     gd_set_param(223, 4);
-    gd_fn22(10, 20);          // no cursor for shape 4 on this driver
+    gd_fn22(10, 20);  // no cursor for shape 4 on this driver
     gd_set_param(223, 2);
     gd_fn22(10, 20);
-    gd_set_param(222, 5);     // other settings never take the cursor off
+    gd_set_param(222, 5);  // other settings never take the cursor off
     EXPECT_EQ(fns("GD"), (std::vector<int>{0x17, 0x1E, 0x1E, 0x17, 0x1E, 0x16, 0x1E}));
     EXPECT_EQ(log[1].in.w[0], 223);
     EXPECT_EQ(log[1].in.w[1], 4);
@@ -309,7 +321,10 @@ TEST_F(drv_calls_test, AlphaArgumentsAndScreenSwitch) {
     install_gd(3);
     fake[drv_ad].answer = [](drv_call& c) -> int16_t {
         if (c.fn == ad_fn::read_cell && c.w[0] == 3 && c.w[1] == 4) c.out[0] = 0x411E;
-        if (c.fn == ad_fn::get_cursor) { c.out[0] = 7; c.out[1] = 9; }
+        if (c.fn == ad_fn::get_cursor) {
+            c.out[0] = 7;
+            c.out[1] = 9;
+        }
         return c.fn == ad_fn::end_update ? 55 : 0;
     };
     ASSERT_EQ(ad_open(), 0);
@@ -322,7 +337,7 @@ TEST_F(drv_calls_test, AlphaArgumentsAndScreenSwitch) {
     EXPECT_EQ(col, 9);
     ad_scroll_rect(2, 3, 10, 20, -1, 0x1F);
     ad_write_str(25, 80, 0x70, "Hello");
-    ad_fill_rect(1, 1, 25, 80, 0, 0x107);   // bytes: the colour wraps to 07h
+    ad_fill_rect(1, 1, 25, 80, 0, 0x107);  // bytes: the colour wraps to 07h
     gd_enter_graphics(1);
     EXPECT_EQ(gd_leave_graphics(), 55);
     ASSERT_EQ(log.size(), 9u);
@@ -345,12 +360,14 @@ TEST_F(drv_calls_test, AlphaArgumentsAndScreenSwitch) {
 TEST_F(drv_calls_test, PointerMaximaStayAtOneOrMore) {
     install_device(drv_dg);
     int16_t value = 0;
-    fake[drv_dg].answer = [&value](drv_call& c) -> int16_t { return c.fn == dg_fn::get_param ? value : 0; };
+    fake[drv_dg].answer = [&value](drv_call& c) -> int16_t {
+        return c.fn == dg_fn::get_param ? value : 0;
+    };
     ASSERT_EQ(dg_open(), 0);
     for (int16_t v : {int16_t{0}, int16_t{-5}, int16_t{1}, int16_t{7900}}) {
         value = v;
         EXPECT_EQ(dg_pointer_max(6), v < 1 ? 1 : v);
     }
-    drv = {};   // no digitizer: -1 would divide by -1, and 0 by zero
+    drv = {};  // no digitizer: -1 would divide by -1, and 0 by zero
     EXPECT_EQ(dg_pointer_max(7), 1);
 }

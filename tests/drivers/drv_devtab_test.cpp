@@ -6,7 +6,7 @@ using drv_devtab_test = drv_test;
 TEST_F(drv_devtab_test, FarEntriesMapBackAndUnknownAddressesAreAbsent) {
     drv_far a = pf_entry_far(entry(drv_ad));
     drv_far g = pf_entry_far(entry(drv_gd));
-    EXPECT_EQ(pf_entry_far(entry(drv_ad)).seg, a.seg);   // one address per entry
+    EXPECT_EQ(pf_entry_far(entry(drv_ad)).seg, a.seg);  // one address per entry
     EXPECT_NE(a.seg, g.seg);
     EXPECT_NE(a.seg, 0);
     EXPECT_NE(a.seg, 0xF000);
@@ -73,7 +73,10 @@ TEST_F(drv_devtab_test, MemoryBlockSegmentsNeverWrapOntoAnotherBlock) {
     ASSERT_EQ(pf_mem_alloc(10, keep), 0);
     int refused = 0;
     for (int i = 0; i < 40; ++i) {
-        if (pf_mem_alloc(4097, s) != 0) { ++refused; continue; }
+        if (pf_mem_alloc(4097, s) != 0) {
+            ++refused;
+            continue;
+        }
         EXPECT_GT(s, keep);
         EXPECT_LE(uint32_t(s) + 4097, 0xFFFFu);
         ASSERT_EQ(pf_mem_free(s), 0);
@@ -95,6 +98,6 @@ TEST_F(drv_devtab_test, RecorderKeepsItsOwnLogWhenNoneIsShared) {
     ASSERT_EQ(r.own.size(), 1u);
     EXPECT_EQ(r.own[0].in.fn, 0x0D);
     EXPECT_EQ(r.own[0].text, "abc");
-    EXPECT_EQ(r.own[0].in.text, nullptr);   // no pointer into the caller's storage is kept
+    EXPECT_EQ(r.own[0].in.text, nullptr);  // no pointer into the caller's storage is kept
     EXPECT_EQ(r.own[0].result, 9);
 }

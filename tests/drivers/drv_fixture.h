@@ -77,7 +77,8 @@ protected:
     }
     void write_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
         std::ofstream o(p, std::ios::binary);
-        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        o.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
     // The calls logged for one driver, as function numbers.
     std::vector<int> fns(const std::string& driver) {

@@ -44,8 +44,8 @@ TEST_F(drv_search_test, DeviceFoundOpensThenInitialisesAlpha) {
     pf_int_register(0x78, 1, entry(drv_ad));
     EXPECT_EQ(ad_open(), 0);
     EXPECT_EQ(fns("AD"), (std::vector<int>{0, 2}));
-    EXPECT_EQ(pf_int_raise_count(0x78), 0);     // found by the first step
-    EXPECT_EQ(pf_dev_open_count(), 0);          // the device handle is closed again
+    EXPECT_EQ(pf_int_raise_count(0x78), 0);  // found by the first step
+    EXPECT_EQ(pf_dev_open_count(), 0);       // the device handle is closed again
     EXPECT_GE(drv.slots[drv_ad].handle, 5);
     EXPECT_EQ(drv.slots[drv_ad].entry.seg, pf_entry_far(entry(drv_ad)).seg);
 }
@@ -57,10 +57,10 @@ TEST_F(drv_search_test, DeviceNameMatchesIgnoringCase) {
 
 TEST_F(drv_search_test, DeviceWithoutControlDataTriesImageNotInterrupt) {
     pf_dev_register_no_control("GD_C_LIB");
-    pf_int_register(0x79, 2, entry(drv_gd));    // would be found, were it probed
+    pf_int_register(0x79, 2, entry(drv_gd));  // would be found, were it probed
     EXPECT_EQ(gd_open(), 2);
     EXPECT_EQ(pf_int_raise_count(0x79), 0);
-    EXPECT_EQ(drv.image_path, "GD_@.COM");      // the image step ran
+    EXPECT_EQ(drv.image_path, "GD_@.COM");  // the image step ran
     EXPECT_EQ(pf_dev_open_count(), 0);
     EXPECT_TRUE(log.empty());
 }
@@ -125,7 +125,7 @@ TEST_F(drv_search_test, AuxiliaryDigitizerIsOptionalAndHasNoImage) {
 
 TEST_F(drv_search_test, CnfDirectoryCompletesImageNames) {
     struct row {
-        const char* name;    // environment variable set, or null
+        const char* name;  // environment variable set, or null
         const char* value;
         const char* path;
     } rows[] = {
@@ -182,9 +182,9 @@ TEST_F(drv_search_test, ImageLoadFailuresLeaveNothingBehind) {
     EXPECT_EQ(drv_load_file("T:\\DRV\\NONE.COM", e), 0);
     EXPECT_EQ(drv_load_file("T:\\DRV\\BIG.COM", e), 0);
     EXPECT_EQ(pf_mem_block_count(), 0);
-    ASSERT_EQ(drv_load_file("T:\\DRV\\EDGE.COM", e), 1);   // just fits one segment
+    ASSERT_EQ(drv_load_file("T:\\DRV\\EDGE.COM", e), 1);  // just fits one segment
     EXPECT_EQ(pf_mem_free(e.seg), 0);
-    pf_mem_set_free(4);                                     // 100 + 256 bytes need 23
+    pf_mem_set_free(4);  // 100 + 256 bytes need 23
     EXPECT_EQ(drv_load_file("T:\\DRV\\SMALL.COM", e), 0);
     EXPECT_EQ(pf_mem_block_count(), 0);
 }

@@ -21,7 +21,9 @@ namespace {
 struct keys_fake_dg {
     std::deque<int16_t> keys;
     std::vector<int16_t> pushed;
-    struct reading { int16_t result, buttons, x, y; };
+    struct reading {
+        int16_t result, buttons, x, y;
+    };
     std::deque<reading> readings;
     int16_t params[8] = {0, pf_button_cancel, pf_button_enter, 0, 0, 1, 7900, 2300};
     int reads = 0;
@@ -124,10 +126,11 @@ TEST_F(keys_test, every_entry_of_the_table_gives_its_command) {
             EXPECT_EQ(r.first, e.command);
             EXPECT_EQ(r.second, e.key);
         } else if (e.second == 255) {
-            continue;   // the prefixes: their sub-entries below, Ctrl-P in its own test
+            continue;  // the prefixes: their sub-entries below, Ctrl-P in its own test
         } else {
             // A sub-entry: the second key as control code, as lower- and as upper-case letter.
-            for (int16_t second : {int16_t(e.second), int16_t(e.second + 96), int16_t(e.second + 64)}) {
+            for (int16_t second :
+                 {int16_t(e.second), int16_t(e.second + 96), int16_t(e.second + 64)}) {
                 auto r = translate({int16_t(e.key), second});
                 EXPECT_EQ(r.first, e.command) << "second " << second;
                 EXPECT_EQ(r.second, e.second);
@@ -135,7 +138,7 @@ TEST_F(keys_test, every_entry_of_the_table_gives_its_command) {
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 72);   // 75 entries between the characters and the end, less three prefixes
+    EXPECT_EQ(checked, 72);  // 75 entries between the characters and the end, less three prefixes
 }
 
 TEST_F(keys_test, plain_characters_and_keys_the_table_does_not_hold) {
@@ -144,14 +147,34 @@ TEST_F(keys_test, plain_characters_and_keys_the_table_does_not_hold) {
         ASSERT_EQ(r.first, cmd::character) << k;
         ASSERT_EQ(r.second, k);
     }
-    struct c { int16_t key, command; } cases[] = {
-        {0, cmd::none}, {key::ctrl_b, cmd::none}, {14, cmd::none}, {15, cmd::none},
-        {28, cmd::none}, {31, cmd::none}, {255, cmd::none}, {256, cmd::none}, {999, cmd::none},
-        {-1, cmd::none}, {key::shift_f2, cmd::none}, {key::extended, cmd::none},
-        {key::up, cmd::up}, {key::f1, cmd::f1}, {key::f3, cmd::f3}, {key::f10, cmd::f10},
-        {key::shift_f1, cmd::help}, {key::enter, cmd::enter}, {key::esc, cmd::esc},
-        {key::tab, cmd::tab}, {key::backspace, cmd::backspace}, {key::del, cmd::del},
-        {key::home, cmd::home}, {key::end, cmd::end}, {key::ctrl_pgup, cmd::text_start},
+    struct c {
+        int16_t key, command;
+    } cases[] = {
+        {0, cmd::none},
+        {key::ctrl_b, cmd::none},
+        {14, cmd::none},
+        {15, cmd::none},
+        {28, cmd::none},
+        {31, cmd::none},
+        {255, cmd::none},
+        {256, cmd::none},
+        {999, cmd::none},
+        {-1, cmd::none},
+        {key::shift_f2, cmd::none},
+        {key::extended, cmd::none},
+        {key::up, cmd::up},
+        {key::f1, cmd::f1},
+        {key::f3, cmd::f3},
+        {key::f10, cmd::f10},
+        {key::shift_f1, cmd::help},
+        {key::enter, cmd::enter},
+        {key::esc, cmd::esc},
+        {key::tab, cmd::tab},
+        {key::backspace, cmd::backspace},
+        {key::del, cmd::del},
+        {key::home, cmd::home},
+        {key::end, cmd::end},
+        {key::ctrl_pgup, cmd::text_start},
     };
     for (const c& k : cases) {
         auto r = translate({k.key});
@@ -161,7 +184,11 @@ TEST_F(keys_test, plain_characters_and_keys_the_table_does_not_hold) {
 }
 
 TEST_F(keys_test, prefixes_fold_letters_only) {
-    struct c { std::vector<int16_t> keys; int16_t command, stored; const char* what; } cases[] = {
+    struct c {
+        std::vector<int16_t> keys;
+        int16_t command, stored;
+        const char* what;
+    } cases[] = {
         {{key::ctrl_p, 'a'}, cmd::character, 1, "Ctrl-P a: the control code"},
         {{key::ctrl_p, 'Z'}, cmd::character, 26, "Ctrl-P Z"},
         {{key::ctrl_p, '5'}, cmd::character, '5', "Ctrl-P 5: a digit as it is"},
@@ -221,7 +248,7 @@ TEST_F(keys_test, emulation_reads_enter_and_esc_and_pushes_other_keys_back) {
     fake.keys = {'x'};
     dig_poll();
     EXPECT_EQ(dig.cancel + dig.enter, 0);
-    EXPECT_EQ(fake.pushed, (std::vector<int16_t>{'x'}));   // waits for the keyboard reader
+    EXPECT_EQ(fake.pushed, (std::vector<int16_t>{'x'}));  // waits for the keyboard reader
     fake.pushed.clear();
     fake.keys = {key::enter};
     dig_poll();
@@ -232,7 +259,7 @@ TEST_F(keys_test, emulation_reads_enter_and_esc_and_pushes_other_keys_back) {
     EXPECT_EQ(dig.enter, 0);
     EXPECT_EQ(dig.cancel, 1);
     EXPECT_EQ(dig.code, 7);
-    dig_poll();   // nothing waiting: the flags describe this step only
+    dig_poll();  // nothing waiting: the flags describe this step only
     EXPECT_EQ(dig.cancel + dig.enter + dig.code, 0);
     EXPECT_EQ(fake.reads, 0);
 }
@@ -253,7 +280,7 @@ TEST_F(keys_test, esc_under_emulation_counts_whatever_the_pointer_mode) {
         EXPECT_EQ(nr, r);
         EXPECT_EQ(nc, c);
         fake.keys = {};
-        EXPECT_EQ(dig_pointer_cell(r, c, &nr, &nc), 0);   // nothing happened
+        EXPECT_EQ(dig_pointer_cell(r, c, &nr, &nc), 0);  // nothing happened
     }
     // The pointer's own cancel button counts only with the pointer mode on.
     for (int16_t mode : {0, 1}) {
@@ -271,7 +298,10 @@ TEST_F(keys_test, esc_under_emulation_counts_whatever_the_pointer_mode) {
 TEST_F(keys_test, positions_stay_within_zero_and_the_maxima) {
     dig.x_max = 7900;
     dig.y_max = 2300;
-    struct c { int16_t x, y, want_x, want_y, row, col; const char* what; } cases[] = {
+    struct c {
+        int16_t x, y, want_x, want_y, row, col;
+        const char* what;
+    } cases[] = {
         {9000, 3000, 7900, 2300, 1, 80, "past both maxima"},
         {-5, -7, 0, 0, 24, 1, "negative"},
         {-32000, -32000, 0, 0, 24, 1, "parked"},
@@ -316,7 +346,9 @@ TEST_F(keys_test, wait_release_polls_until_cancel_is_let_go) {
 }
 
 TEST_F(pointer_test, corner_cells_come_back_as_themselves) {
-    struct c { int row, col; } cells[] = {{1, 1}, {1, 80}, {24, 1}, {24, 80}, {12, 40}, {2, 79}};
+    struct c {
+        int row, col;
+    } cells[] = {{1, 1}, {1, 80}, {24, 1}, {24, 80}, {12, 40}, {2, 79}};
     for (const c& k : cells) {
         SCOPED_TRACE(testing::Message() << k.row << "," << k.col);
         script("move " + std::to_string(k.row) + " " + std::to_string(k.col));
@@ -339,21 +371,21 @@ TEST_F(pointer_test, a_parked_pointer_points_at_a_screen_cell) {
 }
 
 TEST_F(pointer_test, a_press_at_a_new_cell_arrives_as_a_move_then_the_press) {
-    pf_screen.mode = pf_screen_mode::terminal;   // terminal motion, handed in directly
+    pf_screen.mode = pf_screen_mode::terminal;  // terminal motion, handed in directly
     pf_dig.started = true;
     pf_dig.scripted = false;
     pf_dig.motion.push_back({pf_input_event::pointer, 0, 5, 6, pf_button_enter});
     int16_t r = 0, c = 0;
-    EXPECT_EQ(dig_pointer_cell(1, 1, &r, &c), 1);   // produced by the move
+    EXPECT_EQ(dig_pointer_cell(1, 1, &r, &c), 1);  // produced by the move
     EXPECT_EQ(dig.enter, 0);
     EXPECT_EQ(r, 5);
     EXPECT_EQ(c, 6);
-    EXPECT_EQ(dig_pointer_cell(r, c, &r, &c), 1);   // then the press, on that cell
+    EXPECT_EQ(dig_pointer_cell(r, c, &r, &c), 1);  // then the press, on that cell
     EXPECT_EQ(dig.enter, 1);
     EXPECT_EQ(r, 5);
     EXPECT_EQ(c, 6);
     pf_dig.motion.push_back({pf_input_event::pointer, 0, 5, 6, 0});
-    EXPECT_EQ(dig_pointer_cell(r, c, &r, &c), 0);   // the release where it stands: nothing
+    EXPECT_EQ(dig_pointer_cell(r, c, &r, &c), 0);  // the release where it stands: nothing
     EXPECT_EQ(dig.enter, 0);
     pf_screen.mode = pf_screen_mode::memory;
 }

@@ -35,19 +35,24 @@ TEST_F(ui_services_test, sounds_play_their_tones_and_waits) {
     ui_tone(3, 0);
     ui_tone(3, 7);
     ui_delay(2);
-    EXPECT_EQ(sounds(log), (std::vector<std::string>{"S10000", "D12", "off", "S502", "D12", "off", "D200"}));
+    EXPECT_EQ(sounds(log),
+              (std::vector<std::string>{"S10000", "D12", "off", "S502", "D12", "off", "D200"}));
 }
 
 TEST_F(ui_services_test, confirmation_answers) {
-    struct c { int16_t allow, force, key, skip, result; bool waits; } cases[] = {
-        {1, 0, key::esc, 0, 1, true},     // Esc offered and pressed
+    struct c {
+        int16_t allow, force, key, skip, result;
+        bool waits;
+    } cases[] = {
+        {1, 0, key::esc, 0, 1, true},  // Esc offered and pressed
         {1, 0, key::enter, 0, 0, true},
-        {0, 1, key::esc, 0, 0, true},     // Esc not offered: just a key
-        {1, 0, key::esc, 1, 0, false},    // skipped: no sound, no window, no wait
-        {0, 1, key::esc, 1, 0, true},     // forced: waits even when skipping
+        {0, 1, key::esc, 0, 0, true},   // Esc not offered: just a key
+        {1, 0, key::esc, 1, 0, false},  // skipped: no sound, no window, no wait
+        {0, 1, key::esc, 1, 0, true},   // forced: waits even when skipping
     };
     for (const c& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.allow << k.force << " key " << k.key << " skip " << k.skip);
+        SCOPED_TRACE(testing::Message()
+                     << k.allow << k.force << " key " << k.key << " skip " << k.skip);
         log.clear();
         keys = {};
         keys.keys = {k.key};
@@ -69,16 +74,21 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
     const win_screen before = win_snapshot();
     ui.confirm_colour = 0x5E;
     // Look at the screen from inside the wait: the digitizer's key request sees it.
-    struct peek { win_fake_keys keys; std::string row; uint8_t attr = 0; } p;
+    struct peek {
+        win_fake_keys keys;
+        std::string row;
+        uint8_t attr = 0;
+    } p;
     p.keys.keys = {key::enter};
     drv.slots[drv_dg].call = {[](void* self, drv_call& c) -> int16_t {
-        auto* q = static_cast<peek*>(self);
-        if (c.fn == dg_fn::get_key) {
-            q->row = pf_alpha_row_text(25);
-            q->attr = pf_alpha_cell(25, 20).attr;
-        }
-        return win_fake_dg(&q->keys, c);
-    }, &p};
+                                  auto* q = static_cast<peek*>(self);
+                                  if (c.fn == dg_fn::get_key) {
+                                      q->row = pf_alpha_row_text(25);
+                                      q->attr = pf_alpha_cell(25, 20).attr;
+                                  }
+                                  return win_fake_dg(&q->keys, c);
+                              },
+                              &p};
     EXPECT_EQ(ui_confirm(1, 0), 0);
     const std::string text = "  <ENTER>  /  <ESC>  ";
     EXPECT_EQ(p.row.substr(19, 40), std::string(9, ' ') + text + std::string(10, ' '));
@@ -88,12 +98,13 @@ TEST_F(ui_services_test, confirmation_line_is_shown_on_row_25_while_waiting) {
 }
 
 TEST_F(ui_services_test, refused_confirmation_line_writes_nothing_but_still_waits) {
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(win_open(int16_t(i == 9 ? 10 : i), "", 7, 0, 7, 0x17, 1, 1, 25, 80), 0);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(win_open(int16_t(i == 9 ? 10 : i), "", 7, 0, 7, 0x17, 1, 1, 25, 80), 0);
     const win_screen before = win_snapshot();
     keys.keys = {key::esc};
     EXPECT_EQ(ui_confirm(1, 1), 1);
     EXPECT_EQ(keys.waits, 1);
-    EXPECT_EQ(win.count, 10);              // the window 10 already open stays open
+    EXPECT_EQ(win.count, 10);  // the window 10 already open stays open
     EXPECT_TRUE(win_same(before, win_snapshot()));
 }
 
@@ -101,10 +112,10 @@ TEST_F(ui_services_test, absolute_writers) {
     ui_put_char(4, 7, 0x1E, 'Q');
     EXPECT_EQ(pf_alpha_cell(4, 7).ch, 'Q');
     EXPECT_EQ(pf_alpha_cell(4, 7).attr, 0x1E);
-    ui_print_centered(2, 0x1F, "abcd");                 // column (80 - 4) / 2
+    ui_print_centered(2, 0x1F, "abcd");  // column (80 - 4) / 2
     EXPECT_EQ(row_text(2, 38, 4), "abcd");
     const std::string full(80, 'w');
-    ui_print_centered(3, 0x1F, full.c_str());           // a full row starts at column 1
+    ui_print_centered(3, 0x1F, full.c_str());  // a full row starts at column 1
     EXPECT_EQ(pf_alpha_row_text(3), full);
 }
 
@@ -117,8 +128,17 @@ TEST_F(ui_services_test, printer_settings) {
 }
 
 TEST(ui_strings, trims_index_and_centre) {
-    struct trim { const char* in; const char* ltrim; int ln; const char* rtrim; int rn; } cases[] = {
-        {"  a ", "a ", 2, "  a", 3}, {"   ", "", 0, "", 0}, {"", "", 0, "", 0}, {"x", "x", 1, "x", 1},
+    struct trim {
+        const char* in;
+        const char* ltrim;
+        int ln;
+        const char* rtrim;
+        int rn;
+    } cases[] = {
+        {"  a ", "a ", 2, "  a", 3},
+        {"   ", "", 0, "", 0},
+        {"", "", 0, "", 0},
+        {"x", "x", 1, "x", 1},
         {"\ta\t", "\ta\t", 3, "\ta\t", 3},
     };
     for (const trim& t : cases) {
@@ -132,7 +152,7 @@ TEST(ui_strings, trims_index_and_centre) {
     }
     EXPECT_EQ(string_index('.', "a.b.c"), 1);
     EXPECT_EQ(string_index('z', "a.b.c"), -1);
-    EXPECT_EQ(string_index(-126, "ab\x82"), 2);     // bytes compare as signed values
+    EXPECT_EQ(string_index(-126, "ab\x82"), 2);  // bytes compare as signed values
     EXPECT_EQ(string_index(0x82, "ab\x82"), -1);
     // Positions are words: past 32767 nothing is found (and nothing is read before the text).
     std::string longer(40000, 'a');

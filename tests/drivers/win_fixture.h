@@ -37,7 +37,7 @@ inline int16_t win_fake_dg(void* self, drv_call& c) {
         return code;
     }
     case dg_fn::key_ready: return k->keys.empty() ? 0 : 1;
-    case dg_fn::flush: ++k->flushes; return 0;   // the script's keys arrive after the flush
+    case dg_fn::flush: ++k->flushes; return 0;  // the script's keys arrive after the flush
     default: return 0;
     }
 }

@@ -22,11 +22,13 @@ namespace {
 // colour keyword and so goes with the colour lines.
 const std::string cnf_before =
     "ALFA 1 0\r\nMSK 0x17 0x1E 0x70 0x17\r\nMSK 0x37 0x3E 0x70 0x37\r\nMSK 0x37 0x3E 0x70 0x37\r\n"
-    "HELP 0x07 0x02 0x0F 0x0F\r\nERR 0x40 0x4F 0x07 0x40\r\n; error colours below\r\nCMD 0x31 0x35 0x30 0x31\r\n"
+    "HELP 0x07 0x02 0x0F 0x0F\r\nERR 0x40 0x4F 0x07 0x40\r\n; error colours below\r\nCMD 0x31 0x35 "
+    "0x30 0x31\r\n"
     "STAT 0x41 0x46 0x30 0x41\r\nPRINTER 1 65\r\n";
 // After mask set 0's text colour became 02h (palette row 0, column 2).
 const std::string cnf_after =
-    "ALFA 1 0\r\nPRINTER 1 65\r\nMSK  0x02 0x1e 0x70\r\nMSK  0x37 0x3e 0x70\r\nMSK  0x37 0x3e 0x70\r\n"
+    "ALFA 1 0\r\nPRINTER 1 65\r\nMSK  0x02 0x1e 0x70\r\nMSK  0x37 0x3e 0x70\r\nMSK  0x37 0x3e "
+    "0x70\r\n"
     "ERR  0x40 0x4f 0x07\r\nHELP 0x07 0x02 0x0f\r\nCMD  0x31 0x35 0x30\r\nSTAT 0x41 0x46 0x30\r\n";
 
 // The screen cell (1-based) whose pointer position the text-screen editor maps to grid cell
@@ -35,7 +37,8 @@ std::pair<int, int> grid_cell(int row, int column, int row_max, int column_max =
     for (int r = 1; r <= 24; ++r)
         for (int c = 1; c <= 80; ++c) {
             const long x = pf_pointer_x(c, 7900), y = pf_pointer_y(r, 2300);
-            if (x * column_max / 7900 == column && row_max - y * row_max / 2300 == row) return {r, c};
+            if (x * column_max / 7900 == column && row_max - y * row_max / 2300 == row)
+                return {r, c};
         }
     return {0, 0};
 }
@@ -48,8 +51,9 @@ std::string move(std::pair<int, int> cell) {
 // (mask set 0, text), the palette cell of attribute 02h, the leave item, Esc in the menu and
 // yes to the question.
 std::string pointer_road() {
-    return "move 7 21 press " + move(grid_cell(2, 0, 10)) + "release " + move(grid_cell(0, 0, 10)) + "press release " +
-           move(grid_cell(0, 2, 7)) + "press release " + move(grid_cell(10, 0, 10)) + "press release Esc y";
+    return "move 7 21 press " + move(grid_cell(2, 0, 10)) + "release " + move(grid_cell(0, 0, 10)) +
+           "press release " + move(grid_cell(0, 2, 7)) + "press release " +
+           move(grid_cell(10, 0, 10)) + "press release Esc y";
 }
 
 struct ColsetE2E : ::testing::Test {
@@ -58,16 +62,19 @@ struct ColsetE2E : ::testing::Test {
         char tmpl[] = "/tmp/pv_colset_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        for (const char* f : {"POMVEL.BIN", "PVMESCOL.BIN", "PVMSKCOL.BIN", "MESERROR.BIN", "PVMESGEN.BIN"})
+        for (const char* f :
+             {"POMVEL.BIN", "PVMESCOL.BIN", "PVMSKCOL.BIN", "MESERROR.BIN", "PVMESGEN.BIN"})
             fs::copy_file(fs::path(PV_PRODUCT_DIR) / f, dir / f);
         std::ofstream(dir / "POMVEL.CNF", std::ios::binary) << cnf_before;
     }
     void TearDown() override { fs::remove_all(dir); }
     int run(const std::string& keys) {
         std::ofstream(dir / "keys.txt") << keys << "\n";
-        const std::string cmd = "cd " + dir.string() + " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
+        const std::string cmd = "cd " + dir.string() +
+                                " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
                                 " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " COLSET " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() + " </dev/null";
+                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() +
+                                " </dev/null";
         const int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
@@ -89,7 +96,7 @@ TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) 
     // The pick on item 0 is cancelled with Esc; the question still comes, and yes saves the
     // colours as they were.
     const std::string keys = "Enter i Enter Up Up Up Up Up Up Up Up Up Up Enter Right Down Esc "
-                                              "Down Down Down Down Down Down Down Down Down Down Enter Esc y";
+                             "Down Down Down Down Down Down Down Down Down Down Enter Esc y";
     ASSERT_EQ(run(keys), 0) << read_all(dir / "err.txt");
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
     std::string kept = cnf_after;
@@ -117,16 +124,18 @@ TEST_F(ColsetE2E, MissingFilesEndWithStatusOne) {
 // An xterm mouse report (SGR form): button 0 pressed (M) or let go (m), 32 + 0 a motion with
 // it held, at a cell.
 std::string mouse(int code, std::pair<int, int> cell, bool press) {
-    return hex_of("\033[<" + std::to_string(code) + ";" + std::to_string(cell.second) + ";" + std::to_string(cell.first) +
-                  (press ? "M" : "m"));
+    return hex_of("\033[<" + std::to_string(code) + ";" + std::to_string(cell.second) + ";" +
+                  std::to_string(cell.first) + (press ? "M" : "m"));
 }
 
 TEST_F(ColsetE2E, ColourChangedInATerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     tmux_server tm(dir);
     const fs::path cap = dir / "cap.txt";
-    std::ofstream(dir / "run.sh") << "cd " << dir.string() << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
-                                  << "\necho $? > " << (dir / "status.txt").string() << "\necho finished\nexec sleep 30\n";
+    std::ofstream(dir / "run.sh") << "cd " << dir.string()
+                                  << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
+                                  << "\necho $? > " << (dir / "status.txt").string()
+                                  << "\necho finished\nexec sleep 30\n";
     ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
     const auto shows = [&](const std::string& text) {
         return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
@@ -149,7 +158,9 @@ TEST_F(ColsetE2E, ColourChangedInATerminal) {
     send(mouse(0, grid_cell(0, 2, 7), false));
     send(mouse(0, grid_cell(10, 0, 10), true));
     send(mouse(0, grid_cell(10, 0, 10), false));
-    ASSERT_TRUE(wait_for([&] { return tm.capture(cap).find("Text-screen colours") == std::string::npos; })) << tm.capture(cap);
+    ASSERT_TRUE(wait_for([&] {
+        return tm.capture(cap).find("Text-screen colours") == std::string::npos;
+    })) << tm.capture(cap);
     tm.run("send-keys -t pv Escape");
     ASSERT_TRUE(shows("Save the new colours ?")) << tm.capture(cap);
     tm.run("send-keys -t pv y");

@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-inline std::pair<int, std::string> e2e_run(const std::string& cmd)
-{
+inline std::pair<int, std::string> e2e_run(const std::string& cmd) {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, out};

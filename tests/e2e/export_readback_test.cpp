@@ -24,8 +24,7 @@ namespace {
 
 const double pi = 3.14159265358979323846;
 
-penc_header on(int16_t layer, int16_t colour = 0)
-{
+penc_header on(int16_t layer, int16_t colour = 0) {
     penc_header h;
     h.layer = layer;
     h.colour = colour;
@@ -46,8 +45,7 @@ struct rb_result {
     std::string raw;
 };
 
-std::vector<std::string> rb_split(const std::string& s, char sep)
-{
+std::vector<std::string> rb_split(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::string cur;
     std::istringstream in(s);
@@ -56,8 +54,7 @@ std::vector<std::string> rb_split(const std::string& s, char sep)
     return out;
 }
 
-std::vector<double> rb_numbers(const std::string& s)
-{
+std::vector<double> rb_numbers(const std::string& s) {
     std::vector<double> v;
     std::istringstream in(s);
     double d;
@@ -65,16 +62,12 @@ std::vector<double> rb_numbers(const std::string& s)
     return v;
 }
 
-std::pair<int, std::string> rb_run(const std::string& cmd)
-{
-    return e2e_run(cmd);
-}
+std::pair<int, std::string> rb_run(const std::string& cmd) { return e2e_run(cmd); }
 
-rb_result rb_read(const std::string& reader, const std::string& dxf)
-{
+rb_result rb_read(const std::string& reader, const std::string& dxf) {
     rb_result r;
-    auto [st, out] = rb_run("/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py " + reader +
-                            " '" + dxf + "' 2>&1");
+    auto [st, out] = rb_run("/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py " +
+                            reader + " '" + dxf + "' 2>&1");
     r.status = st;
     r.raw = out;
     std::istringstream in(out);
@@ -82,10 +75,14 @@ rb_result rb_read(const std::string& reader, const std::string& dxf)
     while (std::getline(in, line)) {
         auto f = rb_split(line, '|');
         if (f.empty()) continue;
-        if (f[0] == "E" && f.size() == 6) r.entities.push_back({f[1], f[2], f[3], f[4], rb_numbers(f[5])});
-        else if (f[0] == "O" && f.size() == 5) r.entities.push_back({"*MODEL", f[1], f[2], f[3], rb_numbers(f[4])});
-        else if (f[0] == "B" && f.size() == 4) r.blocks[f[1]] = {std::stod(f[2]), std::stod(f[3])};
-        else if (f[0] == "AUDIT" && f.size() == 3) r.audit_errors = std::stoi(f[1]);
+        if (f[0] == "E" && f.size() == 6)
+            r.entities.push_back({f[1], f[2], f[3], f[4], rb_numbers(f[5])});
+        else if (f[0] == "O" && f.size() == 5)
+            r.entities.push_back({"*MODEL", f[1], f[2], f[3], rb_numbers(f[4])});
+        else if (f[0] == "B" && f.size() == 4)
+            r.blocks[f[1]] = {std::stod(f[2]), std::stod(f[3])};
+        else if (f[0] == "AUDIT" && f.size() == 3)
+            r.audit_errors = std::stoi(f[1]);
     }
     return r;
 }
@@ -93,30 +90,27 @@ rb_result rb_read(const std::string& reader, const std::string& dxf)
 // The fixture: what goes in, and what a reader must find.
 struct rb_expect {
     std::string type, layer;
-    std::vector<double> v;   // the points (and values) the ezdxf line carries
+    std::vector<double> v;  // the points (and values) the ezdxf line carries
 };
 
 class ExportReadback : public ::testing::Test {
 protected:
     std::string dir;
-    void SetUp() override
-    {
+    void SetUp() override {
         test_reset_all();
         char t[] = "/tmp/pve_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
         dir = t;
         std::filesystem::create_directory(dir + "/sym");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (!std::getenv("PVE_KEEP")) std::filesystem::remove_all(dir);
     }
 };
 
 // Vertices of an elliptic arc from polar angle s to e (degrees), as the drawing defines it.
 std::vector<double> ellipse_points(double cx, double cy, double a, double b, double rot, double s,
-                                   double e, int n, bool closed)
-{
+                                   double e, int n, bool closed) {
     auto param = [&](double t) {
         double r = t * pi / 180;
         double p = std::atan2(a * std::sin(r), b * std::cos(r));
@@ -137,8 +131,7 @@ std::vector<double> ellipse_points(double cx, double cy, double a, double b, dou
 
 }  // namespace
 
-TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds)
-{
+TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds) {
     if (rb_run("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").first != 0 ||
         rb_run("ogrinfo --version >/dev/null 2>&1").first != 0)
         GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) or ogrinfo is missing";
@@ -160,20 +153,24 @@ TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds)
         penc_text('C', left, "Left_G", on(1)),
         penc_text('D', right, "Right", on(1)),
         penc_text('d', mid, "Mid", on(1)),
-        penc_base(99, 99),                         // no output outside a symbol
-        penc_record('z', penc_bytes(20, 0)),       // a kind that gives no output
+        penc_base(99, 99),                    // no output outside a symbol
+        penc_record('z', penc_bytes(20, 0)),  // a kind that gives no output
         penc_insert(50, 50, 45, 2, 2, "S1", on(3)),
         penc_insert(60, 60, 0, 1, 1, "S1", on(5)),
     };
     ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(200, 100, recs)));
     // S1: relative layers (1 -> the inserting layer 3 + 1 = 4, -2 -> 2), and S2 inside it.
-    ASSERT_TRUE(penc_write_file(dir + "/sym/S1.SYB",
-                                penc_symbol(1, 1, {penc_point(0, 0, on(1)), penc_line(0, 0, 1, 1, 0, 0, on(-2)),
-                                                   penc_insert(2, 2, 0, 1, 1, "S2", on(0))})));
-    ASSERT_TRUE(penc_write_file(dir + "/sym/S2.SYB", penc_symbol(0, 0, {penc_arc(0, 0, 1, 0, 360, 0, 0, on(2))})));
+    ASSERT_TRUE(
+        penc_write_file(dir + "/sym/S1.SYB",
+                        penc_symbol(1, 1,
+                                    {penc_point(0, 0, on(1)), penc_line(0, 0, 1, 1, 0, 0, on(-2)),
+                                     penc_insert(2, 2, 0, 1, 1, "S2", on(0))})));
+    ASSERT_TRUE(penc_write_file(dir + "/sym/S2.SYB",
+                                penc_symbol(0, 0, {penc_arc(0, 0, 1, 0, 360, 0, 0, on(2))})));
 
     std::string dxf = dir + "/OUT.DXF";
-    auto [st, proto] = rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
+    auto [st, proto] =
+        rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
     ASSERT_EQ(st, 0) << proto;
 
     const std::vector<rb_expect> model = {
@@ -209,7 +206,8 @@ TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds)
         EXPECT_EQ(ms[i].layer, model[i].layer);
         if (model[i].v.empty()) continue;
         ASSERT_EQ(ms[i].v.size(), model[i].v.size());
-        for (size_t k = 0; k < model[i].v.size(); ++k) EXPECT_NEAR(ms[i].v[k], model[i].v[k], 1e-6) << k;
+        for (size_t k = 0; k < model[i].v.size(); ++k)
+            EXPECT_NEAR(ms[i].v[k], model[i].v[k], 1e-6) << k;
     }
     EXPECT_EQ(ms[5].text, "open");
     EXPECT_EQ(ms[6].text, "closed");
@@ -254,7 +252,8 @@ TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds)
         SCOPED_TRACE(og.raw);
         SCOPED_TRACE(i);
         ASSERT_GE(og.entities[i].v.size(), want.size());
-        for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(og.entities[i].v[k], want[k], 1e-6) << k;
+        for (size_t k = 0; k < want.size(); ++k)
+            EXPECT_NEAR(og.entities[i].v[k], want[k], 1e-6) << k;
     };
     near_pts(0, {1.5, 2.5});
     near_pts(1, {0, 0, 10, 5});
@@ -271,14 +270,14 @@ TEST_F(ExportReadback, EzdxfAndOgrinfoFindWhatTheDrawingHolds)
     EXPECT_EQ(og.entities[13].text, "S1");
 }
 
-TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile)
-{
+TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile) {
     if (rb_run("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").first != 0)
         GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) is missing";
     // A drawing whose first record is not 'V': reported, yet the DXF has every section.
     ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_join({penc_point(1, 1), penc_end()})));
     std::string dxf = dir + "/OUT.DXF";
-    auto [st, proto] = rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
+    auto [st, proto] =
+        rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st, 1) << proto;
     rb_result ez = rb_read("ezdxf", dxf);
     ASSERT_EQ(ez.status, 0) << ez.raw;
@@ -286,59 +285,68 @@ TEST_F(ExportReadback, ABadDrawingStillGivesAReadableFile)
     EXPECT_TRUE(ez.entities.empty()) << ez.raw;
 
     // A missing symbol abandons the file: the protocol says so.
-    ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(1, 1, {penc_insert(0, 0, 0, 1, 1, "NOSUCH")})));
-    auto [st2, proto2] = rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
+    ASSERT_TRUE(penc_write_file(dir + "/D.PIC",
+                                penc_drawing(1, 1, {penc_insert(0, 0, 0, 1, 1, "NOSUCH")})));
+    auto [st2, proto2] =
+        rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st2, 2) << proto2;
     EXPECT_NE(proto2.find("NOSUCH.SYB"), std::string::npos) << proto2;
 
     // Esc in the progress display abandons the file; the earlier DXF file stays as it was.
-    ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(1, 1, {penc_point(1, 1), penc_point(2, 2)})));
+    ASSERT_TRUE(
+        penc_write_file(dir + "/D.PIC", penc_drawing(1, 1, {penc_point(1, 1), penc_point(2, 2)})));
     const auto earlier = std::filesystem::file_size(dxf);
-    auto [st3, proto3] = rb_run("PV_KEYS=Esc " + std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir +
-                                "/D.PIC' '" + dxf + "'");
+    auto [st3, proto3] = rb_run("PV_KEYS=Esc " + std::string(PV_EXPORT_ONE) + " '" + dir +
+                                "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
     EXPECT_EQ(st3, 2) << proto3;
     EXPECT_EQ(std::filesystem::file_size(dxf), earlier);
 }
 
-TEST_F(ExportReadback, TextsSymbolsAndDamagedRecordsAsOtherProgramsReadThem)
-{
+TEST_F(ExportReadback, TextsSymbolsAndDamagedRecordsAsOtherProgramsReadThem) {
     if (rb_run("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").first != 0)
         GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) is missing";
     penc_text_fields left{1, 2, 1.6, 100, 0, 0, 0x0100};
     penc_text_fields right{50, 2, 1.6, 100, 0, 0, 0x4100};
-    ASSERT_TRUE(penc_write_file(dir + "/D.PIC", penc_drawing(100, 100, {
-        penc_text('D', left, "\x8e\x99\x81\xf8\xf1 \xc4\xe0", on(1)),
-        penc_text('D', right, "\x8e\x99\x9a", on(1)),
-        penc_point(NAN, 1, on(1)),
-        penc_point(3, 4, on(2, -1)),
-        penc_insert(0, 0, 0, 1, 1, "S1", on(1)),
-        penc_insert(5, 5, 0, 1, 1, "s1", on(1)),
-    })));
+    ASSERT_TRUE(penc_write_file(
+        dir + "/D.PIC",
+        penc_drawing(100, 100,
+                     {
+                         penc_text('D', left, "\x8e\x99\x81\xf8\xf1 \xc4\xe0", on(1)),
+                         penc_text('D', right, "\x8e\x99\x9a", on(1)),
+                         penc_point(NAN, 1, on(1)),
+                         penc_point(3, 4, on(2, -1)),
+                         penc_insert(0, 0, 0, 1, 1, "S1", on(1)),
+                         penc_insert(5, 5, 0, 1, 1, "s1", on(1)),
+                     })));
     // S1 and S2 insert each other.
-    ASSERT_TRUE(penc_write_file(dir + "/sym/S1.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2")})));
-    ASSERT_TRUE(penc_write_file(dir + "/sym/S2.SYB",
-                                penc_symbol(0, 0, {penc_point(1, 1), penc_insert(0, 0, 0, 1, 1, "S1")})));
+    ASSERT_TRUE(penc_write_file(dir + "/sym/S1.SYB",
+                                penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2")})));
+    ASSERT_TRUE(
+        penc_write_file(dir + "/sym/S2.SYB",
+                        penc_symbol(0, 0, {penc_point(1, 1), penc_insert(0, 0, 0, 1, 1, "S1")})));
     std::string dxf = dir + "/OUT.DXF";
-    auto [st, proto] = rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
-    EXPECT_EQ(st, 1) << proto;   // the damaged point and the cycle are reported
+    auto [st, proto] =
+        rb_run(std::string(PV_EXPORT_ONE) + " '" + dir + "/sym' '" + dir + "/D.PIC' '" + dxf + "'");
+    EXPECT_EQ(st, 1) << proto;  // the damaged point and the cycle are reported
     rb_result ez = rb_read("ezdxf", dxf);
     ASSERT_EQ(ez.status, 0) << ez.raw;
-    EXPECT_EQ(ez.audit_errors, 0) << ez.raw;   // no block refers to itself
+    EXPECT_EQ(ez.audit_errors, 0) << ez.raw;  // no block refers to itself
     std::vector<rb_entity> ms, s2;
     for (const auto& e : ez.entities) {
         if (e.space == "*MODEL") ms.push_back(e);
         if (e.space == "S2") s2.push_back(e);
     }
     ASSERT_EQ(ms.size(), 5u) << ez.raw;
-    EXPECT_EQ(ms[0].text, "\xc3\x84\xc3\x96\xc3\xbc\xc2\xb0\xc2\xb1 \xe2\x94\x80\xce\xb1") << ez.raw;
+    EXPECT_EQ(ms[0].text, "\xc3\x84\xc3\x96\xc3\xbc\xc2\xb0\xc2\xb1 \xe2\x94\x80\xce\xb1")
+        << ez.raw;
     EXPECT_EQ(ms[1].text, "\xc3\x84\xc3\x96\xc3\x9c");
     // The right-aligned text starts by its letters' width left of its point.
     ASSERT_EQ(ms[1].v.size(), 6u);
     EXPECT_LT(ms[1].v[0], 49.0);
-    EXPECT_EQ(ms[2].type, "POINT");          // the damaged one is left out
+    EXPECT_EQ(ms[2].type, "POINT");  // the damaged one is left out
     EXPECT_EQ(ms[3].text + ms[4].text, "S1S1");
     EXPECT_EQ(ez.blocks.size(), 2u) << ez.raw;
-    ASSERT_EQ(s2.size(), 1u) << ez.raw;      // S2's INSERT of S1 closed the cycle
+    ASSERT_EQ(s2.size(), 1u) << ez.raw;  // S2's INSERT of S1 closed the cycle
     EXPECT_EQ(s2[0].type, "POINT");
     EXPECT_EQ(proto.find("nan"), std::string::npos);
     std::string text;

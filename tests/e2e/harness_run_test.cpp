@@ -27,26 +27,31 @@ protected:
         dir = tmpl;
         fs::create_directories(dir / "sym");
         fs::create_directories(dir / "out");
-        ASSERT_TRUE(penc_write_file((dir / "D.PIC").string(),
-                                    penc_drawing(10, 10, {penc_line(0, 0, 5, 5), penc_line(1, 1, 2, 2)})));
+        ASSERT_TRUE(
+            penc_write_file((dir / "D.PIC").string(),
+                            penc_drawing(10, 10, {penc_line(0, 0, 5, 5), penc_line(1, 1, 2, 2)})));
         put("out/D.DXF", "OLD");
         put("out/D.PIC", "OLD");
     }
     void TearDown() override { fs::remove_all(dir); }
-    void put(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
+    void put(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel, std::ios::binary) << text;
+    }
     std::string get(const std::string& rel) {
         std::ifstream in(dir / rel, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    std::pair<int, std::string> export_one(const std::string& env, const std::string& drawing, const std::string& out) {
-        return e2e_run(env + " " + PV_EXPORT_ONE + " '" + (dir / "sym").string() + "' '" + (dir / drawing).string() +
-                      "' '" + (dir / out).string() + "'");
+    std::pair<int, std::string> export_one(const std::string& env, const std::string& drawing,
+                                           const std::string& out) {
+        return e2e_run(env + " " + PV_EXPORT_ONE + " '" + (dir / "sym").string() + "' '" +
+                       (dir / drawing).string() + "' '" + (dir / out).string() + "'");
     }
-    std::pair<int, std::string> import_one(const std::string& env, const std::string& in, const std::string& out) {
-        return e2e_run(env + " " + PV_IMPORT_ONE + " '" + (dir / in).string() + "' '" + (dir / out).string() + "' '" +
-                      (dir / "sym").string() + "'");
+    std::pair<int, std::string> import_one(const std::string& env, const std::string& in,
+                                           const std::string& out) {
+        return e2e_run(env + " " + PV_IMPORT_ONE + " '" + (dir / in).string() + "' '" +
+                       (dir / out).string() + "' '" + (dir / "sym").string() + "'");
     }
     bool no_temporaries() {
         for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -55,8 +60,7 @@ protected:
     }
 };
 
-TEST_F(HarnessRun, ExportKeepsTheEarlierFile)
-{
+TEST_F(HarnessRun, ExportKeepsTheEarlierFile) {
     struct c {
         const char* what;
         const char* env;
@@ -86,10 +90,10 @@ TEST_F(HarnessRun, ExportKeepsTheEarlierFile)
     EXPECT_NE(get("out/D.DXF"), "OLD");
 }
 
-TEST_F(HarnessRun, ImportKeepsTheEarlierFile)
-{
+TEST_F(HarnessRun, ImportKeepsTheEarlierFile) {
     const std::string line = "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n";
-    const std::string whole = "  0\nSECTION\n  2\nENTITIES\n" + line + line + "  0\nENDSEC\n  0\nEOF\n";
+    const std::string whole =
+        "  0\nSECTION\n  2\nENTITIES\n" + line + line + "  0\nENDSEC\n  0\nEOF\n";
     put("D.DXF", whole);
     put("NOEOF.DXF", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n");
     struct c {

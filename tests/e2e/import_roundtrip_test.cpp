@@ -22,8 +22,7 @@ struct rt_rec {
     char type = 0;
     int16_t chain = 0, colour = 0, layer = 0;
     std::vector<uint8_t> p;
-    double d(int off) const
-    {
+    double d(int off) const {
         if (off + 8 > static_cast<int>(p.size())) return NAN;
         uint64_t u = 0;
         for (int i = 7; i >= 0; --i) u = (u << 8) | p[static_cast<size_t>(off + i)];
@@ -31,43 +30,47 @@ struct rt_rec {
         std::memcpy(&v, &u, 8);
         return v;
     }
-    int16_t i16(int off) const
-    {
+    int16_t i16(int off) const {
         if (off + 2 > static_cast<int>(p.size())) return 0;
-        return static_cast<int16_t>(p[static_cast<size_t>(off)] | (p[static_cast<size_t>(off + 1)] << 8));
+        return static_cast<int16_t>(p[static_cast<size_t>(off)] |
+                                    (p[static_cast<size_t>(off + 1)] << 8));
     }
-    std::string str(int off) const
-    {
+    std::string str(int off) const {
         std::string s;
-        for (size_t i = static_cast<size_t>(off); i < p.size() && p[i]; ++i) s.push_back(static_cast<char>(p[i]));
+        for (size_t i = static_cast<size_t>(off); i < p.size() && p[i]; ++i)
+            s.push_back(static_cast<char>(p[i]));
         return s;
     }
 };
 
 // Every record of a stored file before 'E'; ended tells whether 'E' came.
-std::vector<rt_rec> rt_decode(const penc_bytes& b, bool& ended)
-{
+std::vector<rt_rec> rt_decode(const penc_bytes& b, bool& ended) {
     std::vector<rt_rec> out;
     ended = false;
     size_t at = 0;
     while (at + 9 <= b.size()) {
         rt_rec r;
         auto h = [&](size_t o) { return static_cast<int16_t>(b[at + o] | (b[at + o + 1] << 8)); };
-        r.chain = h(0); r.colour = h(2); r.layer = h(4);
+        r.chain = h(0);
+        r.colour = h(2);
+        r.layer = h(4);
         r.type = static_cast<char>(b[at + 8]);
-        if (r.type == 'E') { ended = true; break; }
+        if (r.type == 'E') {
+            ended = true;
+            break;
+        }
         if (at + 10 > b.size()) break;
         size_t len = b[at + 9];
         if (at + 10 + len > b.size()) break;
-        r.p.assign(b.begin() + static_cast<long>(at + 10), b.begin() + static_cast<long>(at + 10 + len));
+        r.p.assign(b.begin() + static_cast<long>(at + 10),
+                   b.begin() + static_cast<long>(at + 10 + len));
         out.push_back(std::move(r));
         at += 10 + len;
     }
     return out;
 }
 
-int rt_run(const std::string& cmd, std::string& out)
-{
+int rt_run(const std::string& cmd, std::string& out) {
     out.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -82,8 +85,7 @@ int rt_run(const std::string& cmd, std::string& out)
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0)
-{
+penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0) {
     penc_header h;
     h.layer = layer;
     h.colour = colour;
@@ -93,8 +95,7 @@ penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0)
 
 class ImportOne : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test_reset_all();
         dir = fs::temp_directory_path() / ("pv_rt_" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -104,16 +105,17 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Exports the drawing and imports the DXF again; the drawing read back.
-    std::vector<rt_rec> round_trip(const penc_bytes& drawing, std::string& log)
-    {
+    std::vector<rt_rec> round_trip(const penc_bytes& drawing, std::string& log) {
         penc_write_file((dir / "IN.PIC").string(), drawing);
         std::string out;
         int st = rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "sym").string() + " " +
-                        (dir / "IN.PIC").string() + " " + (dir / "OUT.DXF").string() + " 2>&1", out);
+                            (dir / "IN.PIC").string() + " " + (dir / "OUT.DXF").string() + " 2>&1",
+                        out);
         log = out;
         EXPECT_LE(st, 1) << out;
         st = rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / "OUT.DXF").string() + " " +
-                    (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1", out);
+                        (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
+                    out);
         log += out;
         EXPECT_LE(st, 1) << out;
         bool ended = false;
@@ -128,21 +130,22 @@ protected:
 
 // The real harness, with its windows on the memory screen, over the files of other programs:
 // the binary one is abandoned with its protocol line, the others end with 'E'.
-TEST_F(ImportOne, CorpusThroughTheHarness)
-{
+TEST_F(ImportOne, CorpusThroughTheHarness) {
     fs::path corpus = fs::path(PV_SOURCE_DIR) / ".." / "shared" / "dxf-corpus";
-    if (!fs::is_directory(corpus))
-        GTEST_SKIP() << "no DXF corpus at " << corpus;
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no DXF corpus at " << corpus;
     int files = 0;
     for (const auto& e : fs::directory_iterator(corpus)) {
         std::string name = e.path().filename().string();
-        if (name.size() < 4 || (name.substr(name.size() - 4) != ".dxf" && name.substr(name.size() - 4) != ".DXF"))
+        if (name.size() < 4 ||
+            (name.substr(name.size() - 4) != ".dxf" && name.substr(name.size() - 4) != ".DXF"))
             continue;
         ++files;
         fs::copy_file(e.path(), dir / "IN.DXF", fs::copy_options::overwrite_existing);
         std::string out;
-        int st = rt_run("timeout 60 " + std::string(PV_IMPORT_ONE) + " " + (dir / "IN.DXF").string() + " " +
-                        (dir / "CORPUS.PIC").string() + " " + (dir / "back").string() + " 2>&1", out);
+        int st = rt_run("timeout 60 " + std::string(PV_IMPORT_ONE) + " " +
+                            (dir / "IN.DXF").string() + " " + (dir / "CORPUS.PIC").string() + " " +
+                            (dir / "back").string() + " 2>&1",
+                        out);
         bool ended = false;
         rt_decode(penc_read_file((dir / "CORPUS.PIC").string()), ended);
         if (name.find("bin_dxf") != std::string::npos) {
@@ -151,7 +154,8 @@ TEST_F(ImportOne, CorpusThroughTheHarness)
             EXPECT_FALSE(ended) << name;
         } else {
             EXPECT_LE(st, 1) << name << "\n" << out;
-            EXPECT_NE(out.find("Finished without errors"), std::string::npos) << name << "\n" << out;
+            EXPECT_NE(out.find("Finished without errors"), std::string::npos) << name << "\n"
+                                                                              << out;
             EXPECT_TRUE(ended) << name;
         }
         if (name == "netdxf__sample.dxf") {
@@ -165,14 +169,15 @@ TEST_F(ImportOne, CorpusThroughTheHarness)
 // Which records come back for each one sent: thin and thick lines, circles and arcs, points,
 // triangles and the four-corner fills as two triangles, ellipses as a chain of lines, texts of
 // every kind as 'D', insertions with their symbols.
-TEST_F(ImportOne, EveryRecordKindComesBack)
-{
+TEST_F(ImportOne, EveryRecordKindComesBack) {
     const double tol = 1e-6;
     std::vector<penc_bytes> recs;
     for (int16_t layer = 1; layer <= 6; ++layer)
-        recs.push_back(penc_line(layer, 2, 3.25, -4.5, static_cast<int16_t>(layer - 1), 0, on(layer, layer)));
+        recs.push_back(
+            penc_line(layer, 2, 3.25, -4.5, static_cast<int16_t>(layer - 1), 0, on(layer, layer)));
     recs.push_back(penc_line(0, 5, 10, 5, 0, 500, on(3, 4)));
-    recs.push_back(penc_line(0, 5, 10, 5, 0, 1001, on(3, 4)));   // its trace is 1.0009999999999994 wide
+    recs.push_back(
+        penc_line(0, 5, 10, 5, 0, 1001, on(3, 4)));  // its trace is 1.0009999999999994 wide
     recs.push_back(penc_arc(5, 5, 2, 0, 360, 0, 0, on(1, 5)));
     recs.push_back(penc_arc(5, 5, 2, 30, 120, 0, 0, on(1, 5)));
     recs.push_back(penc_point(7, 8, on(4, 6)));
@@ -184,8 +189,10 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     recs.push_back(penc_text('C', {3, 4, 2.0, 75, 25, 0, 0x0100}, "C TEXT", on(1, 9)));
     recs.push_back(penc_text('d', {5, 6, 1.0, 75, 25, 0, 0x0100}, "d text", on(1, 9)));
     recs.push_back(penc_insert(20, 30, 45, 2, 3, "DOOR", on(1, 10)));
-    penc_write_file((dir / "sym" / "DOOR.SYB").string(),
-                    penc_symbol(0.5, 0.25, {penc_line(0, 0, 1, 1, 0, 0, on(1, 1)), penc_point(1, 2, on(1, 2))}));
+    penc_write_file(
+        (dir / "sym" / "DOOR.SYB").string(),
+        penc_symbol(0.5, 0.25,
+                    {penc_line(0, 0, 1, 1, 0, 0, on(1, 1)), penc_point(1, 2, on(1, 2))}));
     std::string log;
     auto back = round_trip(penc_drawing(100, 80, recs), log);
     ASSERT_GE(back.size(), 2u) << log;
@@ -195,7 +202,10 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     size_t i = 2;
     auto next = [&](char type) -> const rt_rec& {
         static const rt_rec none;
-        if (i >= back.size()) { ADD_FAILURE() << "missing " << type << "\n" << log; return none; }
+        if (i >= back.size()) {
+            ADD_FAILURE() << "missing " << type << "\n" << log;
+            return none;
+        }
         EXPECT_EQ(back[i].type, type) << "record " << i;
         return back[i++];
     };
@@ -204,25 +214,33 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
         EXPECT_EQ(l.layer, layer);
         EXPECT_EQ(l.colour, layer);
         EXPECT_EQ(l.i16(32), layer - 1);
-        EXPECT_NEAR(l.d(8), layer, tol); EXPECT_NEAR(l.d(0), 2, tol);
-        EXPECT_NEAR(l.d(24), 3.25, tol); EXPECT_NEAR(l.d(16), -4.5, tol);
+        EXPECT_NEAR(l.d(8), layer, tol);
+        EXPECT_NEAR(l.d(0), 2, tol);
+        EXPECT_NEAR(l.d(24), 3.25, tol);
+        EXPECT_NEAR(l.d(16), -4.5, tol);
     }
     const rt_rec& thick = next('L');
-    EXPECT_NEAR(thick.d(8), 0, tol); EXPECT_NEAR(thick.d(0), 5, tol);
-    EXPECT_NEAR(thick.d(24), 10, tol); EXPECT_NEAR(thick.d(16), 5, tol);
+    EXPECT_NEAR(thick.d(8), 0, tol);
+    EXPECT_NEAR(thick.d(0), 5, tol);
+    EXPECT_NEAR(thick.d(24), 10, tol);
+    EXPECT_NEAR(thick.d(16), 5, tol);
     EXPECT_EQ(thick.i16(34), 500);
     EXPECT_EQ(thick.layer, 3);
     EXPECT_EQ(next('L').i16(34), 1001);
     for (auto [s, e] : {std::pair{0.0, 360.0}, std::pair{30.0, 120.0}}) {
         const rt_rec& k = next('K');
-        EXPECT_NEAR(k.d(8), 5, tol); EXPECT_NEAR(k.d(0), 5, tol); EXPECT_NEAR(k.d(36), 2, tol);
-        EXPECT_NEAR(k.d(24), s, tol); EXPECT_NEAR(k.d(16), e, tol);
+        EXPECT_NEAR(k.d(8), 5, tol);
+        EXPECT_NEAR(k.d(0), 5, tol);
+        EXPECT_NEAR(k.d(36), 2, tol);
+        EXPECT_NEAR(k.d(24), s, tol);
+        EXPECT_NEAR(k.d(16), e, tol);
     }
     const rt_rec& o = next('O');
-    EXPECT_NEAR(o.d(8), 7, tol); EXPECT_NEAR(o.d(0), 8, tol);
+    EXPECT_NEAR(o.d(8), 7, tol);
+    EXPECT_NEAR(o.d(0), 8, tol);
     EXPECT_EQ(o.layer, 4);
     const rt_rec& m = next('m');
-    double want[] = {0, 0, 0, 10, 10, 0};   // y, x of P0, P1, P2
+    double want[] = {0, 0, 0, 10, 10, 0};  // y, x of P0, P1, P2
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(m.d(8 * k), want[k], tol) << k;
     // A parallelogram and a rectangle: two triangles whose corners are the four corners.
     auto corners_of_pair = [&](std::vector<std::pair<double, double>> expect) {
@@ -234,7 +252,8 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
             for (int k = 0; k < 3; ++k) {
                 double y = t->d(16 * k), x = t->d(16 * k + 8);
                 bool found = false;
-                for (auto& c : expect) found |= std::fabs(c.first - x) < tol && std::fabs(c.second - y) < tol;
+                for (auto& c : expect)
+                    found |= std::fabs(c.first - x) < tol && std::fabs(c.second - y) < tol;
                 EXPECT_TRUE(found) << x << " " << y;
             }
     };
@@ -250,20 +269,31 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
         ++pieces;
     }
     EXPECT_GT(pieces, 8);
-    struct { double x, y, size; int rot; const char* text; } texts[] = {
-        {1, 2, 4.0, 450, "HELLO"}, {3, 4, 2.0, 0, "C TEXT"}, {5, 6, 1.0, 0, "d text"},
+    struct {
+        double x, y, size;
+        int rot;
+        const char* text;
+    } texts[] = {
+        {1, 2, 4.0, 450, "HELLO"},
+        {3, 4, 2.0, 0, "C TEXT"},
+        {5, 6, 1.0, 0, "d text"},
     };
     for (auto& t : texts) {
         const rt_rec& d = next('D');
-        EXPECT_NEAR(d.d(8), t.x, tol); EXPECT_NEAR(d.d(0), t.y, tol);
+        EXPECT_NEAR(d.d(8), t.x, tol);
+        EXPECT_NEAR(d.d(0), t.y, tol);
         EXPECT_NEAR(d.d(16), t.size, tol);
-        EXPECT_EQ(d.i16(24), 75); EXPECT_EQ(d.i16(26), 25);
+        EXPECT_EQ(d.i16(24), 75);
+        EXPECT_EQ(d.i16(26), 25);
         EXPECT_EQ(d.i16(28), t.rot);
         EXPECT_EQ(d.str(32), t.text);
     }
     const rt_rec& a = next('A');
-    EXPECT_NEAR(a.d(8), 20, tol); EXPECT_NEAR(a.d(0), 30, tol);
-    EXPECT_NEAR(a.d(16), 45, tol); EXPECT_NEAR(a.d(24), 3, tol); EXPECT_NEAR(a.d(32), 2, tol);
+    EXPECT_NEAR(a.d(8), 20, tol);
+    EXPECT_NEAR(a.d(0), 30, tol);
+    EXPECT_NEAR(a.d(16), 45, tol);
+    EXPECT_NEAR(a.d(24), 3, tol);
+    EXPECT_NEAR(a.d(32), 2, tol);
     EXPECT_EQ(a.str(40), "DOOR");
     EXPECT_EQ(i, back.size());
 
@@ -273,7 +303,8 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
     EXPECT_TRUE(ended);
     ASSERT_EQ(sym.size(), 4u) << log;
     EXPECT_EQ(sym[1].type, 'X');
-    EXPECT_NEAR(sym[1].d(8), 0.5, tol); EXPECT_NEAR(sym[1].d(0), 0.25, tol);
+    EXPECT_NEAR(sym[1].d(8), 0.5, tol);
+    EXPECT_NEAR(sym[1].d(0), 0.25, tol);
     EXPECT_EQ(sym[2].type, 'L');
     EXPECT_NEAR(sym[2].d(24), 1, tol);
     EXPECT_EQ(sym[3].type, 'O');
@@ -283,16 +314,17 @@ TEST_F(ImportOne, EveryRecordKindComesBack)
 // Texts of every byte of the code page go out in Windows-1252 and escapes and come back as
 // they were (line ends and the end-of-file byte, which no DXF value can hold, and the text
 // codes '%' and '_' aside).
-TEST_F(ImportOne, EveryTextByteComesBack)
-{
+TEST_F(ImportOne, EveryTextByteComesBack) {
     std::string all;
     for (int b = 1; b < 256; ++b)
-        if (b != '\n' && b != '\r' && b != 0x1a && b != '%' && b != '_') all += static_cast<char>(b);
-    all += "\\U+0041";   // a text that reads like an escape
+        if (b != '\n' && b != '\r' && b != 0x1a && b != '%' && b != '_')
+            all += static_cast<char>(b);
+    all += "\\U+0041";  // a text that reads like an escape
     std::vector<std::string> texts;
     for (size_t at = 0; at < all.size(); at += 60) texts.push_back(all.substr(at, 60));
     std::vector<penc_bytes> recs;
-    for (const auto& t : texts) recs.push_back(penc_text('D', {1, 2, 4.0, 75, 25, 0, 0x0100}, t, on(1, 9)));
+    for (const auto& t : texts)
+        recs.push_back(penc_text('D', {1, 2, 4.0, 75, 25, 0, 0x0100}, t, on(1, 9)));
     std::string log;
     auto back = round_trip(penc_drawing(100, 80, recs), log);
     std::vector<std::string> got;

@@ -22,8 +22,7 @@ one_state one;
 
 }  // namespace
 
-bool one_split(const std::string& host, std::string& dir, std::string& name)
-{
+bool one_split(const std::string& host, std::string& dir, std::string& name) {
     size_t slash = host.rfind('/');
     std::string hdir = slash == std::string::npos ? "." : host.substr(0, slash == 0 ? 1 : slash);
     name = slash == std::string::npos ? host : host.substr(slash + 1);
@@ -34,8 +33,7 @@ bool one_split(const std::string& host, std::string& dir, std::string& name)
     return true;
 }
 
-std::string one_dos_dir(const std::string& host)
-{
+std::string one_dos_dir(const std::string& host) {
     std::string d = dos_from_host(host);
     // A directory too deep for a DOS path (a build in a deep checkout) gets a drive of its own,
     // as the start directory does.
@@ -48,8 +46,7 @@ std::string one_dos_dir(const std::string& host)
 }
 
 bool one_start(int argc, char** argv, const char* product_dir, const std::string& symbol_host,
-               const char* who)
-{
+               const char* who) {
     setenv("PV_SCREEN", "memory", 1);
     dos_platform_init(argc, argv);
 
@@ -79,26 +76,25 @@ bool one_start(int argc, char** argv, const char* product_dir, const std::string
     return true;
 }
 
-void one_list(const std::string& name)
-{
+void one_list(const std::string& name) {
     cvm.source_name = name;
     size_t dot = name.find('.');
     dir_entry& e = cvm.file_list.entry[1];
     e = dir_entry{};
     std::snprintf(e.name, sizeof e.name, "%.8s", name.substr(0, dot).c_str());
-    if (dot != std::string::npos) std::snprintf(e.ext, sizeof e.ext, "%.3s", name.substr(dot + 1).c_str());
+    if (dot != std::string::npos)
+        std::snprintf(e.ext, sizeof e.ext, "%.3s", name.substr(dot + 1).c_str());
     cvm.file_list.count = 1;
 }
 
-void one_fill_from_env(const std::string& dos_dir)
-{
+void one_fill_from_env(const std::string& dos_dir) {
     const char* fill = std::getenv("PV_TEST_FILL");
     if (fill && *fill && dos_dir.size() > 1 && dos_dir[1] == ':')
-        dos_fill_drive(std::toupper(static_cast<unsigned char>(dos_dir[0])) - 'A' + 1, std::atoll(fill));
+        dos_fill_drive(std::toupper(static_cast<unsigned char>(dos_dir[0])) - 'A' + 1,
+                       std::atoll(fill));
 }
 
-void one_finish()
-{
+void one_finish() {
     if (cvm.protocol_file) std::fclose(cvm.protocol_file);
     cvm.protocol_file = nullptr;
     if (one.proto_buf) std::fwrite(one.proto_buf, 1, one.proto_len, stdout);

@@ -16,22 +16,23 @@
 
 namespace {
 
-int one_main(int argc, char** argv)
-{
+int one_main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: pv_export_one SYMBOL_DIR DRAWING OUT.DXF\n");
         return 3;
     }
     std::string out_dir, out_name;
     if (!one_start(argc, argv, PV_PRODUCT_DIR, argv[1], "pv_export_one")) return 3;
-    if (!one_split(argv[2], cvm.source_dir, cvm.current_source) || !one_split(argv[3], out_dir, out_name)) {
+    if (!one_split(argv[2], cvm.source_dir, cvm.current_source) ||
+        !one_split(argv[3], out_dir, out_name)) {
         std::fprintf(stderr, "pv_export_one: a path lies on no drive\n");
         return 3;
     }
 
     const char* font = nullptr;
     if (int16_t e = sty_load_font(&font); e != 0)
-        std::fprintf(stderr, "pv_export_one: vector font %s not loaded (%d): text widths are 0\n", font, e);
+        std::fprintf(stderr, "pv_export_one: vector font %s not loaded (%d): text widths are 0\n",
+                     font, e);
 
     cvm.target_dir = out_dir;
     one_fill_from_env(out_dir);
@@ -46,8 +47,7 @@ int one_main(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return one_main(argc, argv);
     } catch (const program_exit& e) {

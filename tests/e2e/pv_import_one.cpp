@@ -16,8 +16,7 @@
 
 namespace {
 
-int one_main(int argc, char** argv)
-{
+int one_main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: pv_import_one DXF OUT.PIC SYMBOL_DIR\n");
         return 3;
@@ -44,8 +43,7 @@ int one_main(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return one_main(argc, argv);
     } catch (const program_exit& e) {

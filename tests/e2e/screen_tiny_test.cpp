@@ -31,10 +31,12 @@ struct ScreenE2E : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the tiny program on the memory presenter; the exit status.
-    int run_memory(const std::string& mode, const std::string& keys_env, const std::string& screen = "PV_SCREEN=memory") {
+    int run_memory(const std::string& mode, const std::string& keys_env,
+                   const std::string& screen = "PV_SCREEN=memory") {
         // Started in the test's own directory, which a drive can show wherever the build lies.
-        std::string cmd = "cd " + dir.string() + " && env -u PV_KEYS " + screen + " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " +
-                          keys_env + " " TINY_SCREEN " " + mode + " >" + (dir / "out.txt").string() + " 2>" +
+        std::string cmd = "cd " + dir.string() + " && env -u PV_KEYS " + screen +
+                          " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " + keys_env +
+                          " " TINY_SCREEN " " + mode + " >" + (dir / "out.txt").string() + " 2>" +
                           (dir / "err.txt").string() + " </dev/null";
         int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -53,16 +55,19 @@ struct ScreenE2E : ::testing::Test {
 };
 
 TEST_F(ScreenE2E, ScriptKeysAndPointerEventsArriveInOrder) {
-    std::ofstream(dir / "keys.txt") << "# a key, the pointer, then Enter and q\na\nmove 3 4 press release\nEnter q\n";
-    for (const std::string& keys : std::vector<std::string>{"PV_KEYS='a move 3 4 press release Enter q'",
-                                                         "PV_KEYS=" + (dir / "keys.txt").string()}) {
+    std::ofstream(dir / "keys.txt")
+        << "# a key, the pointer, then Enter and q\na\nmove 3 4 press release\nEnter q\n";
+    for (const std::string& keys :
+         std::vector<std::string>{"PV_KEYS='a move 3 4 press release Enter q'",
+                                  "PV_KEYS=" + (dir / "keys.txt").string()}) {
         ASSERT_EQ(run_memory("poll", keys), 0) << keys << "\n" << read_all(dir / "err.txt");
         // The cell (3, 4) with the default maxima 7900 and 2300.
-        EXPECT_EQ(shown(), (std::vector<std::string>{"key 97", "pointer 0 300 2100", "pointer 1 300 2100",
-                                                     "pointer 0 300 2100", "key 13", "key 113"}))
+        EXPECT_EQ(shown(),
+                  (std::vector<std::string>{"key 97", "pointer 0 300 2100", "pointer 1 300 2100",
+                                            "pointer 0 300 2100", "key 13", "key 113"}))
             << keys;
         std::vector<std::string> d = lines_of(read_all(dir / "dump.txt"));
-        ASSERT_EQ(d.size(), 51u);   // 25 text rows, the separator, 25 attribute rows
+        ASSERT_EQ(d.size(), 51u);  // 25 text rows, the separator, 25 attribute rows
         EXPECT_EQ(d[0].substr(0, 18), "╔═ tiny ü ═");
         EXPECT_EQ(rtrim(d[24]), " last: key 113");
         EXPECT_EQ(d[25], "--");
@@ -85,7 +90,7 @@ TEST_F(ScreenE2E, UsedUpScriptAnswersEscThenEndsWithStatusThree) {
     // In a polling program the Esc answers come from polls over a still screen.
     EXPECT_EQ(run_memory("poll", "PV_KEYS=y"), 3);
     std::vector<std::string> out = lines_of(read_all(dir / "out.txt"));
-    ASSERT_EQ(out.size(), 102u);   // the key, the parked pointer's first reading, 100 Esc
+    ASSERT_EQ(out.size(), 102u);  // the key, the parked pointer's first reading, 100 Esc
     EXPECT_EQ(out[0], "key 121");
 }
 
@@ -118,13 +123,15 @@ struct TmuxRun {
         const fs::path script = t.dir / "run.sh";
         std::ofstream(script) << shell << "\n"
                               << "stty -g > " << (t.dir / "before.txt").string() << "\n"
-                              << "env -u PV_KEYS PV_SCREEN=auto TERM=" << term << " PV_SCREEN_DUMP="
-                              << (t.dir / "dump.txt").string() << " " TINY_SCREEN " " << mode << "\n"
+                              << "env -u PV_KEYS PV_SCREEN=auto TERM=" << term
+                              << " PV_SCREEN_DUMP=" << (t.dir / "dump.txt").string()
+                              << " " TINY_SCREEN " " << mode << "\n"
                               << "echo $? > " << (t.dir / "status.txt").string() << "\n"
                               << "stty -g > " << (t.dir / "after.txt").string() << "\n"
                               << "echo finished\n"
                               << "exec sleep 30\n";
-        if (tm.run("new-session -d -s pv -x 80 -y 25 'sh " + script.string() + "'") != 0) return false;
+        if (tm.run("new-session -d -s pv -x 80 -y 25 'sh " + script.string() + "'") != 0)
+            return false;
         return shows("tiny");
     }
     bool shows(const std::string& text) {
@@ -170,11 +177,22 @@ TEST_P(ScreenE2ETerm, TerminalPresenterInTmux) {
     // The shifted function keys arrive as their codes under both entries (the screen entry
     // names none of them); sequences that no key table knows (an empty `shown`) are dropped
     // whole: the key after them is the next thing the program sees.
-    struct { std::string send; const char* shown; } keys[] = {
-        {"a", "last: key 97"}, {"C-Left", "last: key 1115"}, {"F1", "last: key 1059"},
-        {"S-F1", "last: key 1084"}, {"S-F2", "last: key 1085"}, {"S-F10", "last: key 1093"},
-        {"-H " + hex_of("\033[1;8Q"), ""}, {"-H " + hex_of("\033[99~"), ""}, {"-H " + hex_of("\033Ox"), ""},
-        {"BSpace", "last: key 8"}, {"Home", "last: key 1071"}, {"C-k", "last: key 11"},
+    struct {
+        std::string send;
+        const char* shown;
+    } keys[] = {
+        {"a", "last: key 97"},
+        {"C-Left", "last: key 1115"},
+        {"F1", "last: key 1059"},
+        {"S-F1", "last: key 1084"},
+        {"S-F2", "last: key 1085"},
+        {"S-F10", "last: key 1093"},
+        {"-H " + hex_of("\033[1;8Q"), ""},
+        {"-H " + hex_of("\033[99~"), ""},
+        {"-H " + hex_of("\033Ox"), ""},
+        {"BSpace", "last: key 8"},
+        {"Home", "last: key 1071"},
+        {"C-k", "last: key 11"},
     };
     for (const auto& k : keys) {
         run.tm.run("send-keys -t pv " + k.send);
@@ -190,8 +208,10 @@ TEST_P(ScreenE2ETerm, TerminalPresenterInTmux) {
     run.expect_restored("0");
     // What the program said on the console while the screen was up is printed once it ended.
     std::string after = run.screen();
-    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 1084\nkey 1085\nkey 1093\nkey 8\nkey 1071\nkey 11\nkey 113\n"),
-              after.size()) << after;
+    EXPECT_LT(after.find("key 97\nkey 1115\nkey 1059\nkey 1084\nkey 1085\nkey 1093\nkey 8\nkey "
+                         "1071\nkey 11\nkey 113\n"),
+              after.size())
+        << after;
     EXPECT_NE(read_all(dir / "dump.txt").find("last: key 113"), std::string::npos);
 }
 
@@ -206,7 +226,8 @@ TEST_F(ScreenE2E, MouseInTheTerminal) {
     ASSERT_TRUE(run.shows("last: pointer 0 -32000 -32000")) << run.screen();
     // The left button pressed on the cell (5, 10), then let go: the move comes first.
     run.tm.run("send-keys -t pv -H " + hex_of("\033[<0;10;5M"));
-    const std::string at = std::to_string((9 * 7900 + 78) / 79) + " " + std::to_string((19 * 2300 + 22) / 23);
+    const std::string at =
+        std::to_string((9 * 7900 + 78) / 79) + " " + std::to_string((19 * 2300 + 22) / 23);
     ASSERT_TRUE(run.shows("last: pointer 1 " + at)) << run.screen();
     run.tm.run("send-keys -t pv -H " + hex_of("\033[<0;10;5m"));
     ASSERT_TRUE(run.shows("last: pointer 0 " + at)) << run.screen();
@@ -224,8 +245,8 @@ TEST_F(ScreenE2E, GraphicsScreenInTheTerminal) {
     ASSERT_TRUE(run.shows("GRAPHICS")) << run.screen();
     std::vector<std::string> rows = lines_of(run.screen());
     ASSERT_GE(rows.size(), 25u);
-    EXPECT_EQ(rows[0].rfind("GRAPHICS", 0), 0u) << rows[0];   // the text line on the top row
-    EXPECT_NE(rows[10].find("████"), std::string::npos) << rows[10];   // the box in full blocks
+    EXPECT_EQ(rows[0].rfind("GRAPHICS", 0), 0u) << rows[0];  // the text line on the top row
+    EXPECT_NE(rows[10].find("████"), std::string::npos) << rows[10];  // the box in full blocks
     EXPECT_EQ(rows[10].find("last:"), std::string::npos);
     run.tm.run("send-keys -t pv w");
     ASSERT_TRUE(run.shows("last: key 119")) << run.screen();
@@ -264,7 +285,7 @@ TEST_F(ScreenE2E, TerminalIsRestoredBeforeExec) {
     TmuxRun run(*this);
     ASSERT_TRUE(run.start()) << run.screen();
     run.tm.run("send-keys -t pv e");
-    run.expect_restored("0");   // the status of true, which replaced the program
+    run.expect_restored("0");  // the status of true, which replaced the program
 }
 
 TEST_F(ScreenE2E, WaitsAfterTheTerminalIsGivenBackEndTheProgram) {
@@ -272,7 +293,7 @@ TEST_F(ScreenE2E, WaitsAfterTheTerminalIsGivenBackEndTheProgram) {
     TmuxRun run(*this);
     ASSERT_TRUE(run.start()) << run.screen();
     run.tm.run("send-keys -t pv g");
-    run.expect_restored("3");   // the waits are answered with Esc, then the program ends
+    run.expect_restored("3");  // the waits are answered with Esc, then the program ends
 }
 
 TEST_F(ScreenE2E, AHangUpIgnoredByTheParentStaysIgnored) {
@@ -295,7 +316,7 @@ TEST_F(ScreenE2E, TerminalIsRestoredOnAFatalSignal) {
     int pid = run.program_pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    run.expect_restored("143");   // ended by the signal itself
+    run.expect_restored("143");  // ended by the signal itself
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct tiny {
     int row = 3;
     drv_call last;
 
-    int16_t call(drv_entry e, int16_t fn, std::initializer_list<int> w = {}, const char* text = nullptr) {
+    int16_t call(drv_entry e, int16_t fn, std::initializer_list<int> w = {},
+                 const char* text = nullptr) {
         drv_call c;
         c.fn = fn;
         int i = 0;
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
                 k = t.call(t.dg, 6);
                 t.line("key " + std::to_string(k));
                 if (k == 'q') break;
-                if (k == 'g') pf_screen_end();   // later waits must end, not spin
+                if (k == 'g') pf_screen_end();  // later waits must end, not spin
                 if (k == 'v') {
                     t.call(t.gd, 0x03, {1});
                     t.call(t.gd, 0x1E, {222, 4});
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
                         t.call(t.gd, 0x2A, {1, int(i) + 1, 0x1E, text[i]});
                 }
                 if (k == 'w') t.call(t.gd, 0x04);
-                if (k == 'e') {   // the program is replaced by another
+                if (k == 'e') {  // the program is replaced by another
                     int err = dos_exec("TRUE", {"true"});
                     t.line("exec failed " + std::to_string(err));
                 }
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
                 buttons = t.last.out[0];
                 x = t.last.out[1];
                 y = t.last.out[2];
-                t.line("pointer " + std::to_string(buttons) + " " + std::to_string(x) + " " + std::to_string(y));
+                t.line("pointer " + std::to_string(buttons) + " " + std::to_string(x) + " " +
+                       std::to_string(y));
             }
         }
         t.call(t.dg, 1);

@@ -5,44 +5,49 @@
 
 namespace {
 
-penc_header on(int16_t layer, int16_t colour = 3)
-{
+penc_header on(int16_t layer, int16_t colour = 3) {
     penc_header h;
     h.layer = layer;
     h.colour = colour;
     return h;
 }
 
-penc_bytes text(char kind, const std::string& t, int16_t flags = 0, int16_t w1 = 100, int16_t w2 = 0,
-                double x = 1, double y = 2, double size = 1.6, int16_t rot = 900)
-{
+penc_bytes text(char kind, const std::string& t, int16_t flags = 0, int16_t w1 = 100,
+                int16_t w2 = 0, double x = 1, double y = 2, double size = 1.6, int16_t rot = 900) {
     penc_text_fields f;
-    f.x = x; f.y = y; f.size = size; f.w1 = w1; f.w2 = w2; f.rotation = rot; f.flags = flags;
+    f.x = x;
+    f.y = y;
+    f.size = size;
+    f.w1 = w1;
+    f.w2 = w2;
+    f.rotation = rot;
+    f.flags = flags;
     return penc_text(kind, f, t);
 }
 
 class EntityTest : public ExportTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ExportTest::SetUp();
         scan.layers[0] = {1, 3, "CONTINUOUS"};
         scan.layers[1] = {1, 1, "CONTINUOUS"};
     }
     // A test font with one glyph, 'A', 100 units wide.
-    void load_font()
-    {
+    void load_font() {
         std::string font = "Tarvo KX - 3.01 ";
         std::string glyph(16, '\0');
-        glyph[0] = 'A'; glyph[1] = 2; glyph[2] = 1;
-        glyph[3] = 'm'; glyph[6] = 'd'; glyph[7] = 100;
+        glyph[0] = 'A';
+        glyph[1] = 2;
+        glyph[2] = 1;
+        glyph[3] = 'm';
+        glyph[6] = 'd';
+        glyph[7] = 100;
         std::string all = font + glyph + std::string(16, '\0');
         write("T1.DAT", penc_bytes(all.begin(), all.end()));
         const char* name = nullptr;
         ASSERT_EQ(sty_load_font(&name), 0);
     }
-    std::vector<exp_group> convert(const penc_bytes& record)
-    {
+    std::vector<exp_group> convert(const penc_bytes& record) {
         load(record);
         dxfw_handler h = dxfw_find_handler(elem.rec.type());
         if (h) h();
@@ -52,8 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EntityTest, RecordInGroupsOut)
-{
+TEST_F(EntityTest, RecordInGroupsOut) {
     struct Case {
         const char* what;
         penc_bytes record;
@@ -78,7 +82,8 @@ TEST_F(EntityTest, RecordInGroupsOut)
          exp_expect({"0:POINT", "8:-1", "62:3", "10:1.000000", "20:2.000000"})},
         {"layer -32768: layer - 1 does not wrap", penc_point(1, 2, on(-32768, 3)),
          exp_expect({"0:POINT", "8:-32769", "62:3", "10:1.000000", "20:2.000000"})},
-        {"layer 200 has no entry: colour and line type written", penc_line(0, 0, 1, 1, 0, 0, on(200, 3)),
+        {"layer 200 has no entry: colour and line type written",
+         penc_line(0, 0, 1, 1, 0, 0, on(200, 3)),
          exp_expect({"0:LINE", "8:199", "62:3", "6:CONTINUOUS", "10:0.000000", "20:0.000000",
                      "11:1.000000", "21:1.000000"})},
         {"thick vertical line upwards", penc_line(1, 1, 1, 3, 0, 2000),
@@ -152,7 +157,7 @@ TEST_F(EntityTest, RecordInGroupsOut)
             dxfw_entities();
             got = groups();
             ASSERT_FALSE(got.empty());
-            got.erase(got.begin());    // (2, "ENTITIES")
+            got.erase(got.begin());  // (2, "ENTITIES")
         } else {
             got = convert(c.record);
         }
@@ -160,8 +165,7 @@ TEST_F(EntityTest, RecordInGroupsOut)
     }
 }
 
-TEST_F(EntityTest, TheLongestTextIsWrittenWhole)
-{
+TEST_F(EntityTest, TheLongestTextIsWrittenWhole) {
     std::string t;
     for (int i = 0; i < 40; ++i) t += "_+";
     t += "Z";
@@ -173,8 +177,7 @@ TEST_F(EntityTest, TheLongestTextIsWrittenWhole)
     EXPECT_EQ(g[5].value, want);
 }
 
-TEST_F(EntityTest, JustifiedTextsAndFontStyles)
-{
+TEST_F(EntityTest, JustifiedTextsAndFontStyles) {
     load_font();
     char font[] = "romans";
     sty_set(2, font);
@@ -186,10 +189,12 @@ TEST_F(EntityTest, JustifiedTextsAndFontStyles)
     const Case cases[] = {
         {0x4100, exp_expect({"0:TEXT", "8:0", "10:8.000000", "20:5.000000", "40:1.250000", "1:AA",
                              "50:0.000000", "72:2", "11:10.000000", "21:5.000000"})},
-        {static_cast<int16_t>(0x8100), exp_expect({"0:TEXT", "8:0", "10:9.000000", "20:5.000000",
-                             "40:1.250000", "1:AA", "50:0.000000", "72:1", "11:10.000000", "21:5.000000"})},
-        {static_cast<int16_t>(0xC100), exp_expect({"0:TEXT", "8:0", "10:9.000000", "20:5.000000",
-                             "40:1.250000", "1:AA", "50:0.000000", "72:5", "11:11.000000", "21:5.000000"})},
+        {static_cast<int16_t>(0x8100),
+         exp_expect({"0:TEXT", "8:0", "10:9.000000", "20:5.000000", "40:1.250000", "1:AA",
+                     "50:0.000000", "72:1", "11:10.000000", "21:5.000000"})},
+        {static_cast<int16_t>(0xC100),
+         exp_expect({"0:TEXT", "8:0", "10:9.000000", "20:5.000000", "40:1.250000", "1:AA",
+                     "50:0.000000", "72:5", "11:11.000000", "21:5.000000"})},
         {0x0102, exp_expect({"0:TEXT", "8:0", "10:10.000000", "20:5.000000", "40:1.250000", "1:AA",
                              "50:0.000000", "7:3"})},
     };
@@ -200,8 +205,7 @@ TEST_F(EntityTest, JustifiedTextsAndFontStyles)
     }
 }
 
-TEST_F(EntityTest, EllipsesBecomePolylines)
-{
+TEST_F(EntityTest, EllipsesBecomePolylines) {
     struct Case {
         double start, end;
         int closed;
@@ -241,42 +245,45 @@ TEST_F(EntityTest, EllipsesBecomePolylines)
     EXPECT_NEAR(xy[21], 20.0, 1e-6);
 }
 
-TEST_F(EntityTest, BlocksWithRelativeLayersAndOneBasePoint)
-{
-    write("S1.SYB", penc_symbol(5, 6, {penc_point(1, 1, on(2, 1)), penc_point(2, 2, on(-2, 1)),
-                                       penc_base(7, 7), penc_insert(0, 0, 0, 1, 1, "S2", on(0))}));
-    write("S2.SYB", penc_join({penc_version(), penc_point(3, 3, on(1, 1)), penc_base(8, 8), penc_end()}));
-    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1", on(3, 1)), penc_base(9, 9)}));
+TEST_F(EntityTest, BlocksWithRelativeLayersAndOneBasePoint) {
+    write("S1.SYB", penc_symbol(5, 6,
+                                {penc_point(1, 1, on(2, 1)), penc_point(2, 2, on(-2, 1)),
+                                 penc_base(7, 7), penc_insert(0, 0, 0, 1, 1, "S2", on(0))}));
+    write("S2.SYB",
+          penc_join({penc_version(), penc_point(3, 3, on(1, 1)), penc_base(8, 8), penc_end()}));
+    write("D.PIC",
+          penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1", on(3, 1)), penc_base(9, 9)}));
     open("D.PIC");
     ASSERT_EQ(scan_all(), 1);
     groups();
     // The drawing is open again for the entity pass while the blocks are written.
     open("D.PIC");
     dxfw_blocks();
-    auto want = exp_expect({"2:BLOCKS",
-        "0:BLOCK", "8:0", "2:S1", "70:64", "10:5.000000", "20:6.000000",
-        "0:POINT", "8:4", "10:1.000000", "20:1.000000",       // relative 2 on an 'A' of layer 3
-        "0:POINT", "8:1", "10:2.000000", "20:2.000000",       // absolute layer 2
-        "0:INSERT", "8:2", "62:3", "2:S2", "10:0.000000", "20:0.000000", "41:1.000000", "42:1.000000",
-        "50:0.000000", "0:ENDBLK", "8:0",
-        // S2 was first named inside S1 by an 'A' on layer 0 (colour 3 on a layer of colour 1:
-        // 62); S2 has no 'X' behind its 'V'.
-        "0:BLOCK", "8:0", "2:S2", "70:64",
-        "0:POINT", "8:0", "10:3.000000", "20:3.000000",
-        "0:ENDBLK", "8:0"});
+    auto want = exp_expect(
+        {"2:BLOCKS", "0:BLOCK", "8:0", "2:S1", "70:64", "10:5.000000", "20:6.000000", "0:POINT",
+         "8:4", "10:1.000000", "20:1.000000",             // relative 2 on an 'A' of layer 3
+         "0:POINT", "8:1", "10:2.000000", "20:2.000000",  // absolute layer 2
+         "0:INSERT", "8:2", "62:3", "2:S2", "10:0.000000", "20:0.000000", "41:1.000000",
+         "42:1.000000", "50:0.000000", "0:ENDBLK", "8:0",
+         // S2 was first named inside S1 by an 'A' on layer 0 (colour 3 on a layer of colour 1:
+         // 62); S2 has no 'X' behind its 'V'.
+         "0:BLOCK", "8:0", "2:S2", "70:64", "0:POINT", "8:0", "10:3.000000", "20:3.000000",
+         "0:ENDBLK", "8:0"});
     EXPECT_EQ(exp_group_text(groups()), exp_group_text(want));
 
     dxfw_entities();
-    EXPECT_EQ(exp_group_text(groups()),
-              exp_group_text(exp_expect({"2:ENTITIES", "0:INSERT", "8:2", "2:S1", "10:0.000000",
-                                         "20:0.000000", "41:1.000000", "42:1.000000", "50:0.000000"})));
+    EXPECT_EQ(
+        exp_group_text(groups()),
+        exp_group_text(exp_expect({"2:ENTITIES", "0:INSERT", "8:2", "2:S1", "10:0.000000",
+                                   "20:0.000000", "41:1.000000", "42:1.000000", "50:0.000000"})));
     EXPECT_TRUE(exp_test.reports.empty());
     EXPECT_EQ(elem.pic_read_handle, nullptr);
 }
 
-TEST_F(EntityTest, DamagedFilesAreReportedAndTheDxfStaysReadable)
-{
-    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S2")}));
+TEST_F(EntityTest, DamagedFilesAreReportedAndTheDxfStaysReadable) {
+    write(
+        "D.PIC",
+        penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S2")}));
     write("S1.SYB", penc_symbol(0, 0, {penc_point(1, 1)}));
     write("S2.SYB", penc_symbol(0, 0, {penc_point(1, 1)}));
     open("D.PIC");
@@ -301,16 +308,16 @@ TEST_F(EntityTest, DamagedFilesAreReportedAndTheDxfStaysReadable)
     EXPECT_EQ(elem.pic_read_handle, nullptr);
 
     // A read error ends the list after the records before it.
-    write("D.PIC", penc_join({penc_version(), penc_point(1, 1), penc_record('L', {1, 2, 3}, {}, 36)}));
+    write("D.PIC",
+          penc_join({penc_version(), penc_point(1, 1), penc_record('L', {1, 2, 3}, {}, 36)}));
     open("D.PIC");
     dxfw_entities();
-    EXPECT_EQ(exp_group_text(groups()),
-              exp_group_text(exp_expect({"2:ENTITIES", "0:POINT", "8:0", "10:1.000000", "20:1.000000"})));
+    EXPECT_EQ(exp_group_text(groups()), exp_group_text(exp_expect({"2:ENTITIES", "0:POINT", "8:0",
+                                                                   "10:1.000000", "20:1.000000"})));
     EXPECT_EQ(reports_of(4), 1);
 }
 
-TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut)
-{
+TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut) {
     const double nan = std::nan(""), inf = HUGE_VAL;
     penc_text_fields t{1, 2, nan, 100, 0, 0, 0};
     const struct {
@@ -334,7 +341,8 @@ TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut)
         open("D.PIC");
         dxfw_entities();
         EXPECT_EQ(exp_group_text(groups()),
-                  exp_group_text(exp_expect({"2:ENTITIES", "0:POINT", "8:0", "10:5.000000", "20:6.000000"})));
+                  exp_group_text(
+                      exp_expect({"2:ENTITIES", "0:POINT", "8:0", "10:5.000000", "20:6.000000"})));
         ASSERT_EQ(exp_test.reports.size(), 1u);
         EXPECT_EQ(exp_test.reports[0].level, 0);
         EXPECT_EQ(exp_test.reports[0].number, 13);
@@ -347,7 +355,7 @@ TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut)
     exp_test.reports.clear();
     open("D.PIC");
     ASSERT_EQ(scan_all(), 1);
-    EXPECT_EQ(reports_of(13), 2);   // the drawing's size and the symbol's point
+    EXPECT_EQ(reports_of(13), 2);  // the drawing's size and the symbol's point
     write_text("PVDXF.HDR", "  9\n$EXTMAX\n 10\n1\n  9\n$VIEWSIZE\n 40\n1\n  0\nENDSEC\n");
     groups();
     ASSERT_EQ(dxfw_header(), 0);
@@ -362,10 +370,11 @@ TEST_F(EntityTest, DamagedNumbersLeaveTheirRecordOut)
     EXPECT_EQ(reports_of(13), 3);
 }
 
-TEST_F(EntityTest, SymbolNamesDifferingInCaseAreOneBlock)
-{
+TEST_F(EntityTest, SymbolNamesDifferingInCaseAreOneBlock) {
     write("S1.SYB", penc_symbol(0, 0, {penc_point(1, 1)}));
-    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(1, 1, 0, 1, 1, "s1")}));
+    write(
+        "D.PIC",
+        penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(1, 1, 0, 1, 1, "s1")}));
     open("D.PIC");
     ASSERT_EQ(scan_all(), 1);
     EXPECT_EQ(scan.scan_symbol_list.size(), 1u);
@@ -379,15 +388,15 @@ TEST_F(EntityTest, SymbolNamesDifferingInCaseAreOneBlock)
     EXPECT_EQ(n, 1u) << blocks;
     dxfw_entities();
     std::string ents = exp_group_text(groups());
-    EXPECT_EQ(ents.find("2:s1"), std::string::npos) << ents;   // every INSERT names the one block
+    EXPECT_EQ(ents.find("2:s1"), std::string::npos) << ents;  // every INSERT names the one block
     EXPECT_NE(ents.find("2:S1\n10:1.000000"), std::string::npos) << ents;
 }
 
-TEST_F(EntityTest, AnInsertThatClosesASymbolCycleIsLeftOut)
-{
+TEST_F(EntityTest, AnInsertThatClosesASymbolCycleIsLeftOut) {
     // S1 -> S2 -> S1 through another symbol, S3 -> S3 directly, S4 -> S2 (no cycle of its own).
-    write("D.PIC", penc_drawing(10, 10, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S3"),
-                                         penc_insert(0, 0, 0, 1, 1, "S4")}));
+    write("D.PIC", penc_drawing(10, 10,
+                                {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S3"),
+                                 penc_insert(0, 0, 0, 1, 1, "S4")}));
     write("S1.SYB", penc_symbol(0, 0, {penc_insert(1, 0, 0, 1, 1, "S2")}));
     write("S2.SYB", penc_symbol(0, 0, {penc_point(1, 1), penc_insert(2, 0, 0, 1, 1, "s1")}));
     write("S3.SYB", penc_symbol(0, 0, {penc_insert(3, 0, 0, 1, 1, "S3"), penc_point(3, 3)}));

@@ -11,30 +11,26 @@ exp_test_state exp_test;
 
 namespace {
 
-int16_t exp_capture_error(int16_t level, int16_t number, const char* text)
-{
+int16_t exp_capture_error(int16_t level, int16_t number, const char* text) {
     exp_test.reports.push_back({level, number, text ? text : ""});
     if ((level & ~4) == 2) throw file_abort{-2};
     return static_cast<int16_t>(level & ~4);
 }
 
-int16_t exp_capture_report(int16_t level, const char* t1, const char* t2)
-{
+int16_t exp_capture_report(int16_t level, const char* t1, const char* t2) {
     exp_test.reports.push_back({level, -1, std::string(t1 ? t1 : "") + "|" + (t2 ? t2 : "")});
     if ((level & ~4) == 2) throw file_abort{-2};
     return static_cast<int16_t>(level & ~4);
 }
 
-std::string exp_message(int16_t n)
-{
+std::string exp_message(int16_t n) {
     if (n == 14) return "%5d  %s";
     return "message " + std::to_string(n);
 }
 
 }  // namespace
 
-void ExportTest::SetUp()
-{
+void ExportTest::SetUp() {
     pic_close();
     test_reset_all();
     dos_drives_init();
@@ -57,8 +53,7 @@ void ExportTest::SetUp()
     dxf.main_file = open_memstream(&out_buf, &out_len);
 }
 
-void ExportTest::TearDown()
-{
+void ExportTest::TearDown() {
     pic_close();
     if (dxf.main_file) std::fclose(dxf.main_file);
     dxf.main_file = nullptr;
@@ -68,26 +63,22 @@ void ExportTest::TearDown()
     std::filesystem::remove_all(host_dir);
 }
 
-void ExportTest::write(const std::string& name, const penc_bytes& b)
-{
+void ExportTest::write(const std::string& name, const penc_bytes& b) {
     ASSERT_TRUE(penc_write_file(host_dir + name, b));
 }
 
-void ExportTest::write_text(const std::string& name, const std::string& text)
-{
+void ExportTest::write_text(const std::string& name, const std::string& text) {
     FILE* f = std::fopen((host_dir + name).c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs(text.c_str(), f);
     std::fclose(f);
 }
 
-void ExportTest::open(const std::string& name)
-{
+void ExportTest::open(const std::string& name) {
     ASSERT_EQ(pic_open(dos_dir.c_str(), name.c_str(), "rb"), 0) << name;
 }
 
-std::vector<exp_group> ExportTest::groups()
-{
+std::vector<exp_group> ExportTest::groups() {
     std::fflush(dxf.main_file);
     std::string all(out_buf, out_len);
     std::fclose(dxf.main_file);
@@ -108,8 +99,7 @@ std::vector<exp_group> ExportTest::groups()
     return g;
 }
 
-void ExportTest::load(const penc_bytes& record)
-{
+void ExportTest::load(const penc_bytes& record) {
     write("ONE.PIC", penc_join({penc_version(), record, penc_end()}));
     open("ONE.PIC");
     ASSERT_EQ(elem_read(), 0);
@@ -117,16 +107,14 @@ void ExportTest::load(const penc_bytes& record)
     pic_close();
 }
 
-int ExportTest::reports_of(int16_t number) const
-{
+int ExportTest::reports_of(int16_t number) const {
     int n = 0;
     for (const auto& r : exp_test.reports)
         if (r.number == number) ++n;
     return n;
 }
 
-std::vector<exp_group> exp_expect(std::initializer_list<const char*> items)
-{
+std::vector<exp_group> exp_expect(std::initializer_list<const char*> items) {
     std::vector<exp_group> g;
     for (const char* it : items) {
         std::string s = it;
@@ -140,15 +128,13 @@ std::vector<exp_group> exp_expect(std::initializer_list<const char*> items)
     return g;
 }
 
-std::string exp_group_text(const std::vector<exp_group>& g)
-{
+std::string exp_group_text(const std::vector<exp_group>& g) {
     std::string s;
     for (const auto& x : g) s += std::to_string(x.code) + ":" + x.value + "\n";
     return s;
 }
 
-int exp_open_fds()
-{
+int exp_open_fds() {
     int n = 0;
     if (DIR* d = opendir("/proc/self/fd")) {
         while (readdir(d)) ++n;

@@ -21,7 +21,7 @@
 
 struct exp_report {
     int16_t level;
-    int16_t number;   // -1 for rep_report
+    int16_t number;  // -1 for rep_report
     std::string text;
 };
 
@@ -40,8 +40,8 @@ std::string exp_group_text(const std::vector<exp_group>& g);
 
 class ExportTest : public ::testing::Test {
 protected:
-    std::string host_dir;   // ends in '/'
-    std::string dos_dir;    // ends in '\'
+    std::string host_dir;  // ends in '/'
+    std::string dos_dir;   // ends in '\'
     char* out_buf = nullptr;
     size_t out_len = 0;
 

@@ -38,30 +38,28 @@ protected:
     }
 };
 
-TEST_F(exp_run_test, three_files_and_their_protocol)
-{
+TEST_F(exp_run_test, three_files_and_their_protocol) {
     EXPECT_EQ(exp_run_all(nullptr), 0);
-    EXPECT_EQ(protocol(), head("A") + "\tFinished without errors\n" + head("B") + "\tFinished without errors\n" +
-                              head("C") + "\tFinished without errors\n");
+    EXPECT_EQ(protocol(), head("A") + "\tFinished without errors\n" + head("B") +
+                              "\tFinished without errors\n" + head("C") +
+                              "\tFinished without errors\n");
     for (const char* n : {"OUT/A.DXF", "OUT/B.DXF", "OUT/C.DXF"}) EXPECT_TRUE(complete(n)) << n;
     EXPECT_TRUE(temporaries().empty());
     EXPECT_EQ(cvm.run_state, cvm_run_ok);
 }
 
-TEST_F(exp_run_test, esc_in_the_second_file_then_enter_or_esc)
-{
+TEST_F(exp_run_test, esc_in_the_second_file_then_enter_or_esc) {
     esc_in_the_second_file(exp_run_all, "DXF", [this](const std::string& n) { return head(n); });
 }
 
-TEST_F(exp_run_test, missing_symbol_file_abandons_that_drawing)
-{
+TEST_F(exp_run_test, missing_symbol_file_abandons_that_drawing) {
     drawing("B", {penc_insert(1, 1, 0, 1, 1, "NOSYM")});
     drive.write("OUT/B.DXF", "OLD");
     keys.answers = {key::enter};
     EXPECT_EQ(exp_run_all(nullptr), 1);
     const std::string p = protocol();
     EXPECT_NE(p.find(head("B") + "\tT:\\SYM\\NOSYM.SYB\n\tFile not found\n\tNOSYM.SYB\n"
-                            "\tDirectory or file not found\n\tFile abandoned\n"),
+                                 "\tDirectory or file not found\n\tFile abandoned\n"),
               std::string::npos)
         << p;
     EXPECT_NE(p.find(head("C") + "\tFinished without errors\n"), std::string::npos);
@@ -74,20 +72,19 @@ TEST_F(exp_run_test, missing_symbol_file_abandons_that_drawing)
     EXPECT_EQ(cvm.run_state, cvm_run_reported);
 }
 
-TEST_F(exp_run_test, missing_drawing_leaves_the_existing_output)
-{
+TEST_F(exp_run_test, missing_drawing_leaves_the_existing_output) {
     list({"GONE.PIC", "A.PIC"});
     drive.write("OUT/GONE.DXF", "OLD");
     EXPECT_EQ(exp_run_all(nullptr), 1);
     EXPECT_EQ(drive.read("OUT/GONE.DXF"), "OLD");
     // The failed open is reported, and the file gets no result line.
     EXPECT_EQ(protocol(), header("Drawing", "T:\\GONE.PIC", "DXF file", "T:\\OUT\\GONE.DXF") +
-                              "\tT:\\GONE.PIC\n\tFile not found\n" + head("A") + "\tFinished without errors\n");
+                              "\tT:\\GONE.PIC\n\tFile not found\n" + head("A") +
+                              "\tFinished without errors\n");
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(exp_run_test, missing_symbol_directory_leaves_the_existing_output)
-{
+TEST_F(exp_run_test, missing_symbol_directory_leaves_the_existing_output) {
     drawing("A", {penc_insert(1, 1, 0, 1, 1, "S1")});
     cvm.symbol_dir = "T:\\NOSYMDIR\\";
     list({"A.PIC"});
@@ -97,8 +94,7 @@ TEST_F(exp_run_test, missing_symbol_directory_leaves_the_existing_output)
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(exp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
-{
+TEST_F(exp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one) {
     list({"A.PIC", "B.PIC"});
     drive.write("OUT/A.DXF", "OLD");
     keys.answers = {key::enter};
@@ -114,7 +110,8 @@ TEST_F(exp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
         EXPECT_FALSE(drive.exists("OUT/B.DXF"));
         EXPECT_TRUE(temporaries().empty());
         const std::string p = protocol();
-        EXPECT_NE(p.find(head("A") + "\tT:\\OUT\\A.DXF\n\tWrite error or access denied\n\tFile abandoned\n"),
+        EXPECT_NE(p.find(head("A") +
+                         "\tT:\\OUT\\A.DXF\n\tWrite error or access denied\n\tFile abandoned\n"),
                   std::string::npos)
             << p;
         EXPECT_EQ(p.find("Finished"), std::string::npos);
@@ -122,8 +119,7 @@ TEST_F(exp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
     }
 }
 
-TEST_F(exp_run_test, missing_header_template_is_no_finished_file)
-{
+TEST_F(exp_run_test, missing_header_template_is_no_finished_file) {
     cvm.program_dir = "T:\\";
     list({"A.PIC"});
     drive.write("OUT/A.DXF", "OLD");
@@ -134,10 +130,10 @@ TEST_F(exp_run_test, missing_header_template_is_no_finished_file)
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused)
-{
+TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused) {
     drawing("A", {penc_insert(1, 1, 0, 1, 1, "S1")});
-    ASSERT_TRUE(penc_write_file(drive.host_path("SYM/S1.SYB"), penc_symbol(0, 0, {penc_line(0, 0, 1, 1)})));
+    ASSERT_TRUE(
+        penc_write_file(drive.host_path("SYM/S1.SYB"), penc_symbol(0, 0, {penc_line(0, 0, 1, 1)})));
     const std::string sym = drive.read("SYM/S1.SYB");
     const std::string a = drive.read("A.PIC");
     struct c {
@@ -165,11 +161,12 @@ TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused)
         EXPECT_TRUE(temporaries("").empty());
         EXPECT_TRUE(temporaries("SYM").empty());
     }
-    EXPECT_NE(protocol().find("Target is a file the run reads:\n\tT:\\SYM\\S1.SYB"), std::string::npos) << protocol();
+    EXPECT_NE(protocol().find("Target is a file the run reads:\n\tT:\\SYM\\S1.SYB"),
+              std::string::npos)
+        << protocol();
 }
 
-TEST_F(exp_run_test, every_drawing_starts_from_a_fresh_export_state)
-{
+TEST_F(exp_run_test, every_drawing_starts_from_a_fresh_export_state) {
     // A: its own size and five layers; B: no size record, one layer.
     std::vector<penc_bytes> a;
     for (int16_t layer = 1; layer <= 5; ++layer) {

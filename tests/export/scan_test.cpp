@@ -8,8 +8,7 @@
 
 namespace {
 
-penc_header on(int16_t layer, int16_t colour = 1)
-{
+penc_header on(int16_t layer, int16_t colour = 1) {
     penc_header h;
     h.layer = layer;
     h.colour = colour;
@@ -18,8 +17,7 @@ penc_header on(int16_t layer, int16_t colour = 1)
 
 }  // namespace
 
-TEST_F(ExportTest, LayerVotesPickColourAndLineType)
-{
+TEST_F(ExportTest, LayerVotesPickColourAndLineType) {
     struct Case {
         const char* what;
         std::vector<penc_bytes> records;
@@ -29,22 +27,42 @@ TEST_F(ExportTest, LayerVotesPickColourAndLineType)
     };
     const Case cases[] = {
         {"two of colour 5 beat one of 2",
-         {penc_point(0, 0, on(2, 5)), penc_point(0, 0, on(2, 2)), penc_point(0, 0, on(2, 5))}, 1, 5, "CONTINUOUS"},
+         {penc_point(0, 0, on(2, 5)), penc_point(0, 0, on(2, 2)), penc_point(0, 0, on(2, 5))},
+         1,
+         5,
+         "CONTINUOUS"},
         {"a tie goes to the first colour",
-         {penc_point(0, 0, on(2, 5)), penc_point(0, 0, on(2, 2))}, 1, 2, "CONTINUOUS"},
+         {penc_point(0, 0, on(2, 5)), penc_point(0, 0, on(2, 2))},
+         1,
+         2,
+         "CONTINUOUS"},
         {"colour 0 counts as 3",
-         {penc_point(0, 0, on(1, 0)), penc_point(0, 0, on(1, 0))}, 0, 3, "CONTINUOUS"},
+         {penc_point(0, 0, on(1, 0)), penc_point(0, 0, on(1, 0))},
+         0,
+         3,
+         "CONTINUOUS"},
         {"dashed and dotted tie: DOT comes first",
-         {penc_line(0, 0, 1, 1, 3, 0, on(4)), penc_line(0, 0, 1, 1, 1, 0, on(4))}, 3, 1, "DOT"},
+         {penc_line(0, 0, 1, 1, 3, 0, on(4)), penc_line(0, 0, 1, 1, 1, 0, on(4))},
+         3,
+         1,
+         "DOT"},
         {"arcs and ellipses vote for line types too",
          {penc_arc(0, 0, 1, 0, 90, 2, 0, on(5)), penc_ellipse(0, 0, 2, 1, 0, 0, 90, 2, 0, on(5)),
-          penc_line(0, 0, 1, 1, 4, 0, on(5))}, 4, 1, "HIDDEN"},
+          penc_line(0, 0, 1, 1, 4, 0, on(5))},
+         4,
+         1,
+         "HIDDEN"},
         {"a line type outside 0 to 5 does not vote",
-         {penc_line(0, 0, 1, 1, 9, 0, on(6)), penc_line(0, 0, 1, 1, -1, 0, on(6))}, 5, 1, "CONTINUOUS"},
-        {"a layer without records gets colour 1",
-         {penc_point(0, 0, on(1, 4))}, 9, 1, "CONTINUOUS"},
+         {penc_line(0, 0, 1, 1, 9, 0, on(6)), penc_line(0, 0, 1, 1, -1, 0, on(6))},
+         5,
+         1,
+         "CONTINUOUS"},
+        {"a layer without records gets colour 1", {penc_point(0, 0, on(1, 4))}, 9, 1, "CONTINUOUS"},
         {"the end record is read and votes like the others",
-         {penc_record('E', {}, on(8, 6), 0)}, 7, 6, "CONTINUOUS"},
+         {penc_record('E', {}, on(8, 6), 0)},
+         7,
+         6,
+         "CONTINUOUS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,11 +76,11 @@ TEST_F(ExportTest, LayerVotesPickColourAndLineType)
     }
 }
 
-TEST_F(ExportTest, LayersOutsideTheTableNeitherVoteNorBreakIt)
-{
-    write("D.PIC", penc_drawing(10, 10, {penc_point(0, 0, on(0, 5)), penc_point(0, 0, on(-3, 5)),
-                                         penc_point(0, 0, on(129, 5)), penc_point(0, 0, on(32767, 5)),
-                                         penc_line(0, 0, 1, 1, 3, 0, on(200))}));
+TEST_F(ExportTest, LayersOutsideTheTableNeitherVoteNorBreakIt) {
+    write("D.PIC", penc_drawing(10, 10,
+                                {penc_point(0, 0, on(0, 5)), penc_point(0, 0, on(-3, 5)),
+                                 penc_point(0, 0, on(129, 5)), penc_point(0, 0, on(32767, 5)),
+                                 penc_line(0, 0, 1, 1, 3, 0, on(200))}));
     open("D.PIC");
     scan_file(dos_dir.c_str(), "D.PIC");
     for (const auto& l : scan.layers) {
@@ -72,8 +90,7 @@ TEST_F(ExportTest, LayersOutsideTheTableNeitherVoteNorBreakIt)
     EXPECT_TRUE(exp_test.reports.empty());
 }
 
-TEST_F(ExportTest, VotesAreCountedBeyondInt16)
-{
+TEST_F(ExportTest, VotesAreCountedBeyondInt16) {
     // 40000 votes for colour 4 would wrap to a negative count in 16 bits and lose to one vote.
     std::vector<penc_bytes> recs{penc_point(0, 0, on(3, 2))};
     for (int i = 0; i < 40000; ++i) recs.push_back(penc_point(0, 0, on(3, 4)));
@@ -83,11 +100,15 @@ TEST_F(ExportTest, VotesAreCountedBeyondInt16)
     EXPECT_EQ(scan.layers[2].colour, 4);
 }
 
-TEST_F(ExportTest, ABadDrawingIsReportedClosedAndLeavesSoundLayers)
-{
-    struct Case { const char* what; penc_bytes file; int16_t error; };
+TEST_F(ExportTest, ABadDrawingIsReportedClosedAndLeavesSoundLayers) {
+    struct Case {
+        const char* what;
+        penc_bytes file;
+        int16_t error;
+    };
     const Case cases[] = {
-        {"first record not V", penc_join({penc_extent(1, 1), penc_point(0, 0, on(2, 5)), penc_end()}), 36},
+        {"first record not V",
+         penc_join({penc_extent(1, 1), penc_point(0, 0, on(2, 5)), penc_end()}), 36},
         {"empty file", {}, 4},
         {"unknown record kind", penc_join({penc_version(), penc_record('#', {1, 2})}), 14},
         {"ends without E", penc_join({penc_version(), penc_point(0, 0, on(2, 5))}), 4},
@@ -111,11 +132,11 @@ TEST_F(ExportTest, ABadDrawingIsReportedClosedAndLeavesSoundLayers)
     EXPECT_EQ(scan.layers[1].colour, 5);
 }
 
-TEST_F(ExportTest, SymbolListInOrderOfFirstReferenceWithNesting)
-{
-    write("D.PIC", penc_drawing(100, 50, {penc_insert(1, 2, 0, 1, 1, "S1", on(3)),
-                                          penc_insert(5, 6, 0, 1, 1, "S1", on(4)),
-                                          penc_insert(5, 6, 0, 1, 1, "S3")}));
+TEST_F(ExportTest, SymbolListInOrderOfFirstReferenceWithNesting) {
+    write("D.PIC", penc_drawing(100, 50,
+                                {penc_insert(1, 2, 0, 1, 1, "S1", on(3)),
+                                 penc_insert(5, 6, 0, 1, 1, "S1", on(4)),
+                                 penc_insert(5, 6, 0, 1, 1, "S3")}));
     write("S1.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2"), penc_point(0, 0)}));
     write("S2.SYB", penc_symbol(0, 0, {penc_point(1, 1), penc_extent(300, 200)}));
     write("S3.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S3")}));
@@ -138,18 +159,16 @@ TEST_F(ExportTest, SymbolListInOrderOfFirstReferenceWithNesting)
     EXPECT_EQ(elem.pic_read_handle, nullptr);
 }
 
-TEST_F(ExportTest, MissingOrUnsafeSymbolAbandonsTheFile)
-{
-    struct Case { const char* name; int16_t open_reports; };
+TEST_F(ExportTest, MissingOrUnsafeSymbolAbandonsTheFile) {
+    struct Case {
+        const char* name;
+        int16_t open_reports;
+    };
     const Case cases[] = {
-        {"NOSUCH", 1},     // the failed open reports error 2 first
-        {"..\\D", 0},      // never opened: it would leave the symbol directory
-        {"C:X", 0},
-        {"A/B", 0},
-        {"NUL", 0},        // devices are never symbol files, in any case
-        {"con", 0},
-        {"COM1", 0},
-        {"LPT3", 0},
+        {"NOSUCH", 1},  // the failed open reports error 2 first
+        {"..\\D", 0},   // never opened: it would leave the symbol directory
+        {"C:X", 0},    {"A/B", 0},  {"NUL", 0},  // devices are never symbol files, in any case
+        {"con", 0},    {"COM1", 0}, {"LPT3", 0},
     };
     write("X.PIC", penc_drawing(1, 1, {}));
     for (const auto& c : cases) {
@@ -172,8 +191,7 @@ TEST_F(ExportTest, MissingOrUnsafeSymbolAbandonsTheFile)
     }
 }
 
-TEST_F(ExportTest, FontSlots)
-{
+TEST_F(ExportTest, FontSlots) {
     char lower[] = "romans";
     EXPECT_EQ(sty_set(2, lower), 0);
     EXPECT_EQ(sty_get(2), "ROMANS");
@@ -198,41 +216,49 @@ TEST_F(ExportTest, FontSlots)
     // The STYLE table: STANDARD and one entry per set slot, named by font number.
     dxfw_tables();
     std::string out = exp_group_text(groups());
-    EXPECT_NE(out.find("0:TABLE\n2:STYLE\n70:     3\n0:STYLE\n2:STANDARD\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("0:TABLE\n2:STYLE\n70:     3\n0:STYLE\n2:STANDARD\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("0:STYLE\n2:3\n70:    64\n40:0.000000\n41:1.000000\n50:0.000000\n71:     0\n"
-                       "42:0.200000\n3:ROMANS\n0:STYLE\n2:6\n"), std::string::npos) << out;
+                       "42:0.200000\n3:ROMANS\n0:STYLE\n2:6\n"),
+              std::string::npos)
+        << out;
 }
 
-TEST_F(ExportTest, FontLoadFromTheProgramDirectory)
-{
+TEST_F(ExportTest, FontLoadFromTheProgramDirectory) {
     const char* name = nullptr;
-    EXPECT_EQ(sty_load_font(&name), 2);    // no T1.DAT in the directory
+    EXPECT_EQ(sty_load_font(&name), 2);  // no T1.DAT in the directory
     EXPECT_STREQ(name, "T1.DAT");
     std::string font = "Tarvo KX - 3.01 ";
     std::string glyph(16, '\0');
-    glyph[0] = 'A'; glyph[1] = 2; glyph[2] = 1;
-    glyph[3] = 'm'; glyph[4] = 0; glyph[5] = 0;
-    glyph[6] = 'd'; glyph[7] = 100; glyph[8] = 0;
+    glyph[0] = 'A';
+    glyph[1] = 2;
+    glyph[2] = 1;
+    glyph[3] = 'm';
+    glyph[4] = 0;
+    glyph[5] = 0;
+    glyph[6] = 'd';
+    glyph[7] = 100;
+    glyph[8] = 0;
     std::string end(16, '\0');
     std::string all = font + glyph + end;
     write("T1.DAT", penc_bytes(all.begin(), all.end()));
     char lower[] = "x";
     sty_set(1, lower);
     EXPECT_EQ(sty_load_font(&name), 0);
-    EXPECT_EQ(sty_count(), 0);   // loading clears the slots
+    EXPECT_EQ(sty_count(), 0);  // loading clears the slots
     ASSERT_NE(sty_font.glyph('A'), nullptr);
     EXPECT_EQ(sty_font.glyph('A')->width(), 100);
 }
 
-TEST_F(ExportTest, OneProgressLinePerSymbol)
-{
+TEST_F(ExportTest, OneProgressLinePerSymbol) {
     static char prog[] = "test_export";
     static char* argv[] = {prog, nullptr};
     setenv("PV_SCREEN", "memory", 1);
     dos_platform_init(1, argv);
     ad_open();
     ad_init();
-    write("D.PIC", penc_drawing(1, 1, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S1")}));
+    write("D.PIC",
+          penc_drawing(1, 1, {penc_insert(0, 0, 0, 1, 1, "S1"), penc_insert(0, 0, 0, 1, 1, "S1")}));
     write("S1.SYB", penc_symbol(0, 0, {penc_insert(0, 0, 0, 1, 1, "S2")}));
     write("S2.SYB", penc_symbol(0, 0, {}));
     cvw_open_status();

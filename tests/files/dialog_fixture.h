@@ -25,7 +25,7 @@
 
 class dialog_test : public files_test {
 protected:
-    std::vector<std::string> shots;   // the screen at each F10 of the script, in order
+    std::vector<std::string> shots;  // the screen at each F10 of the script, in order
     std::string saved_tz;
     bool had_tz = false;
 

@@ -15,27 +15,21 @@
 
 namespace {
 
-std::string entry_text(const dir_entry& e)
-{
+std::string entry_text(const dir_entry& e) {
     std::string s = e.name;
-    if (e.ext[0] != '\0')
-        s += std::string(".") + e.ext;
-    if (e.attribute & dos_attr_directory)
-        s += "/";
+    if (e.ext[0] != '\0') s += std::string(".") + e.ext;
+    if (e.attribute & dos_attr_directory) s += "/";
     return s;
 }
 
-std::string list_text(const dir_entry* a, int16_t n)
-{
+std::string list_text(const dir_entry* a, int16_t n) {
     std::string s;
-    for (int16_t i = 0; i < n; ++i)
-        s += (i ? " " : "") + entry_text(a[i]);
+    for (int16_t i = 0; i < n; ++i) s += (i ? " " : "") + entry_text(a[i]);
     return s;
 }
 
 dir_entry make(const char* name, const char* ext, bool is_dir = false, int32_t size = 0,
-               uint16_t date = 0, uint16_t time = 0)
-{
+               uint16_t date = 0, uint16_t time = 0) {
     dir_entry e;
     std::snprintf(e.name, sizeof e.name, "%s", name);
     std::snprintf(e.ext, sizeof e.ext, "%s", ext);
@@ -53,20 +47,22 @@ protected:
     int16_t count = -1;
 
     void SetUp() override { test_reset_all(); }
-    std::string read(const std::string& pattern, int16_t attrib, int16_t capacity = dir_list_max)
-    {
+    std::string read(const std::string& pattern, int16_t attrib, int16_t capacity = dir_list_max) {
         dir_read(t.dos(pattern).c_str(), attrib, list.data(), capacity, count);
         return list_text(list.data(), count);
     }
 };
 
-TEST_F(dir_test, patterns_select_the_dos_way)
-{
+TEST_F(dir_test, patterns_select_the_dos_way) {
     for (const char* f : {"A.PIC", "AB.PIC", "ABC.PIC", "B.TXT", "NOEXT", "README.TXT", "lower.pic",
                           "too_long_name.pic", "X.PICX"})
         t.write(f, "x");
     t.mkdir("SUB.PIC");
-    struct c { const char* pattern; int16_t attrib; const char* want; };
+    struct c {
+        const char* pattern;
+        int16_t attrib;
+        const char* want;
+    };
     const c cases[] = {
         {"*.*", 0, "A.PIC AB.PIC ABC.PIC B.TXT LOWER.PIC NOEXT README.TXT"},
         {"*.PIC", 0, "A.PIC AB.PIC ABC.PIC LOWER.PIC"},
@@ -76,18 +72,18 @@ TEST_F(dir_test, patterns_select_the_dos_way)
         {"A*", 0, ""},
         {"NOEXT", 0, "NOEXT"},
         {"*.PIC", dir_attr_files, "A.PIC AB.PIC ABC.PIC LOWER.PIC"},
-        {"*.PIC", 0x10, "SUB.PIC/"},                          // directory mode keeps directories only
-        {"NOSUCH\\*.*", 0, ""},                                 // a path DOS cannot search
+        {"*.PIC", 0x10, "SUB.PIC/"},  // directory mode keeps directories only
+        {"NOSUCH\\*.*", 0, ""},       // a path DOS cannot search
     };
     for (const c& k : cases) {
         EXPECT_EQ(read(k.pattern, k.attrib), k.want) << k.pattern;
-        EXPECT_EQ(dir_read(t.dos(k.pattern).c_str(), k.attrib, list.data(), dir_list_max, count), 0);
+        EXPECT_EQ(dir_read(t.dos(k.pattern).c_str(), k.attrib, list.data(), dir_list_max, count),
+                  0);
     }
-    EXPECT_EQ(dir.find_buffer, &dir.own_buffer);   // the library's buffer, kept for later reads
+    EXPECT_EQ(dir.find_buffer, &dir.own_buffer);  // the library's buffer, kept for later reads
 }
 
-TEST_F(dir_test, handed_over_transfer_area_is_used)
-{
+TEST_F(dir_test, handed_over_transfer_area_is_used) {
     t.write("A.PIC", "x");
     dir.find_buffer = dir_get_dta();
     EXPECT_EQ(read("*.*", 0), "A.PIC");
@@ -95,8 +91,7 @@ TEST_F(dir_test, handed_over_transfer_area_is_used)
     EXPECT_STREQ(dir.process_dta.name, "A.PIC");
 }
 
-TEST_F(dir_test, subdirectory_lists_dot_entries_whole)
-{
+TEST_F(dir_test, subdirectory_lists_dot_entries_whole) {
     t.mkdir("SUB/INNER");
     t.write("SUB/F.TXT", "x");
     EXPECT_EQ(read("SUB\\*.*", 0x10), "./ ../ INNER/");
@@ -105,10 +100,8 @@ TEST_F(dir_test, subdirectory_lists_dot_entries_whole)
 }
 
 // Full is an overflow only when one more entry exists; the array is never written past capacity.
-TEST_F(dir_test, capacity_boundary)
-{
-    for (int i = 0; i < 300; ++i)
-        t.write("F" + std::to_string(i) + ".DAT", "");
+TEST_F(dir_test, capacity_boundary) {
+    for (int i = 0; i < 300; ++i) t.write("F" + std::to_string(i) + ".DAT", "");
     list[dir_list_max].size = -77;
     EXPECT_EQ(dir_read(t.dos("*.*").c_str(), 0, list.data(), dir_list_max, count), 0);
     EXPECT_EQ(count, 300);
@@ -128,11 +121,18 @@ TEST_F(dir_test, capacity_boundary)
     EXPECT_EQ(list_text(list.data(), count), "D1/");
 }
 
-TEST(dir_fill, splits_at_last_dot)
-{
-    struct c { const char* found; const char* name; const char* ext; };
-    const c cases[] = {{"NAME.EXT", "NAME", "EXT"}, {"NAME", "NAME", ""}, {".", ".", ""},
-                       {"..", "..", ""}, {"A.B", "A", "B"}, {"NAME.", "NAME.", ""},
+TEST(dir_fill, splits_at_last_dot) {
+    struct c {
+        const char* found;
+        const char* name;
+        const char* ext;
+    };
+    const c cases[] = {{"NAME.EXT", "NAME", "EXT"},
+                       {"NAME", "NAME", ""},
+                       {".", ".", ""},
+                       {"..", "..", ""},
+                       {"A.B", "A", "B"},
+                       {"NAME.", "NAME.", ""},
                        {"12345678.123", "12345678", "123"}};
     for (const c& k : cases) {
         dos_find_entry f;
@@ -153,26 +153,27 @@ TEST(dir_fill, splits_at_last_dot)
     }
 }
 
-TEST(dir_stamp_text, date_and_time)
-{
+TEST(dir_stamp_text, date_and_time) {
     std::string d, t;
     dir_stamp(0x1A216000u, d, t);
     EXPECT_EQ(d, "01.01.1993");
     EXPECT_EQ(t, "12:00:00");
-    dir_stamp(0xFFFFFFFFu, d, t);   // every field at its largest still fits
+    dir_stamp(0xFFFFFFFFu, d, t);  // every field at its largest still fits
     EXPECT_EQ(d, "31.15.2107");
     EXPECT_EQ(t, "31:63:62");
 }
 
-TEST(dir_sorting, orders_with_ties)
-{
+TEST(dir_sorting, orders_with_ties) {
     const dir_entry in[] = {
         make("B", "PIC", false, 10, 0x1A21, 0x6000), make("A", "PIC", false, 10, 0x1A21, 0x6000),
         make("Z", "BAS", false, 5, 0x1A22, 0x0000),  make("SUB", "", true, 0, 0x1000, 0),
         make("A", "BAS", false, 10, 0x1A21, 0x6001), make("..", "", true, 0, 0x2000, 0),
         make("C", "", false, -1, 0x1A21, 0x6000),
     };
-    struct c { int16_t order; const char* want; };
+    struct c {
+        int16_t order;
+        const char* want;
+    };
     const c cases[] = {
         {dir_by_name, "../ SUB/ A.BAS A.PIC B.PIC C Z.BAS"},
         {dir_by_ext, "../ SUB/ C A.BAS Z.BAS A.PIC B.PIC"},
@@ -189,8 +190,7 @@ TEST(dir_sorting, orders_with_ties)
 }
 
 // Equal keys compare as 0 both ways, and the sort keeps such entries in their order.
-TEST(dir_sorting, equal_keys_are_equal_and_stable)
-{
+TEST(dir_sorting, equal_keys_are_equal_and_stable) {
     using cmp = int (*)(const dir_entry&, const dir_entry&);
     for (cmp f : {dir_cmp_name, dir_cmp_ext, dir_cmp_size, dir_cmp_date}) {
         const dir_entry a = make("SAME", "PIC", false, 7, 0x1A21, 0x6000);
@@ -206,7 +206,7 @@ TEST(dir_sorting, equal_keys_are_equal_and_stable)
         std::vector<dir_entry> v;
         for (uint8_t i = 0; i < 40; ++i) {
             v.push_back(make(i % 2 ? "ODD" : "EVEN", "X", false, 3, 0x1A21, 0x6000));
-            v.back().mark = i;   // not a key: shows the original order
+            v.back().mark = i;  // not a key: shows the original order
         }
         dir_sort(v.data(), int16_t(v.size()), order);
         for (size_t i = 1; i < v.size(); ++i) {
@@ -219,16 +219,15 @@ TEST(dir_sorting, equal_keys_are_equal_and_stable)
     }
 }
 
-TEST(dir_totals, total_in_64_bits_and_free_space)
-{
+TEST(dir_totals, total_in_64_bits_and_free_space) {
     std::vector<dir_entry> v(300, make("BIG", "", false, INT32_MAX));
     EXPECT_DOUBLE_EQ(dir_total_kb(v.data(), 300), 300.0 * INT32_MAX / 1024.0);
     EXPECT_DOUBLE_EQ(dir_total_kb(v.data(), 0), 0.0);
     temp_drive t{'T'};
     EXPECT_GT(dir_free_kb("T:\\"), 0.0);
     EXPECT_GT(dir_free_kb("t:\\"), 0.0);
-    EXPECT_DOUBLE_EQ(dir_free_kb("Q:\\"), 0.0);    // not mapped: no free space
-    EXPECT_GT(dir_free_kb("\\"), 0.0);             // the current drive
+    EXPECT_DOUBLE_EQ(dir_free_kb("Q:\\"), 0.0);  // not mapped: no free space
+    EXPECT_GT(dir_free_kb("\\"), 0.0);           // the current drive
 }
 
-} // namespace
+}  // namespace

@@ -35,8 +35,7 @@ protected:
     int shown(const std::string& text) const {
         int n = 0;
         for (const auto& l : log)
-            if (l.driver == "AD" && l.text.find(text) != std::string::npos)
-                ++n;
+            if (l.driver == "AD" && l.text.find(text) != std::string::npos) ++n;
         return n;
     }
 };

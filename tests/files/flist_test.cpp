@@ -43,13 +43,11 @@ protected:
         rec.count = n;
     }
     void run(std::initializer_list<int16_t> commands) {
-        for (int16_t c : commands)
-            flist_command(nullptr, fl, c, 0, nullptr);
+        for (int16_t c : commands) flist_command(nullptr, fl, c, 0, nullptr);
     }
 };
 
-TEST_F(flist_test, layout_of_both_views)
-{
+TEST_F(flist_test, layout_of_both_views) {
     EXPECT_EQ(fl.columns, 3);
     EXPECT_EQ(fl.col_width, 20);
     EXPECT_EQ(fl.margin, 4);
@@ -61,17 +59,14 @@ TEST_F(flist_test, layout_of_both_views)
     EXPECT_EQ(fl.margin, 0);
     EXPECT_EQ(fl.visible, 13);
     const int16_t rows[] = {2, 4, 6, 8, 10, 12, 14};
-    for (int16_t b = -1; b >= -7; --b)
-        EXPECT_EQ(flist_button_row(fl, b), rows[-b - 1]);
-    const int16_t commands[] = {cmd::text_start, cmd::page_up, cmd::up, cmd::insert, cmd::down, cmd::page_down,
-                                cmd::text_end};
-    for (int16_t b = -1; b >= -7; --b)
-        EXPECT_EQ(flist_button_command(b), commands[-b - 1]);
+    for (int16_t b = -1; b >= -7; --b) EXPECT_EQ(flist_button_row(fl, b), rows[-b - 1]);
+    const int16_t commands[] = {cmd::text_start, cmd::page_up,   cmd::up,      cmd::insert,
+                                cmd::down,       cmd::page_down, cmd::text_end};
+    for (int16_t b = -1; b >= -7; --b) EXPECT_EQ(flist_button_command(b), commands[-b - 1]);
     EXPECT_EQ(flist_button_command(0), cmd::enter);
 }
 
-TEST_F(flist_test, short_view_positions_and_last_page)
-{
+TEST_F(flist_test, short_view_positions_and_last_page) {
     fill(50);
     flist_draw(fl);
     EXPECT_EQ(row_text(2, 10, 14), " N000    .PIC ");
@@ -81,14 +76,18 @@ TEST_F(flist_test, short_view_positions_and_last_page)
     EXPECT_EQ(row_text(14, 50, 14), " N038    .PIC ");
     run({cmd::text_end});
     EXPECT_EQ(fl.first, 11);
-    EXPECT_EQ(fl.current, 11);   // the first entry of the last page
+    EXPECT_EQ(fl.current, 11);  // the first entry of the last page
     EXPECT_EQ(row_text(2, 10, 14), " N011    .PIC ");
     EXPECT_EQ(row_text(14, 50, 14), " N049    .PIC ");
 }
 
-TEST_F(flist_test, commands_at_the_edges)
-{
-    struct c { const char* what; int16_t count; std::vector<int16_t> commands; int16_t first, current; };
+TEST_F(flist_test, commands_at_the_edges) {
+    struct c {
+        const char* what;
+        int16_t count;
+        std::vector<int16_t> commands;
+        int16_t first, current;
+    };
     const c cases[] = {
         {"short list: last page is the first", 10, {cmd::text_end}, 0, 0},
         {"and back", 10, {cmd::text_end, cmd::text_start}, 0, 0},
@@ -97,15 +96,36 @@ TEST_F(flist_test, commands_at_the_edges)
         {"left in the first column", 50, {cmd::left}, 0, 0},
         {"right, then right again", 50, {cmd::right, cmd::right}, 0, 26},
         {"right in the last column", 50, {cmd::right, cmd::right, cmd::right}, 0, 26},
-        {"right onto no entry", 20, {cmd::window_bottom, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::right}, 0, 11},
-        {"end moves left to an entry", 20, {cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::end}, 0, 20 - 13},
+        {"right onto no entry",
+         20,
+         {cmd::window_bottom, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up, cmd::up,
+          cmd::up, cmd::right},
+         0,
+         11},
+        {"end moves left to an entry",
+         20,
+         {cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::down, cmd::end},
+         0,
+         20 - 13},
         {"home", 50, {cmd::right, cmd::down, cmd::home}, 0, 1},
         {"down at the last visible scrolls", 50, {cmd::window_bottom, cmd::down}, 1, 39},
-        {"up at the first visible scrolls back", 50, {cmd::window_bottom, cmd::down, cmd::window_top, cmd::up}, 0, 0},
+        {"up at the first visible scrolls back",
+         50,
+         {cmd::window_bottom, cmd::down, cmd::window_top, cmd::up},
+         0,
+         0},
         {"page down and up", 100, {cmd::page_down, cmd::page_down, cmd::page_up}, 22, 22},
         {"page down stops at the last page", 50, {cmd::page_down, cmd::page_down}, 11, 11},
-        {"empty list: nothing moves", 0, {cmd::down, cmd::up, cmd::text_end, cmd::window_bottom, cmd::page_down}, 0, 0},
-        {"view switch makes the first visible current", 50, {cmd::down, cmd::down, cmd::insert}, 0, 0},
+        {"empty list: nothing moves",
+         0,
+         {cmd::down, cmd::up, cmd::text_end, cmd::window_bottom, cmd::page_down},
+         0,
+         0},
+        {"view switch makes the first visible current",
+         50,
+         {cmd::down, cmd::down, cmd::insert},
+         0,
+         0},
     };
     for (const c& k : cases) {
         SCOPED_TRACE(k.what);
@@ -114,8 +134,7 @@ TEST_F(flist_test, commands_at_the_edges)
         fl.rec = &rec;
         flist_layout(fl);
         fill(k.count);
-        for (int16_t command : k.commands)
-            flist_command(nullptr, fl, command, 0, nullptr);
+        for (int16_t command : k.commands) flist_command(nullptr, fl, command, 0, nullptr);
         EXPECT_EQ(fl.first, k.first);
         EXPECT_EQ(fl.current, k.current);
     }
@@ -123,8 +142,7 @@ TEST_F(flist_test, commands_at_the_edges)
 
 // Long view paged to its end, then the short view: the first entry lies past the short view's
 // last page, and a page on must not move the list back up.
-TEST_F(flist_test, page_down_after_a_view_switch_never_moves_up)
-{
+TEST_F(flist_test, page_down_after_a_view_switch_never_moves_up) {
     fill(50);
     fl.long_view = 1;
     flist_layout(fl);
@@ -139,34 +157,33 @@ TEST_F(flist_test, page_down_after_a_view_switch_never_moves_up)
     EXPECT_EQ(fl.first, 0);
 }
 
-TEST_F(flist_test, scroll_buttons_keep_the_focus)
-{
+TEST_F(flist_test, scroll_buttons_keep_the_focus) {
     fill(50);
     flist_draw(fl);
-    fl.current = -5;   // one line down
+    fl.current = -5;  // one line down
     flist_command(nullptr, fl, flist_button_command(fl.current), 0, nullptr);
     EXPECT_EQ(fl.first, 1);
     EXPECT_EQ(fl.current, -5);
     EXPECT_EQ(row_text(2, 10, 14), " N001    .PIC ");
     EXPECT_EQ(row_text(14, 10, 14), " N013    .PIC ");
     EXPECT_EQ(row_text(14, 50, 14), " N039    .PIC ");
-    fl.current = -3;   // one line up
+    fl.current = -3;  // one line up
     flist_command(nullptr, fl, cmd::up, 0, nullptr);
     EXPECT_EQ(fl.first, 0);
     EXPECT_EQ(row_text(2, 30, 14), " N013    .PIC ");
-    flist_command(nullptr, fl, cmd::up, 0, nullptr);   // at the top: nothing
+    flist_command(nullptr, fl, cmd::up, 0, nullptr);  // at the top: nothing
     EXPECT_EQ(fl.first, 0);
     fl.current = -7;
     flist_command(nullptr, fl, cmd::text_end, 0, nullptr);
     EXPECT_EQ(fl.first, 11);
     EXPECT_EQ(fl.current, -7);
-    flist_command(nullptr, fl, cmd::right, 0, nullptr);   // no move on a button
+    flist_command(nullptr, fl, cmd::right, 0, nullptr);  // no move on a button
     EXPECT_EQ(fl.current, -7);
 }
 
-TEST_F(flist_test, jump_by_initial)
-{
-    const char* names[][2] = {{"SUB", ""}, {"ALPHA", "TXT"}, {"BETA", "BAS"}, {"DELTA", "PIC"}, {"GAMMA", "DXF"}};
+TEST_F(flist_test, jump_by_initial) {
+    const char* names[][2] = {
+        {"SUB", ""}, {"ALPHA", "TXT"}, {"BETA", "BAS"}, {"DELTA", "PIC"}, {"GAMMA", "DXF"}};
     for (size_t i = 0; i < 5; ++i) {
         list[i] = dir_entry{};
         std::snprintf(list[i].name, 9, "%s", names[i][0]);
@@ -175,14 +192,19 @@ TEST_F(flist_test, jump_by_initial)
         list[i].size = int32_t(10 - i);
     }
     rec.count = 5;
-    struct c { int16_t order; int16_t start; char key; int16_t current; };
+    struct c {
+        int16_t order;
+        int16_t start;
+        char key;
+        int16_t current;
+    };
     const c cases[] = {
-        {dir_by_name, 0, 'c', 3},   // first name not below C, directories skipped
+        {dir_by_name, 0, 'c', 3},  // first name not below C, directories skipped
         {dir_by_name, 0, 'a', 1},
-        {dir_by_name, 4, 'b', 2},   // from the top whatever is current
-        {dir_by_name, 0, 'z', 4},   // none: the last entry
-        {dir_by_name, 2, '1', 2},   // not a letter: stays
-        {dir_by_size, 2, 'a', 2},   // sorted by size or date: the current entry stays
+        {dir_by_name, 4, 'b', 2},  // from the top whatever is current
+        {dir_by_name, 0, 'z', 4},  // none: the last entry
+        {dir_by_name, 2, '1', 2},  // not a letter: stays
+        {dir_by_size, 2, 'a', 2},  // sorted by size or date: the current entry stays
         {dir_by_date, 3, 'a', 3},
         // Sorted by extension: SUB, BETA.BAS, GAMMA.DXF, DELTA.PIC, ALPHA.TXT.
         {dir_by_ext, 0, 'p', 3},
@@ -203,8 +225,7 @@ TEST_F(flist_test, jump_by_initial)
     EXPECT_EQ(fl.current, 0);
 }
 
-TEST_F(flist_test, long_view_rows_stay_in_their_column)
-{
+TEST_F(flist_test, long_view_rows_stay_in_their_column) {
     list[0] = dir_entry{};
     std::snprintf(list[0].name, 9, "SUB");
     list[0].attribute = dos_attr_directory;
@@ -226,16 +247,19 @@ TEST_F(flist_test, long_view_rows_stay_in_their_column)
     fl.long_view = 1;
     flist_layout(fl);
     flist_draw(fl);
-    EXPECT_EQ(row_text(2, 6, 64), ">SUB     .   < ______    < DIR > _____ 01.01.1993 _____ 12:00:00");
-    EXPECT_EQ(row_text(3, 6, 64), " SMALL   .PIC  ______     1.5 kB _____ 01.01.1993 _____ 12:00:00");
-    EXPECT_EQ(row_text(4, 6, 64), " HUGE    .PIC  ______  204800 kB _____ 01.01.1993 _____ 12:00:00");
-    EXPECT_EQ(row_text(5, 6, 64), " LARGEST .PIC  ______ 2097152 kB _____ 01.01.1993 _____ 12:00:00");
+    EXPECT_EQ(row_text(2, 6, 64),
+              ">SUB     .   < ______    < DIR > _____ 01.01.1993 _____ 12:00:00");
+    EXPECT_EQ(row_text(3, 6, 64),
+              " SMALL   .PIC  ______     1.5 kB _____ 01.01.1993 _____ 12:00:00");
+    EXPECT_EQ(row_text(4, 6, 64),
+              " HUGE    .PIC  ______  204800 kB _____ 01.01.1993 _____ 12:00:00");
+    EXPECT_EQ(row_text(5, 6, 64),
+              " LARGEST .PIC  ______ 2097152 kB _____ 01.01.1993 _____ 12:00:00");
     for (int r = 2; r <= 14; ++r)
-        EXPECT_EQ(row_text(r, 70, 11), "###########") << r;   // nothing right of the list
+        EXPECT_EQ(row_text(r, 70, 11), "###########") << r;  // nothing right of the list
 }
 
-TEST_F(flist_test, marked_entries_and_buttons_colours)
-{
+TEST_F(flist_test, marked_entries_and_buttons_colours) {
     fill(3);
     list[1].mark = 1;
     flist_draw(fl);
@@ -247,24 +271,30 @@ TEST_F(flist_test, marked_entries_and_buttons_colours)
     flist_draw_entry(fl, 1, 3);
     EXPECT_EQ(pf_alpha_cell(3, 11).attr, c3);
     EXPECT_EQ(pf_alpha_cell(8, 74).attr, c2);
-    flist_draw_entry(fl, -4, 1);   // a button is never drawn in the text colour
+    flist_draw_entry(fl, -4, 1);  // a button is never drawn in the text colour
     EXPECT_EQ(pf_alpha_cell(8, 78).attr, c2);
     flist_draw_entry(fl, -4, 3);
     EXPECT_EQ(pf_alpha_cell(8, 78).attr, c3);
     const win_screen before = win_snapshot();
-    flist_draw_entry(fl, 3, 3);    // past the count
-    flist_draw_entry(fl, -8, 3);   // no such button
+    flist_draw_entry(fl, 3, 3);   // past the count
+    flist_draw_entry(fl, -8, 3);  // no such button
     EXPECT_TRUE(win_same(before, win_snapshot()));
 }
 
-TEST_F(flist_test, pointer_picks_entries_buttons_and_focus)
-{
+TEST_F(flist_test, pointer_picks_entries_buttons_and_focus) {
     fill(20);
     int16_t old = 0;
-    struct c { int16_t row, col; int16_t changed, current; };
+    struct c {
+        int16_t row, col;
+        int16_t changed, current;
+    };
     const c cases[] = {
-        {3, 12, 1, 1}, {2, 31, 1, 13}, {9, 31, 0, 13 /* entry 20 does not exist */},
-        {8, 75, 1, -4}, {9, 75, 0, -4 /* no button on that row */}, {2, 51, 0, -4},
+        {3, 12, 1, 1},
+        {2, 31, 1, 13},
+        {9, 31, 0, 13 /* entry 20 does not exist */},
+        {8, 75, 1, -4},
+        {9, 75, 0, -4 /* no button on that row */},
+        {2, 51, 0, -4},
         {1, 12, 1, 0 /* above the list: its top row */},
     };
     for (const c& k : cases) {
@@ -278,7 +308,7 @@ TEST_F(flist_test, pointer_picks_entries_buttons_and_focus)
     EXPECT_EQ(flist_focus_at(fl, 15, &focus), 1);
     EXPECT_EQ(focus, 0);
     rec.count = 0;
-    EXPECT_EQ(flist_focus_at(fl, 5, &focus), 0);   // an empty list never takes the focus
+    EXPECT_EQ(flist_focus_at(fl, 5, &focus), 0);  // an empty list never takes the focus
     EXPECT_EQ(focus, 0);
 }
 
@@ -289,8 +319,7 @@ struct enter_log {
 };
 enter_log entered;
 
-void enter_cb(msk_field*, flist_state& fl)
-{
+void enter_cb(msk_field*, flist_state& fl) {
     ++entered.calls;
     entered.current = fl.current;
     if (entered.empty_on_enter) {
@@ -299,11 +328,9 @@ void enter_cb(msk_field*, flist_state& fl)
     }
 }
 
-TEST_F(flist_test, input_loop_between_list_and_mask)
-{
+TEST_F(flist_test, input_loop_between_list_and_mask) {
     using namespace key;
-    for (const char* f : {"A.PIC", "B.PIC", "C.PIC"})
-        t.write(f, "x");
+    for (const char* f : {"A.PIC", "B.PIC", "C.PIC"}) t.write(f, "x");
     ASSERT_EQ(flist_reread(fl), 0);
     msk_field table[1];
     table[0].row = 20;
@@ -340,8 +367,7 @@ TEST_F(flist_test, input_loop_between_list_and_mask)
     EXPECT_EQ(flist_input(table, 0, &field, fl, enter_cb), cmd::mask_cancel_button);
 }
 
-TEST_F(flist_test, reread_sorts_and_clears_marks)
-{
+TEST_F(flist_test, reread_sorts_and_clears_marks) {
     t.write("B.TXT", "1234");
     t.write("A.PIC", "12");
     t.mkdir("ZDIR");
@@ -361,7 +387,7 @@ TEST_F(flist_test, reread_sorts_and_clears_marks)
     EXPECT_DOUBLE_EQ(rec.marked_kb, 0.0);
     EXPECT_EQ(row_text(2, 10, 14), ">ZDIR    .   <");
     rec.pattern.clear();
-    EXPECT_EQ(flist_reread(fl), 1);   // an empty pattern lists nothing
+    EXPECT_EQ(flist_reread(fl), 1);  // an empty pattern lists nothing
 }
 
-} // namespace
+}  // namespace

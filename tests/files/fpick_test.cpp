@@ -24,22 +24,21 @@ protected:
         stamp_all();
     }
     // The converters' call: their mask file, mask 1, no extension, short view, by name.
-    int16_t run(const std::string& keys, const char* pattern = "*.PIC", const char* mask_file = "PVMSKDXF",
-                int16_t mask_id = 1) {
+    int16_t run(const std::string& keys, const char* pattern = "*.PIC",
+                const char* mask_file = "PVMSKDXF", int16_t mask_id = 1) {
         script(keys);
-        return fpick_run(mask_file, mask_id, "Select drawings", pattern, dir, list.data(), count, "", 0, 0);
+        return fpick_run(mask_file, mask_id, "Select drawings", pattern, dir, list.data(), count,
+                         "", 0, 0);
     }
     std::string names() const {
         std::string s;
-        for (int16_t i = 0; i < count; ++i)
-            s += std::string(list[size_t(i)].name) + " ";
+        for (int16_t i = 0; i < count; ++i) s += std::string(list[size_t(i)].name) + " ";
         return s;
     }
 };
 
 // The current field starts on "mark all"; Tab goes to the list's first entry and back.
-TEST_F(fpick_test, marked_entries_come_back_at_the_front_in_list_order)
-{
+TEST_F(fpick_test, marked_entries_come_back_at_the_front_in_list_order) {
     EXPECT_EQ(run("Tab Down Enter Down Down Down Enter Down Down Enter F10 Esc"), 0);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(names(), "P2 P5 P7 ");
@@ -49,8 +48,7 @@ TEST_F(fpick_test, marked_entries_come_back_at_the_front_in_list_order)
     EXPECT_EQ(win.count, 0);
 }
 
-TEST_F(fpick_test, mark_all_unmark_one_and_unmark_all)
-{
+TEST_F(fpick_test, mark_all_unmark_one_and_unmark_all) {
     // Mark all: 7 files, 28 kB; then P3 (5 kB) unmarked.
     EXPECT_EQ(run("Enter Tab Down Down Enter Esc"), 0);
     EXPECT_EQ(count, 6);
@@ -66,8 +64,7 @@ TEST_F(fpick_test, mark_all_unmark_one_and_unmark_all)
     EXPECT_EQ(fpick.d.rec.marked_count, 0);
 }
 
-TEST_F(fpick_test, marks_move_with_a_sort_and_go_with_a_new_pattern)
-{
+TEST_F(fpick_test, marks_move_with_a_sort_and_go_with_a_new_pattern) {
     // P1 marked, then sorted by size (the third sort name): P1 is now the last entry, still
     // marked, and the only one taken.
     EXPECT_EQ(run("Tab Enter Tab Up Up Enter Down Down Enter Esc"), 0);
@@ -83,8 +80,7 @@ TEST_F(fpick_test, marks_move_with_a_sort_and_go_with_a_new_pattern)
     EXPECT_EQ(fpick.d.rec.marked_count, 0);
 }
 
-TEST_F(fpick_test, mark_all_on_an_empty_list_marks_nothing)
-{
+TEST_F(fpick_test, mark_all_on_an_empty_list_marks_nothing) {
     EXPECT_EQ(run("Enter Right Right Enter F10 Left Enter", "*.XYZ"), 7);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_TRUE(shows(shots[0], "No file chosen"));
@@ -92,8 +88,7 @@ TEST_F(fpick_test, mark_all_on_an_empty_list_marks_nothing)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(fpick_test, results_that_end_the_dialog_before_any_input)
-{
+TEST_F(fpick_test, results_that_end_the_dialog_before_any_input) {
     // No message for 17 and 10: the converters report them.
     dir = "T:\\NOPE\\";
     EXPECT_EQ(run(""), 17);
@@ -118,4 +113,4 @@ TEST_F(fpick_test, results_that_end_the_dialog_before_any_input)
     EXPECT_EQ(count, 0);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ protected:
         sparse("WORK/BIG.PIC", 200u * 1024 * 1024);
         stamp_all();
     }
-    int16_t run(const std::string& keys, char mode = 'r', const char* ext = "PIC", const char* pattern = "*.PIC") {
+    int16_t run(const std::string& keys, char mode = 'r', const char* ext = "PIC",
+                const char* pattern = "*.PIC") {
         script(keys);
         return fsel_run("Open a drawing", pattern, dir, name, ext, mode, 0, 0);
     }
@@ -36,9 +37,8 @@ protected:
 };
 
 // The list of T:\WORK\ by name: ".", "..", OLD.DIR, SUB, then A.PIC, B.PIC, BIG.PIC.
-TEST_F(fsel_test, picks_a_file_in_both_views_with_a_huge_disk_and_a_200_mb_file)
-{
-    dos_fix_free_bytes(t.drive(), int64_t(2) << 40);   // 2 TB free
+TEST_F(fsel_test, picks_a_file_in_both_views_with_a_huge_disk_and_a_200_mb_file) {
+    dos_fix_free_bytes(t.drive(), int64_t(2) << 40);  // 2 TB free
     const int16_t r = run("F10 Tab Ins F10 Ins Down Down Down Down Enter F10 Esc");
     EXPECT_EQ(r, 0);
     EXPECT_EQ(dir, "T:\\WORK\\");
@@ -49,43 +49,49 @@ TEST_F(fsel_test, picks_a_file_in_both_views_with_a_huge_disk_and_a_200_mb_file)
     expect_shot(1, "selector_long_view.txt");
     expect_shot(2, "selector_picked.txt");
     EXPECT_EQ(win.count, 0);
-    EXPECT_EQ(cwd(), "");   // back in the start directory T:\ .
+    EXPECT_EQ(cwd(), "");  // back in the start directory T:\ .
 }
 
-TEST_F(fsel_test, walks_into_a_directory_up_again_and_stays_on_dot)
-{
+TEST_F(fsel_test, walks_into_a_directory_up_again_and_stays_on_dot) {
     // SUB holds ".", "..", C.PIC.
-    const int16_t r = run("Tab Down Down Down Enter Enter Down Enter Down Down Down Enter Down Down Enter Esc");
+    const int16_t r =
+        run("Tab Down Down Down Enter Enter Down Enter Down Down Down Enter Down Down Enter Esc");
     EXPECT_EQ(r, 0);
     EXPECT_EQ(dir, "T:\\WORK\\SUB\\");
     EXPECT_EQ(name, "C.PIC");
 }
 
-TEST_F(fsel_test, confirming_and_cancelling)
-{
+TEST_F(fsel_test, confirming_and_cancelling) {
     struct c {
         const char* what;
         char mode;
         const char* ext;
-        const char* pattern;   // the caller's: "*.*" lists NOTE.TXT whatever the extension rule
+        const char* pattern;  // the caller's: "*.*" lists NOTE.TXT whatever the extension rule
         const char* keys;
         int16_t result;
-        const char* name;      // the name afterwards
-        bool box22;            // "No file chosen" was shown
+        const char* name;  // the name afterwards
+        bool box22;        // "No file chosen" was shown
     };
     const c cases[] = {
-        {"Esc with an empty name shows box 22 and stays; Cancel", 'r', "PIC", "*.PIC", "Esc Enter Down Enter", 7, "", true},
+        {"Esc with an empty name shows box 22 and stays; Cancel", 'r', "PIC", "*.PIC",
+         "Esc Enter Down Enter", 7, "", true},
         {"the Cancel button", 'r', "PIC", "*.PIC", "Down Enter", 7, "", false},
-        {"a forced extension replaces a typed one, then OK", 'o', "PIC", "*.PIC", "x.txt Enter Enter", 0, "X.PIC", false},
+        {"a forced extension replaces a typed one, then OK", 'o', "PIC", "*.PIC",
+         "x.txt Enter Enter", 0, "X.PIC", false},
         {"a forced extension is added", 'o', "PIC", "*.PIC", "x Enter Enter", 0, "X.PIC", false},
-        {"a default extension keeps a typed one", 'o', "pic", "*.PIC", "x.txt Enter Enter", 0, "X.TXT", false},
+        {"a default extension keeps a typed one", 'o', "pic", "*.PIC", "x.txt Enter Enter", 0,
+         "X.TXT", false},
         {"a default extension is added", 'o', "pic", "*.PIC", "x Enter Esc", 0, "X.PIC", false},
         {"another extension than the forced one at OK", 'o', "PIC", "*.*",
          "Tab Down Down Down Down Down Down Down Enter Esc Enter Down Enter", 7, "NOTE.TXT", true},
-        {"a wildcard is no name", 'o', "pic", "*.PIC", "a* Enter Enter Enter Up Enter", 7, "A*.PIC", true},
-        {"mode r: a name that does not exist is refused", 'r', "PIC", "*.PIC", "none Enter Enter Enter Up Enter", 7, "NONE.PIC", true},
-        {"mode R is mode r", 'R', "PIC", "*.PIC", "Tab Down Down Down Down Down Enter Esc", 0, "B.PIC", false},
-        {"mode d: Enter on a directory names it", 'd', "", "*.*", "Tab Down Down Down Enter Esc", 0, "SUB.", false},
+        {"a wildcard is no name", 'o', "pic", "*.PIC", "a* Enter Enter Enter Up Enter", 7, "A*.PIC",
+         true},
+        {"mode r: a name that does not exist is refused", 'r', "PIC", "*.PIC",
+         "none Enter Enter Enter Up Enter", 7, "NONE.PIC", true},
+        {"mode R is mode r", 'R', "PIC", "*.PIC", "Tab Down Down Down Down Down Enter Esc", 0,
+         "B.PIC", false},
+        {"mode d: Enter on a directory names it", 'd', "", "*.*", "Tab Down Down Down Enter Esc", 0,
+         "SUB.", false},
     };
     for (const c& k : cases) {
         SCOPED_TRACE(k.what);
@@ -99,8 +105,7 @@ TEST_F(fsel_test, confirming_and_cancelling)
     }
 }
 
-TEST_F(fsel_test, mode_w_asks_with_the_bare_name_and_no_keeps_the_dialog_open)
-{
+TEST_F(fsel_test, mode_w_asks_with_the_bare_name_and_no_keeps_the_dialog_open) {
     // A.PIC, Esc: the question; "n" keeps the dialog, Esc asks again, Enter answers yes.
     const int16_t r = run("Tab Down Down Down Down Enter Esc n Enter Esc Enter", 'w');
     EXPECT_EQ(r, 0);
@@ -110,16 +115,14 @@ TEST_F(fsel_test, mode_w_asks_with_the_bare_name_and_no_keeps_the_dialog_open)
     EXPECT_EQ(shown("T:\\WORK\\A.PIC"), 0);
 }
 
-TEST_F(fsel_test, a_bad_mode_letter_changes_nothing)
-{
+TEST_F(fsel_test, a_bad_mode_letter_changes_nothing) {
     const win_screen before = win_snapshot();
     EXPECT_EQ(run("", 'x'), 10);
     EXPECT_TRUE(win_same(before, win_snapshot()));
     EXPECT_EQ(dir, "t:\\work");
 }
 
-TEST_F(fsel_test, directory_and_pattern_too_long_are_reported)
-{
+TEST_F(fsel_test, directory_and_pattern_too_long_are_reported) {
     // 61 characters and "*.PIC": 66 together.
     const std::string deep = "AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/BBB";
     t.mkdir(deep);
@@ -132,8 +135,7 @@ TEST_F(fsel_test, directory_and_pattern_too_long_are_reported)
     EXPECT_EQ(win.count, 0);
 }
 
-TEST_F(fsel_test, a_directory_that_cannot_be_entered)
-{
+TEST_F(fsel_test, a_directory_that_cannot_be_entered) {
     // From the caller: box 50, then the start directory is listed.
     dir = "T:\\NOPE\\";
     EXPECT_EQ(run("F10 F10 Down Enter"), 7);
@@ -148,7 +150,8 @@ TEST_F(fsel_test, a_directory_that_cannot_be_entered)
     // still current; then a good one moves on to the pattern.
     shots.clear();
     dir = "t:\\work";
-    EXPECT_EQ(run("Up Up Up t:\\nope Enter F10 F10 t:\\work\\sub Enter F10 Down Down Down Enter"), 7);
+    EXPECT_EQ(run("Up Up Up t:\\nope Enter F10 F10 t:\\work\\sub Enter F10 Down Down Down Enter"),
+              7);
     ASSERT_EQ(shots.size(), 3u);
     EXPECT_TRUE(shows(shots[0], "T:\\NOPE"));
     EXPECT_TRUE(shows(shots[1], "Directory: T:\\WORK\\ "));
@@ -158,8 +161,7 @@ TEST_F(fsel_test, a_directory_that_cannot_be_entered)
     EXPECT_EQ(dir, "T:\\WORK\\SUB\\");
 }
 
-TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one)
-{
+TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one) {
     // 61 characters and "*.*" may start; CCCCC makes 67, as deep as DOS goes; DDD in it
     // would make a directory text of 70 characters, which is refused.
     const std::string deep = "AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/AAAAAAAA/BBB";
@@ -172,8 +174,9 @@ TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one)
     ASSERT_EQ(inner.size(), 67u);
     // ".", "..", CCC, CCCCC; in CCCCC ".", "..", DDD, HERE.PIC. Then the directory field,
     // confirmed as it stands: all of its 67 characters are kept (the first 64 would be CCC).
-    EXPECT_EQ(run("Tab Down Down Down Enter Down Down Enter F10 F10 Tab Up Up Up Enter Enter Down Down Down Enter", 'e',
-                  "", "*.*"),
+    EXPECT_EQ(run("Tab Down Down Down Enter Down Down Enter F10 F10 Tab Up Up Up Enter Enter Down "
+                  "Down Down Enter",
+                  'e', "", "*.*"),
               7);
     ASSERT_EQ(shots.size(), 2u);
     // Box 50 names the directory that was refused (a row of the box shows 69 of its 70
@@ -184,4 +187,4 @@ TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one)
     EXPECT_EQ(dir, inner);
 }
 
-} // namespace
+}  // namespace

@@ -44,10 +44,12 @@ protected:
     }
 };
 
-TEST_F(path_test, canonical)
-{
-    ASSERT_EQ(dos_chdir("U:\\W"), 0);   // U:'s own current directory; T: stays current
-    struct c { const char* in; const char* out; };
+TEST_F(path_test, canonical) {
+    ASSERT_EQ(dos_chdir("U:\\W"), 0);  // U:'s own current directory; T: stays current
+    struct c {
+        const char* in;
+        const char* out;
+    };
     const c cases[] = {
         {"..\\X", "T:\\A\\X\\"},
         {"\\X", "T:\\X\\"},
@@ -72,14 +74,17 @@ TEST_F(path_test, canonical)
     EXPECT_EQ(s, "U:\\X\\");
 }
 
-TEST_F(path_test, canonical_failures_leave_the_text)
-{
-    struct c { const char* what; std::string in; };
+TEST_F(path_test, canonical_failures_leave_the_text) {
+    struct c {
+        const char* what;
+        std::string in;
+    };
     const c cases[] = {
         {"empty", ""},
         {"unmapped drive", "Q:X"},
         {"past the work area", std::string(78, 'N')},
-        {"absolute past the work area", "T:\\" + std::string(40, 'A') + "\\" + std::string(40, 'B')},
+        {"absolute past the work area",
+         "T:\\" + std::string(40, 'A') + "\\" + std::string(40, 'B')},
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(x.what);
@@ -89,9 +94,15 @@ TEST_F(path_test, canonical_failures_leave_the_text)
     }
 }
 
-TEST_F(path_test, split)
-{
-    struct c { const char* in; const char* drive; const char* dir; const char* name; const char* ext; int dot; };
+TEST_F(path_test, split) {
+    struct c {
+        const char* in;
+        const char* drive;
+        const char* dir;
+        const char* name;
+        const char* ext;
+        int dot;
+    };
     const c cases[] = {
         {"C:\\SUB\\NAME.EXT", "C:", "\\SUB\\", "NAME", "EXT", 1},
         {"NAME", "", "", "NAME", "", 0},
@@ -111,16 +122,15 @@ TEST_F(path_test, split)
     }
 }
 
-TEST_F(path_test, apply_wildcard)
-{
-    struct c { const char* pattern; const char* name; const char* out; };
+TEST_F(path_test, apply_wildcard) {
+    struct c {
+        const char* pattern;
+        const char* name;
+        const char* out;
+    };
     const c cases[] = {
-        {"A*.DXF", "WXYZ", "AXYZ"},
-        {"??B?", "WX", "WXB"},
-        {"*", "DRAW1", "DRAW1"},
-        {"????????", "AB", "AB"},
-        {"OUT", "DRAW1", "OUT"},
-        {"X?Z*", "ABCDEF", "XBZDEF"},
+        {"A*.DXF", "WXYZ", "AXYZ"},  {"??B?", "WX", "WXB"},   {"*", "DRAW1", "DRAW1"},
+        {"????????", "AB", "AB"},    {"OUT", "DRAW1", "OUT"}, {"X?Z*", "ABCDEF", "XBZDEF"},
         {"ABCDEF*", "XY", "ABCDEF"},
     };
     for (const auto& x : cases) {
@@ -131,15 +141,14 @@ TEST_F(path_test, apply_wildcard)
     }
 }
 
-TEST_F(path_test, chdir_and_check_dir)
-{
-    EXPECT_EQ(path_chdir("T:\\"), 0);       // the root keeps its backslash
+TEST_F(path_test, chdir_and_check_dir) {
+    EXPECT_EQ(path_chdir("T:\\"), 0);  // the root keeps its backslash
     EXPECT_EQ(cwd(), "T:\\");
     EXPECT_EQ(path_chdir("T:\\A\\"), 0);
     EXPECT_EQ(cwd(), "T:\\A");
     EXPECT_EQ(path_chdir("T:\\NOSUCH\\"), 1);
     EXPECT_EQ(path_chdir(("T:\\" + std::string(80, 'A')).c_str()), 1);
-    EXPECT_EQ(path_chdir("U:\\W\\"), 0);    // names a drive: that drive becomes current
+    EXPECT_EQ(path_chdir("U:\\W\\"), 0);  // names a drive: that drive becomes current
     EXPECT_EQ(cwd(), "U:\\W");
     EXPECT_EQ(path_chdir("T:\\A\\B"), 0);
 
@@ -161,10 +170,10 @@ TEST_F(path_test, chdir_and_check_dir)
     EXPECT_EQ(u.size(), u[0] == '\\' ? 2u : 1u);
 }
 
-TEST_F(path_test, check_dir_from_the_deepest_current_directory)
-{
+TEST_F(path_test, check_dir_from_the_deepest_current_directory) {
     // 63 characters below the root: as deep as a current directory goes.
-    const std::string deep = "DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\EEEEEEEEE";
+    const std::string deep =
+        "DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\EEEEEEEEE";
     ASSERT_EQ(deep.size(), 63u);
     std::string host = deep;
     for (char& c : host)
@@ -179,8 +188,7 @@ TEST_F(path_test, check_dir_from_the_deepest_current_directory)
     EXPECT_EQ(cwd(), "T:\\" + deep);
 }
 
-TEST_F(path_test, find_dir)
-{
+TEST_F(path_test, find_dir) {
     std::string dir = "untouched";
     EXPECT_EQ(path_find_dir(dir, "PVDXF", "C:\\CAD\\BIN\\PVDXF.EXE"), 0);
     EXPECT_EQ(dir, "C:\\CAD\\BIN\\");
@@ -194,8 +202,11 @@ TEST_F(path_test, find_dir)
     // PATH: the first entry that holds the file; an entry over the limit is skipped.
     write("BIN2/PVDXF", "x");
     write("BIN1/" + std::string(70, 'L') + "/PVDXF", "x");
-    setenv("PATH", ((tmp / "BIN1").string() + "/" + std::string(70, 'L') + ":" + (tmp / "BIN1").string() + ":" +
-                    (tmp / "BIN2").string()).c_str(), 1);
+    setenv("PATH",
+           ((tmp / "BIN1").string() + "/" + std::string(70, 'L') + ":" + (tmp / "BIN1").string() +
+            ":" + (tmp / "BIN2").string())
+               .c_str(),
+           1);
     EXPECT_EQ(path_find_dir(dir, "PVDXF", nullptr), 0);
     EXPECT_EQ(dir, "T:\\BIN2\\");
     setenv("PATH", (tmp / "BIN1").string().c_str(), 1);
@@ -203,15 +214,14 @@ TEST_F(path_test, find_dir)
     EXPECT_EQ(dir, "");
     // PATH over 512 characters: 1, result untouched.
     std::string longp;
-    for (int i = 0; i < 80; ++i) longp += (tmp / "BIN2").string() + ":";   // 80 x "T:\\BIN2;"
+    for (int i = 0; i < 80; ++i) longp += (tmp / "BIN2").string() + ":";  // 80 x "T:\\BIN2;"
     setenv("PATH", longp.c_str(), 1);
     dir = "untouched";
     EXPECT_EQ(path_find_dir(dir, "PVDXF", nullptr), 1);
     EXPECT_EQ(dir, "untouched");
 }
 
-TEST_F(path_test, cut_entry)
-{
+TEST_F(path_test, cut_entry) {
     char list[] = "C:\\A;D:\\B";
     EXPECT_EQ(path_cut_entry(list), 1);
     EXPECT_STREQ(list, "C:\\A");
@@ -219,4 +229,4 @@ TEST_F(path_test, cut_entry)
     EXPECT_EQ(path_cut_entry(list + 5), 0);
 }
 
-} // namespace
+}  // namespace

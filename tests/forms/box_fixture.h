@@ -35,9 +35,18 @@ protected:
         ui_screen.text_mode = 1;
     }
     void record_hooks() {
-        ui_hook.text_screen_on = [] { box_hooks.calls.push_back("on"); return int16_t(0); };
-        ui_hook.text_screen_off = [](int16_t) { box_hooks.calls.push_back("off"); return int16_t(0); };
-        ui_hook.clear_line = [](int16_t, int16_t) { box_hooks.calls.push_back("clear"); return int16_t(0); };
+        ui_hook.text_screen_on = [] {
+            box_hooks.calls.push_back("on");
+            return int16_t(0);
+        };
+        ui_hook.text_screen_off = [](int16_t) {
+            box_hooks.calls.push_back("off");
+            return int16_t(0);
+        };
+        ui_hook.clear_line = [](int16_t, int16_t) {
+            box_hooks.calls.push_back("clear");
+            return int16_t(0);
+        };
         ui_hook.puts_at = [](int16_t, int16_t, int16_t, const char* t) {
             box_hooks.calls.push_back(std::string("puts ") + t);
             return int16_t(0);
@@ -48,7 +57,8 @@ protected:
     int compile(const std::string& kind, const std::string& source, const std::string& name) {
         drive.write(name + ".src", source);
         std::string cmd = std::string(PV_BINARY_DIR) + "/tools/rescomp " + kind + " '" +
-                          drive.host_path(name + ".src") + "' '" + drive.host_path(name + ".BIN") + "' 2>/dev/null";
+                          drive.host_path(name + ".src") + "' '" + drive.host_path(name + ".BIN") +
+                          "' 2>/dev/null";
         return WEXITSTATUS(std::system(cmd.c_str()));
     }
     // The cells of a screen row as text.

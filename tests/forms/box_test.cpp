@@ -8,8 +8,15 @@ box_hook_log box_hooks;
 
 TEST_F(box_test, error_box_shows_title_text_message_and_the_dos_line) {
     ASSERT_EQ(compile("messages", "0: Errors\n12: Twelve\n14: Fourteen\n", "ERRS"), 0);
-    struct c { int16_t code; const char* message; bool dos_line; } cases[] = {
-        {12, "Twelve", true}, {14, "Fourteen", false}, {-1, "", false}, {10, "", true},
+    struct c {
+        int16_t code;
+        const char* message;
+        bool dos_line;
+    } cases[] = {
+        {12, "Twelve", true},
+        {14, "Fourteen", false},
+        {-1, "", false},
+        {10, "", true},
     };
     box.err_dos_number = 5;
     box.err_dos_text = "access denied";
@@ -18,18 +25,20 @@ TEST_F(box_test, error_box_shows_title_text_message_and_the_dos_line) {
         paint_pattern();
         const win_screen before = win_snapshot();
         std::vector<std::string> shown;
-        keys.at_wait = [&] { for (int r = 10; r <= 16; ++r) shown.push_back(screen_row(r)); };
+        keys.at_wait = [&] {
+            for (int r = 10; r <= 16; ++r) shown.push_back(screen_row(r));
+        };
         keys.keys = {key::enter};
         err_box("ERRS", k.code, "while reading");
         ASSERT_EQ(shown.size(), 7u);
-        EXPECT_NE(shown[0].find("Errors"), std::string::npos);            // the title on the frame
-        EXPECT_NE(shown[2].find("while reading"), std::string::npos);     // window row 2
+        EXPECT_NE(shown[0].find("Errors"), std::string::npos);         // the title on the frame
+        EXPECT_NE(shown[2].find("while reading"), std::string::npos);  // window row 2
         if (*k.message) {
             EXPECT_NE(shown[3].find(k.message), std::string::npos);
         }
         const bool dos = shown[4].find("   5 : access denied") != std::string::npos;
         EXPECT_EQ(dos, k.dos_line);
-        EXPECT_TRUE(win_same(win_snapshot(), before));   // the screen as it was
+        EXPECT_TRUE(win_same(win_snapshot(), before));  // the screen as it was
         EXPECT_EQ(win.count, 0);
     }
 }
@@ -39,7 +48,9 @@ TEST_F(box_test, error_box_texts_stay_inside_the_box) {
     paint_pattern();
     const win_screen before = win_snapshot();
     std::vector<std::string> shown;
-    keys.at_wait = [&] { for (int r = 1; r <= 25; ++r) shown.push_back(screen_row(r)); };
+    keys.at_wait = [&] {
+        for (int r = 1; r <= 25; ++r) shown.push_back(screen_row(r));
+    };
     err_box("ERRS", 3, std::string(200, 'L').c_str());
     ASSERT_EQ(shown.size(), 25u);
     // Row 12 holds the text up to the interior's last column but one; nothing wraps onto the
@@ -48,19 +59,23 @@ TEST_F(box_test, error_box_texts_stay_inside_the_box) {
     EXPECT_EQ(shown[12].find('L'), std::string::npos);
     for (int r = 1; r <= 25; ++r) {
         if (r >= 10 && r <= 16) continue;
-        if (r == 25) continue;   // the confirmation line
+        if (r == 25) continue;  // the confirmation line
         for (int col = 1; col <= 80; ++col)
-            ASSERT_EQ(uint8_t(shown[size_t(r - 1)][size_t(col - 1)]), before[size_t((r - 1) * 80 + col - 1)].ch) << r << "," << col;
+            ASSERT_EQ(uint8_t(shown[size_t(r - 1)][size_t(col - 1)]),
+                      before[size_t((r - 1) * 80 + col - 1)].ch)
+                << r << "," << col;
     }
 }
 
 TEST_F(box_test, error_box_without_a_window_falls_back_to_the_graphics_line) {
     ASSERT_EQ(compile("messages", "0: Errors\n7: Seven\n", "ERRS"), 0);
-    for (int i = 0; i < win_max_open; ++i) ASSERT_EQ(win_open(int16_t(100 + i), "", 7, 0, 7, 7, 1, 1, 2, 2), 0);
+    for (int i = 0; i < win_max_open; ++i)
+        ASSERT_EQ(win_open(int16_t(100 + i), "", 7, 0, 7, 7, 1, 1, 2, 2), 0);
     record_hooks();
     keys.keys = {key::enter};
     err_box("ERRS", 7, "text");
-    EXPECT_EQ(box_hooks.calls, (std::vector<std::string>{"off", "puts text / Seven", "clear", "on"}));
+    EXPECT_EQ(box_hooks.calls,
+              (std::vector<std::string>{"off", "puts text / Seven", "clear", "on"}));
     EXPECT_EQ(keys.waits, 1);
     // Without a message file the box still shows and waits, with empty title and message.
     while (win.count > 0) win_close(win_query(1));
@@ -72,11 +87,15 @@ TEST_F(box_test, error_box_without_a_window_falls_back_to_the_graphics_line) {
 }
 
 TEST_F(box_test, yes_no_answers_and_the_letters) {
-    struct c { const char* answer; int16_t result; } cases[] = {
-        {"j", 1}, {"J", 1}, {"  \tj", 1}, {"n", 0}, {"N", 0}, {"\r", 1}, {"\x1b", key::esc},
-        {"", -1}, {"   ", -1}, {"x", -1}, {"y", -1}, {"nj", 0},
+    struct c {
+        const char* answer;
+        int16_t result;
+    } cases[] = {
+        {"j", 1},           {"J", 1}, {"  \tj", 1}, {"n", 0},  {"N", 0},  {"\r", 1},
+        {"\x1b", key::esc}, {"", -1}, {"   ", -1},  {"x", -1}, {"y", -1}, {"nj", 0},
     };
-    for (const c& k : cases) EXPECT_EQ(box_parse_yes_no(k.answer), k.result) << '"' << k.answer << '"';
+    for (const c& k : cases)
+        EXPECT_EQ(box_parse_yes_no(k.answer), k.result) << '"' << k.answer << '"';
 
     // Letters from a product text in upper case still work, either case typed.
     box_set_answer_letters("NY");
@@ -94,7 +113,7 @@ TEST_F(box_test, yes_no_answers_and_the_letters) {
     box_set_answer_letters("o");
     EXPECT_EQ(box.answer_letters[0], 'o');
     EXPECT_EQ(box.answer_letters[1], 'j');
-    box_set_answer_letters(" s");   // a blank is no letter
+    box_set_answer_letters(" s");  // a blank is no letter
     EXPECT_EQ(box.answer_letters[0], 'o');
     EXPECT_EQ(box.answer_letters[1], 's');
     EXPECT_EQ(box_parse_yes_no(" "), -1);
@@ -103,14 +122,14 @@ TEST_F(box_test, yes_no_answers_and_the_letters) {
 TEST_F(box_test, popup_box_geometry_and_the_text_screen) {
     EXPECT_EQ(box_open("Title", 5, 0x1F, 0x17), 0);
     EXPECT_EQ(win_query(1), win_id_status);
-    EXPECT_EQ(win_query(6), 11);   // (25 - 5) / 2 + 1
+    EXPECT_EQ(win_query(6), 11);  // (25 - 5) / 2 + 1
     EXPECT_EQ(win_query(7), 10);
     EXPECT_EQ(win_query(8), 5);
     EXPECT_EQ(win_query(9), 60);
     box_close();
     EXPECT_EQ(win.count, 0);
     EXPECT_EQ(box_open("Title", 6, 0x1F, 0x17), 0);
-    EXPECT_EQ(win_query(6), 10);   // 19 / 2 + 1
+    EXPECT_EQ(win_query(6), 10);  // 19 / 2 + 1
     box_close();
 
     // Switching is allowed from the start; without a text screen there is no box.
@@ -136,11 +155,11 @@ TEST_F(box_test, information_window_waits) {
     std::vector<std::string> shown;
     keys.keys = {'x'};
     info_show(-3, "one", "two", std::string(100, 'T').c_str());
-    EXPECT_EQ(delays(), (std::vector<int>{300}));   // whatever is typed
+    EXPECT_EQ(delays(), (std::vector<int>{300}));  // whatever is typed
     EXPECT_EQ(keys.keys.size(), 1u);
     EXPECT_EQ(win.count, 0);
     log.clear();
-    info_show(2, "one", "two", "three");            // a key waits: no delay, the key stays
+    info_show(2, "one", "two", "three");  // a key waits: no delay, the key stays
     EXPECT_TRUE(delays().empty());
     EXPECT_EQ(keys.keys.size(), 1u);
     keys.keys.clear();
@@ -152,7 +171,7 @@ TEST_F(box_test, information_window_waits) {
     info_open("one", "two", std::string(100, 'T').c_str());
     EXPECT_EQ(screen_row(21).substr(1, 5), " one ");
     EXPECT_EQ(screen_row(23).substr(2, 77), std::string(76, 'T') + " ");
-    EXPECT_EQ(uint8_t(screen_row(23)[79]), 0xB3);   // the frame's right edge
+    EXPECT_EQ(uint8_t(screen_row(23)[79]), 0xB3);  // the frame's right edge
     EXPECT_EQ(screen_row(24).find('T'), std::string::npos);
     info_close();
     EXPECT_EQ(win.count, 0);

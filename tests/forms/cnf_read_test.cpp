@@ -47,45 +47,74 @@ protected:
     std::vector<std::vector<int>> calls() {
         std::vector<std::vector<int>> r;
         for (auto& l : log)
-            r.push_back({l.driver == "AD" ? 0 : l.driver == "GD" ? 1 : 2, l.in.fn, l.in.w[0], l.in.w[1]});
+            r.push_back({l.driver == "AD"   ? 0
+                         : l.driver == "GD" ? 1
+                                            : 2,
+                         l.in.fn, l.in.w[0], l.in.w[1]});
         return r;
     }
 };
 
-std::vector<int> row(const int16_t* v, int n)
-{
-    return std::vector<int>(v, v + n);
-}
+std::vector<int> row(const int16_t* v, int n) { return std::vector<int>(v, v + n); }
 
-TEST_F(cnf_test, lines_and_their_stores)
-{
+TEST_F(cnf_test, lines_and_their_stores) {
     struct c {
         const char* what;
         const char* text;
         std::vector<int> err_row, help_row, cmd_row, set0, set1, set2, msk;
     };
-    const cnf_colour_store d;   // the defaults
+    const cnf_colour_store d;  // the defaults
     const c cases[] = {
         {"defaults without lines", "", row(d.err_row, 4), row(d.help_row, 4), row(d.cmd_row, 4),
          row(d.mask_set[0], 4), row(d.mask_set[1], 4), row(d.mask_set[2], 4), row(d.msk, 3)},
         {"missing values carried from the line before",
-         "HELP 7 2 15 15\nMSK 0x1F\n", row(d.err_row, 4), {7, 2, 15, 15}, row(d.cmd_row, 4),
-         {0x1F, 2, 15, 15}, row(d.mask_set[1], 4), row(d.mask_set[2], 4), {0x1F, 2, 15}},
-        {"first line short: missing values are 0", "ERR 0x4E\n", {0x4E, 0, 0, 0},
-         row(d.help_row, 4), row(d.cmd_row, 4), row(d.mask_set[0], 4), row(d.mask_set[1], 4),
-         row(d.mask_set[2], 4), row(d.msk, 3)},
-        {"octal, hex, signs and lower case", "cmd 010 0x2a -1 +7\n", row(d.err_row, 4),
-         row(d.help_row, 4), {8, 42, -1, 7}, row(d.mask_set[0], 4), row(d.mask_set[1], 4),
-         row(d.mask_set[2], 4), row(d.msk, 3)},
+         "HELP 7 2 15 15\nMSK 0x1F\n",
+         row(d.err_row, 4),
+         {7, 2, 15, 15},
+         row(d.cmd_row, 4),
+         {0x1F, 2, 15, 15},
+         row(d.mask_set[1], 4),
+         row(d.mask_set[2], 4),
+         {0x1F, 2, 15}},
+        {"first line short: missing values are 0",
+         "ERR 0x4E\n",
+         {0x4E, 0, 0, 0},
+         row(d.help_row, 4),
+         row(d.cmd_row, 4),
+         row(d.mask_set[0], 4),
+         row(d.mask_set[1], 4),
+         row(d.mask_set[2], 4),
+         row(d.msk, 3)},
+        {"octal, hex, signs and lower case",
+         "cmd 010 0x2a -1 +7\n",
+         row(d.err_row, 4),
+         row(d.help_row, 4),
+         {8, 42, -1, 7},
+         row(d.mask_set[0], 4),
+         row(d.mask_set[1], 4),
+         row(d.mask_set[2], 4),
+         row(d.msk, 3)},
         {"four MSK lines: the fourth is ignored",
-         "MSK 1 2 3 4\nMSK 5 6 7 8\nMsk 9 10 11 12\nMSK 13 14 15 16\n", row(d.err_row, 4),
-         row(d.help_row, 4), row(d.cmd_row, 4), {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {1, 2, 3}},
+         "MSK 1 2 3 4\nMSK 5 6 7 8\nMsk 9 10 11 12\nMSK 13 14 15 16\n",
+         row(d.err_row, 4),
+         row(d.help_row, 4),
+         row(d.cmd_row, 4),
+         {1, 2, 3, 4},
+         {5, 6, 7, 8},
+         {9, 10, 11, 12},
+         {1, 2, 3}},
         {"keyword alone, unknown keyword, junk", "ERR\nCOLOUR 1 2 3 4\n\n   \n12 13\n",
          row(d.err_row, 4), row(d.help_row, 4), row(d.cmd_row, 4), row(d.mask_set[0], 4),
          row(d.mask_set[1], 4), row(d.mask_set[2], 4), row(d.msk, 3)},
-        {"values cut to 16 bits", "ERR 0x12345 65536 -32769 70000\n", {0x2345, 0, 32767, 4464},
-         row(d.help_row, 4), row(d.cmd_row, 4), row(d.mask_set[0], 4), row(d.mask_set[1], 4),
-         row(d.mask_set[2], 4), row(d.msk, 3)},
+        {"values cut to 16 bits",
+         "ERR 0x12345 65536 -32769 70000\n",
+         {0x2345, 0, 32767, 4464},
+         row(d.help_row, 4),
+         row(d.cmd_row, 4),
+         row(d.mask_set[0], 4),
+         row(d.mask_set[1], 4),
+         row(d.mask_set[2], 4),
+         row(d.msk, 3)},
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(x.what);
@@ -104,8 +133,7 @@ TEST_F(cnf_test, lines_and_their_stores)
     }
 }
 
-TEST_F(cnf_test, other_keywords)
-{
+TEST_F(cnf_test, other_keywords) {
     write("CNF/SETUP.CNF", "STAT 1 2 3 4\nEDIT 5 6 7 8\nRCB 9 10\nPRINTER 1 40\n");
     cnf_read();
     EXPECT_EQ(row(cnf.colours.stat_row, 4), (std::vector<int>{1, 2, 3, 4}));
@@ -115,8 +143,7 @@ TEST_F(cnf_test, other_keywords)
     EXPECT_EQ(ui.prn_lines, 40);
 }
 
-TEST_F(cnf_test, first_msk_line_colours_the_confirmation_line)
-{
+TEST_F(cnf_test, first_msk_line_colours_the_confirmation_line) {
     cnf_read();  // no file: the line keeps its own default
     EXPECT_EQ(ui.confirm_colour, 0x30);
     write("CNF/SETUP.CNF", "MSK 0x17 0x1E 0x4F 0x17\nMSK 1 2 3 4\n");
@@ -124,8 +151,7 @@ TEST_F(cnf_test, first_msk_line_colours_the_confirmation_line)
     EXPECT_EQ(ui.confirm_colour, 0x4F);
 }
 
-TEST_F(cnf_test, driver_lines_reach_the_drivers_in_file_order)
-{
+TEST_F(cnf_test, driver_lines_reach_the_drivers_in_file_order) {
     write("CNF/SETUP.CNF", "ALFA 7 1\nGRAFIC 223 2\nDIGITIZER 12 0x10\nALFA 7 1\n");
     cnf_read();
     const std::vector<std::vector<int>> want = {
@@ -138,8 +164,7 @@ TEST_F(cnf_test, driver_lines_reach_the_drivers_in_file_order)
     EXPECT_EQ(direct, want);
 }
 
-TEST_F(cnf_test, long_line_read_in_pieces)
-{
+TEST_F(cnf_test, long_line_read_in_pieces) {
     // 119 characters fill the first piece; the rest is parsed as a line of its own.
     std::string line = "HELP 1 2 3 4" + std::string(107, ' ');
     ASSERT_EQ(line.size(), 119u);
@@ -149,16 +174,15 @@ TEST_F(cnf_test, long_line_read_in_pieces)
     EXPECT_EQ(row(cnf.colours.err_row, 4), (std::vector<int>{5, 6, 7, 8}));
 }
 
-TEST_F(cnf_test, directory_order)
-{
+TEST_F(cnf_test, directory_order) {
     write("A/SETUP.CNF", "ERR 1 1 1 1\n");
     write("B/SETUP.CNF", "ERR 2 2 2 2\n");
     cnf_read();
-    EXPECT_EQ(cnf.colours.err_row[0], 1);    // prefix A before prefix B
+    EXPECT_EQ(cnf.colours.err_row[0], 1);  // prefix A before prefix B
     write("CNF/SETUP.CNF", "ERR 3 3 3 3\n");
     cnf = {};
     cnf_read();
-    EXPECT_EQ(cnf.colours.err_row[0], 3);    // the configuration directory only
+    EXPECT_EQ(cnf.colours.err_row[0], 3);  // the configuration directory only
     std::filesystem::remove_all(tmp / "CNF");
     std::filesystem::remove_all(tmp / "A");
     std::filesystem::remove_all(tmp / "B");
@@ -168,9 +192,8 @@ TEST_F(cnf_test, directory_order)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(cnf_test, colour_set_stack)
-{
-    cnf_set_pop();                            // unbalanced pop at depth 0
+TEST_F(cnf_test, colour_set_stack) {
+    cnf_set_pop();  // unbalanced pop at depth 0
     EXPECT_EQ(cnf.set_depth, 0);
     EXPECT_EQ(cnf.set_current, 0);
     cnf_set_push(1);
@@ -199,4 +222,4 @@ TEST_F(cnf_test, colour_set_stack)
     EXPECT_EQ(cnf_current_colour(2), 0x5A);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,8 @@ std::string help_source(int topic, int entry, int lines, const std::string& stem
 }
 
 uint32_t le32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
 }
 void put32(std::string& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (8 * i));
@@ -35,9 +35,11 @@ protected:
             screens.push_back(s);
         };
     }
-    static char cell(const std::vector<std::string>& s, int row, int col) { return s[size_t(row - 1)][size_t(col - 1)]; }
+    static char cell(const std::vector<std::string>& s, int row, int col) {
+        return s[size_t(row - 1)][size_t(col - 1)];
+    }
     static std::string text_at(const std::vector<std::string>& s, int row) {
-        std::string t = s[size_t(row - 1)].substr(3, 76);   // the interior right of the marks
+        std::string t = s[size_t(row - 1)].substr(3, 76);  // the interior right of the marks
         while (!t.empty() && t.back() == ' ') t.pop_back();
         size_t b = t.find_first_not_of(' ');
         return b == std::string::npos ? "" : t.substr(b);
@@ -54,9 +56,9 @@ TEST_F(help_test, refusals_and_empty_entries) {
     EXPECT_EQ(help_show("HELP", 300, -1), 16);
     EXPECT_EQ(help_show("NOHELP", 300, 1), 2);
     log.clear();
-    EXPECT_EQ(help_show("HELP", 300, 0), 0);   // an empty entry of a used topic
-    EXPECT_EQ(help_show("HELP", 12, 5), 0);    // an unused topic
-    EXPECT_TRUE(log.empty());                  // nothing drawn
+    EXPECT_EQ(help_show("HELP", 300, 0), 0);  // an empty entry of a used topic
+    EXPECT_EQ(help_show("HELP", 12, 5), 0);   // an unused topic
+    EXPECT_TRUE(log.empty());                 // nothing drawn
     EXPECT_EQ(keys.waits, 0);
 }
 
@@ -74,7 +76,7 @@ TEST_F(help_test, a_short_entry_shows_in_a_five_line_page_without_marks) {
     EXPECT_EQ(s[1].substr(1, 15), "        line 1 ");
     EXPECT_EQ(text_at(s, 4), "line 3");
     EXPECT_EQ(text_at(s, 5), "");
-    EXPECT_EQ(cell(s, 2, 3), ' ');   // no marks
+    EXPECT_EQ(cell(s, 2, 3), ' ');  // no marks
     EXPECT_EQ(cell(s, 7, 3), ' ');
     EXPECT_TRUE(win_same(win_snapshot(), before));
 }
@@ -82,7 +84,8 @@ TEST_F(help_test, a_short_entry_shows_in_a_five_line_page_without_marks) {
 TEST_F(help_test, a_long_entry_pages_with_marks) {
     ASSERT_EQ(compile("help", help_source(7, 2, 60), "HELP"), 0);
     watch();
-    keys.keys = {key::pgdn, 'x', key::up, key::pgup, key::home, key::pgdn, key::pgdn, key::pgdn, key::esc};
+    keys.keys = {key::pgdn, 'x',       key::up,   key::pgup, key::home,
+                 key::pgdn, key::pgdn, key::pgdn, key::esc};
     EXPECT_EQ(help_show("HELP", 7, 2), 0);
     ASSERT_EQ(screens.size(), 9u);
     // First page: lines 1 to 22 on rows 2 to 23, the down mark at window row 23.
@@ -112,7 +115,7 @@ TEST_F(help_test, a_long_entry_pages_with_marks) {
 TEST_F(help_test, remembered_places_stop_at_one_hundred) {
     ASSERT_EQ(compile("help", help_source(1, 1, 3000), "HELP"), 0);
     watch();
-    for (int i = 0; i < 250; ++i) keys.keys.push_back('x');   // half a page each: 250 places
+    for (int i = 0; i < 250; ++i) keys.keys.push_back('x');  // half a page each: 250 places
     keys.keys.push_back(key::up);
     keys.keys.push_back(key::home);
     keys.keys.push_back(key::esc);
@@ -146,14 +149,15 @@ TEST_F(help_test, damaged_files_show_nothing_and_long_lines_are_cut) {
     // line starts where it should.
     std::string bytes = good;
     const uint32_t at = le32(good, dir + 4);
-    std::string lines = std::string(60, 'A') + std::string(90, 'B') + std::string(1, '\0') + "next" + std::string(1, '\0');
-    bytes = bytes.substr(0, at) + lines + std::string(1, '\0');   // 3 lines: long, next, empty
+    std::string lines = std::string(60, 'A') + std::string(90, 'B') + std::string(1, '\0') +
+                        "next" + std::string(1, '\0');
+    bytes = bytes.substr(0, at) + lines + std::string(1, '\0');  // 3 lines: long, next, empty
     drive.write("LONG.BIN", bytes);
     watch();
     EXPECT_EQ(help_show("LONG", 5, 1), 0);
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0][1].substr(9, 69), std::string(60, 'A') + std::string(9, 'B'));
-    EXPECT_EQ(uint8_t(screens[0][1][79]), 0xB3);   // the frame, not a wrapped line
+    EXPECT_EQ(uint8_t(screens[0][1][79]), 0xB3);  // the frame, not a wrapped line
     EXPECT_EQ(text_at(screens[0], 3), "next");
 }
 
@@ -180,8 +184,9 @@ TEST_F(help_test, the_product_help_file) {
 }
 
 TEST_F(help_test, compiler_layout_dump_and_errors) {
-    const std::string src = "@# two topics\n@topic 300\n@entry 1\nfirst\n\n\tTabbed \xc3\xa9\n@entry 3\nthird\n"
-                            "@topic 2\n@entry 0\nzero\n";
+    const std::string src =
+        "@# two topics\n@topic 300\n@entry 1\nfirst\n\n\tTabbed \xc3\xa9\n@entry 3\nthird\n"
+        "@topic 2\n@entry 0\nzero\n";
     ASSERT_EQ(compile("help", src, "H"), 0);
     const std::string b = drive.read("H.BIN");
     // Topics without entries share one directory; no offset of the file is 0.
@@ -197,7 +202,8 @@ TEST_F(help_test, compiler_layout_dump_and_errors) {
     EXPECT_EQ(shared, 498);
     EXPECT_NE(le32(b, 300 * 4), empty);
     // The dump gives the source back.
-    const std::string cmd = std::string(PV_BINARY_DIR) + "/tools/rescomp dump help '" + drive.host_path("H.BIN") + "'";
+    const std::string cmd =
+        std::string(PV_BINARY_DIR) + "/tools/rescomp dump help '" + drive.host_path("H.BIN") + "'";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string dump;
@@ -205,10 +211,14 @@ TEST_F(help_test, compiler_layout_dump_and_errors) {
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) dump.append(buf, n);
     EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(dump, "@topic 2\n@entry 0\nzero\n@topic 300\n@entry 1\nfirst\n\n\tTabbed \xc3\xa9\n@entry 3\nthird\n"
+    EXPECT_EQ(dump, "@topic 2\n@entry 0\nzero\n@topic 300\n@entry 1\nfirst\n\n\tTabbed "
+                    "\xc3\xa9\n@entry 3\nthird\n"
                     "@# 498 topics without entries\n");
     // Sources the compiler refuses.
-    struct c { const char* src; const char* what; } bad[] = {
+    struct c {
+        const char* src;
+        const char* what;
+    } bad[] = {
         {"@topic 500\n@entry 1\nx\n", "topic out of range"},
         {"@topic 1\n@entry 30\nx\n", "entry out of range"},
         {"text before any entry\n", "a line outside an entry"},

@@ -51,10 +51,22 @@ TEST_F(inp_line_test, editing_commands) {
         {"start cursor cut to the end", "AB", 20, 9, {'X', enter}, 0, "ABX"},
         {"start cursor cut to the last when full", "ABC", 3, 9, {'X', enter}, 0, "ABX"},
         {"negative start cursor", "AB", 20, -4, {right, 'X', enter}, 0, "AXB"},
-        {"Esc gives the initial text back", "ABC", 20, 3, {'X', backspace, backspace, esc}, 1, "ABC"},
+        {"Esc gives the initial text back",
+         "ABC",
+         20,
+         3,
+         {'X', backspace, backspace, esc},
+         1,
+         "ABC"},
         {"left stops at 0", "AB", 20, 1, {left, left, left, 'X', enter}, 0, "XAB"},
         {"right stops at the end", "AB", 20, 0, {right, right, right, 'X', enter}, 0, "ABX"},
-        {"right stops at the last when full", "ABC", 3, 0, {right, right, right, 'X', enter}, 0, "ABX"},
+        {"right stops at the last when full",
+         "ABC",
+         3,
+         0,
+         {right, right, right, 'X', enter},
+         0,
+         "ABX"},
         {"home and end", "ABC", 20, 1, {end, 'X', home, 'Y', enter}, 0, "YABCX"},
         {"end of a full text", "ABC", 3, 0, {end, 'X', enter}, 0, "ABX"},
         {"del", "ABC", 20, 1, {del, enter}, 0, "AC"},
@@ -65,7 +77,13 @@ TEST_F(inp_line_test, editing_commands) {
         {"ctrl-y cuts all, ctrl-u pastes", "ABC", 20, 2, {ctrl_y, 'Z', 21, enter}, 0, "ZABC"},
         {"ctrl-q y cuts to the end", "ABCD", 20, 1, {ctrl_q, 'y', home, 21, enter}, 0, "BCDA"},
         {"ctrl-q h cuts to the start", "ABCD", 20, 2, {ctrl_q, 'h', end, 21, enter}, 0, "CDAB"},
-        {"ctrl-q h at 0 keeps the cut buffer", "ABCD", 20, 0, {ctrl_y, ctrl_q, 'h', 21, enter}, 0, "ABCD"},
+        {"ctrl-q h at 0 keeps the cut buffer",
+         "ABCD",
+         20,
+         0,
+         {ctrl_y, ctrl_q, 'h', 21, enter},
+         0,
+         "ABCD"},
         {"paste that does not fit", "ABC", 4, 0, {ctrl_y, 'Q', 21, enter}, 0, "QABC"},
         {"paste refused past the maximum", "ABC", 4, 0, {ctrl_y, 'Q', 'R', 21, enter}, 0, "QR"},
         {"empty paste", "ABC", 20, 1, {21, enter}, 0, "ABC"},
@@ -74,9 +92,21 @@ TEST_F(inp_line_test, editing_commands) {
         {"word right full text", "abc", 3, 0, {ctrl_right, 'X', enter}, 0, "abX"},
         {"word left", "ab, cd ef", 20, 6, {ctrl_left, 'X', enter}, 0, "ab, Xcd ef"},
         {"word left inside a word", "ab, cd ef", 20, 8, {ctrl_left, 'X', enter}, 0, "ab, cd Xef"},
-        {"word left twice", "ab, cd ef", 20, 7, {ctrl_left, ctrl_left, 'X', enter}, 0, "Xab, cd ef"},
+        {"word left twice",
+         "ab, cd ef",
+         20,
+         7,
+         {ctrl_left, ctrl_left, 'X', enter},
+         0,
+         "Xab, cd ef"},
         {"word left at 0", "ab", 20, 0, {ctrl_left, right, 'X', enter}, 0, "aXb"},
-        {"keys without a command do nothing", "AB", 20, 1, {up, down, tab, f1, 2, 'X', enter}, 0, "AXB"},
+        {"keys without a command do nothing",
+         "AB",
+         20,
+         1,
+         {up, down, tab, f1, 2, 'X', enter},
+         0,
+         "AXB"},
         {"ctrl-p puts a control code in", "AB", 20, 2, {ctrl_p, 'a', enter}, 0, "AB\x01"},
         {"ctrl-p with an extended key: nothing", "AB", 20, 2, {ctrl_p, up, 'X', enter}, 0, "ABX"},
         {"a used-up script is Esc", "AB", 20, 2, {'X'}, 1, "AB"},
@@ -95,9 +125,9 @@ TEST_F(inp_line_test, enter_keeps_the_history_and_f3_brings_it_back_cut) {
     EXPECT_EQ(edit("", 20, 20, 0, {'H', 'E', 'L', 'L', 'O', key::enter}, out), 0);
     EXPECT_STREQ(inp.history, "HELLO");
     EXPECT_EQ(edit("xy", 20, 20, 0, {'Q', key::esc}, out), 1);
-    EXPECT_STREQ(inp.history, "HELLO");   // Esc keeps it
+    EXPECT_STREQ(inp.history, "HELLO");  // Esc keeps it
     EXPECT_EQ(edit("xy", 3, 20, 0, {key::f3, 'Z', key::enter}, out), 0);
-    EXPECT_EQ(out, "HEZ");                // cut to the maximum, cursor on the last
+    EXPECT_EQ(out, "HEZ");  // cut to the maximum, cursor on the last
     // Only the first 80 characters are kept.
     std::string longer(100, 'a');
     EXPECT_EQ(edit(longer.c_str(), 200, 20, 0, {key::enter}, out), 0);
@@ -118,7 +148,7 @@ TEST_F(inp_line_test, field_shows_fill_marks_and_scrolls) {
     EXPECT_EQ(row_text(5, 3, 11), "ABCDEFGHIJ ");
     EXPECT_EQ(pf_alpha_cell(5, 3).attr, 0x17);
     EXPECT_EQ(pf_alpha_cell(5, 12).attr, 0x17);
-    EXPECT_NE(pf_alpha_cell(5, 13).attr, 0x17);   // nothing past the field
+    EXPECT_NE(pf_alpha_cell(5, 13).attr, 0x17);  // nothing past the field
 
     // While editing: the free positions are underscores, only as many as the text may take.
     keys = {};
@@ -133,7 +163,8 @@ TEST_F(inp_line_test, field_shows_fill_marks_and_scrolls) {
     ASSERT_EQ(inp_line(buf, "", 30, 10, 0, 0, 0x1E, 0x17), 1);
     std::vector<std::string> drawn;
     for (const auto& l : log)
-        if (l.driver == "AD" && l.in.fn == ad_fn::write_str && l.in.w[2] == 0x1E) drawn.push_back(l.text);
+        if (l.driver == "AD" && l.in.fn == ad_fn::write_str && l.in.w[2] == 0x1E)
+            drawn.push_back(l.text);
     ASSERT_GE(drawn.size(), 5u);
     EXPECT_EQ(drawn[0], std::string(10, '_'));
     EXPECT_EQ(drawn[1], "x_________");
@@ -149,7 +180,7 @@ TEST_F(inp_line_test, the_view_follows_the_cursor) {
     log.clear();
     win_goto(5, 3);
     char buf[64];
-    ASSERT_EQ(inp_line(buf, "", 40, 10, 0, 0, 0x1E, 0x17), 1);   // ends by the used-up script
+    ASSERT_EQ(inp_line(buf, "", 40, 10, 0, 0, 0x1E, 0x17), 1);  // ends by the used-up script
     std::vector<std::string> drawn;
     std::vector<int> cursor_cols;
     for (const auto& l : log) {
@@ -161,10 +192,10 @@ TEST_F(inp_line_test, the_view_follows_the_cursor) {
         // Where the cursor stands after a draw: the last placement before the next one.
         if (l.in.fn == ad_fn::set_cursor && !cursor_cols.empty()) cursor_cols.back() = l.in.w[1];
     }
-    ASSERT_EQ(drawn.size(), 13u);   // start, eleven keys, Home
-    EXPECT_EQ(drawn[8], "ABCDEFGH__");   // eight typed: the cursor on the text cursor
+    ASSERT_EQ(drawn.size(), 13u);       // start, eleven keys, Home
+    EXPECT_EQ(drawn[8], "ABCDEFGH__");  // eight typed: the cursor on the text cursor
     EXPECT_EQ(cursor_cols[8], 3 + 8);
-    EXPECT_EQ(drawn[9], "ABCDEFGHI_");   // nine: the cursor reaches the last visible position
+    EXPECT_EQ(drawn[9], "ABCDEFGHI_");  // nine: the cursor reaches the last visible position
     EXPECT_EQ(cursor_cols[9], 3 + 9);
     EXPECT_EQ(drawn[10], "BCDEFGHIJ_");  // ten: the view moves one along, the cursor stays
     EXPECT_EQ(drawn[11], "CDEFGHIJK_");  // eleven
@@ -176,7 +207,7 @@ TEST_F(inp_line_test, the_view_follows_the_cursor) {
 TEST_F(inp_line_test, case_mode_folds_typed_letters_only) {
     std::string out;
     EXPECT_EQ(edit("abc", 20, 20, 3, {'x', 'Y', '1', key::enter}, out, 1), 0);
-    EXPECT_EQ(out, "abcXY1");   // the initial text stays as it was
+    EXPECT_EQ(out, "abcXY1");  // the initial text stays as it was
     EXPECT_EQ(edit("ABC", 20, 20, 3, {'x', 'Y', 0x8E, key::enter}, out, -1), 0);
     EXPECT_EQ(out, "ABCxy\x8E");
 }
@@ -193,7 +224,7 @@ TEST_F(inp_line_test, room_to_the_right_is_never_below_zero) {
     EXPECT_STREQ(buf, "ABCDEFG");
     // Screen row 3 + 2 = 5, interior column 5 = screen column 10 + 5 = 15: five cells used.
     EXPECT_EQ(row_text(5, 15, 5), "ABCDE");
-    EXPECT_EQ(pf_alpha_cell(5, 20).ch, last_col.ch);   // the last interior column stays free
+    EXPECT_EQ(pf_alpha_cell(5, 20).ch, last_col.ch);  // the last interior column stays free
     // At the last interior column the room is below 0: the field is one character wide
     // and never writes past the window.
     std::vector<pf_cell> frame;
@@ -217,7 +248,7 @@ TEST_F(inp_line_test, refusals_and_a_longer_initial_text) {
     EXPECT_EQ(inp_line(buf, t256.c_str(), 255, 10, 0, 0, 0x1E, 0x17), 1);
     EXPECT_EQ(inp_line(buf, "x", 0, 10, 0, 0, 0x1E, 0x17), 1);
     EXPECT_STREQ(buf, "unchanged");
-    EXPECT_EQ(keys.waits, 0);   // nothing shown, nothing read
+    EXPECT_EQ(keys.waits, 0);  // nothing shown, nothing read
     // An initial text longer than the maximum is cut to it: the buffer holds max + 1 bytes.
     char small[4] = {};
     keys.keys = {key::enter};
@@ -262,7 +293,7 @@ TEST(string_routines, insert_delete_find_and_tabs) {
     string_expand_tabs(d, sizeof d, "\tX");
     EXPECT_STREQ(d, "        X");
     string_expand_tabs(d, sizeof d, "1234567\tX");
-    EXPECT_STREQ(d, "1234567 X");                // at least one blank
+    EXPECT_STREQ(d, "1234567 X");  // at least one blank
     string_expand_tabs(d, sizeof d, "12345678\tX");
     EXPECT_EQ(std::string(d), std::string("12345678") + std::string(8, ' ') + "X");
     // Cut at the buffer: 4 bytes hold three characters.

@@ -10,8 +10,7 @@
 namespace {
 
 // A message file as stored: the count word n, then the given records of 41 bytes.
-std::string msg_bytes(uint16_t n, std::initializer_list<const char*> records)
-{
+std::string msg_bytes(uint16_t n, std::initializer_list<const char*> records) {
     std::string b{char(n & 0xFF), char(n >> 8)};
     for (const char* r : records) {
         std::string rec(41, '\0');
@@ -34,8 +33,7 @@ protected:
     }
 };
 
-TEST_F(msg_test, record_at_the_count_only_through_the_whole_load)
-{
+TEST_F(msg_test, record_at_the_count_only_through_the_whole_load) {
     write("A/MSGS.BIN", msg_bytes(3, {"Title", "First", "", "Third"}));
     std::string out = "stale";
     EXPECT_EQ(msg_read("MSGS", 1, out), msg_ok);
@@ -56,8 +54,7 @@ TEST_F(msg_test, record_at_the_count_only_through_the_whole_load)
     EXPECT_EQ(msg_record_text(block, n, 60000, msg_record_size), "");
 }
 
-TEST_F(msg_test, compiled_message_files_reach_every_message_one_at_a_time)
-{
+TEST_F(msg_test, compiled_message_files_reach_every_message_one_at_a_time) {
     // The compiler puts an empty record behind the highest message, so that the last one
     // is not out of reach of a single-record read.
     std::string out;
@@ -72,8 +69,7 @@ TEST_F(msg_test, compiled_message_files_reach_every_message_one_at_a_time)
     EXPECT_EQ(msg_record_text(block, n, 4, msg_record_size), "");
     // The largest message file still loads whole; one message more is refused.
     std::string src;
-    for (int i = 0; i <= 1596; ++i)
-        src += std::to_string(i) + ": m\n";
+    for (int i = 0; i <= 1596; ++i) src += std::to_string(i) + ": m\n";
     ASSERT_EQ(compile("messages", src, "A/MOST.BIN"), 0);
     EXPECT_EQ(msg_load_all("MOST", block, n), msg_ok);
     EXPECT_EQ(msg_read("MOST", 1596, out), msg_ok);
@@ -81,8 +77,7 @@ TEST_F(msg_test, compiled_message_files_reach_every_message_one_at_a_time)
     EXPECT_NE(compile("messages", src + "1597: m\n", "A/MORE.BIN"), 0);
 }
 
-TEST_F(msg_test, short_texts_count_records)
-{
+TEST_F(msg_test, short_texts_count_records) {
     std::string out;
     EXPECT_EQ(msg_read_short("SHORT", 2, out), msg_ok);
     EXPECT_EQ(out, "twelve chars");
@@ -91,8 +86,7 @@ TEST_F(msg_test, short_texts_count_records)
     EXPECT_EQ(out, "");
 }
 
-TEST_F(msg_test, name_table_and_its_entries)
-{
+TEST_F(msg_test, name_table_and_its_entries) {
     ASSERT_EQ(msg_load_names("NAMES", msg.names, msg.names_count), msg_ok);
     EXPECT_EQ(msg.names_count, 21);
     EXPECT_EQ(msg_name(0), "CONF");
@@ -102,15 +96,14 @@ TEST_F(msg_test, name_table_and_its_entries)
     EXPECT_EQ(msg_name(9999), "");
 }
 
-TEST_F(msg_test, prefix_order)
-{
+TEST_F(msg_test, prefix_order) {
     ASSERT_EQ(compile("messages", "0: from B\n1: B only\n", "B/MSGS.BIN"), 0);
     ASSERT_EQ(compile("messages", "0: only in B\n1: x\n", "B/ONLYB.BIN"), 0);
     std::string out;
     EXPECT_EQ(msg_read("MSGS", 0, out), msg_ok);
-    EXPECT_EQ(out, "Title");                      // both: prefix A wins
+    EXPECT_EQ(out, "Title");  // both: prefix A wins
     EXPECT_EQ(msg_read("ONLYB", 0, out), msg_ok);
-    EXPECT_EQ(out, "only in B");                  // found under the second prefix only
+    EXPECT_EQ(out, "only in B");  // found under the second prefix only
     EXPECT_EQ(msg_read("NOSUCH", 0, out), msg_not_found);
     std::vector<char> block;
     uint16_t n = 0;
@@ -124,8 +117,7 @@ TEST_F(msg_test, prefix_order)
     EXPECT_EQ(msg_read("ONLYB", 0, out), msg_ok);
 }
 
-TEST_F(msg_test, count_zero_loads_record_zero)
-{
+TEST_F(msg_test, count_zero_loads_record_zero) {
     write("A/ZERO.BIN", msg_bytes(0, {"lone"}));
     std::vector<char> block;
     uint16_t n = 7;
@@ -136,9 +128,11 @@ TEST_F(msg_test, count_zero_loads_record_zero)
     EXPECT_EQ(msg_read("ZERO", 0, out), msg_read_error);
 }
 
-TEST_F(msg_test, damaged_files_give_read_errors_and_are_closed)
-{
-    struct bad { const char* what; std::string bytes; };
+TEST_F(msg_test, damaged_files_give_read_errors_and_are_closed) {
+    struct bad {
+        const char* what;
+        std::string bytes;
+    };
     const bad cases[] = {
         {"one byte", std::string(1, '\x05')},
         {"count without records", std::string("\x05\x00", 2)},
@@ -162,8 +156,7 @@ TEST_F(msg_test, damaged_files_give_read_errors_and_are_closed)
     }
 }
 
-TEST_F(msg_test, unterminated_records_are_cut_at_the_record)
-{
+TEST_F(msg_test, unterminated_records_are_cut_at_the_record) {
     // Count 1, two records of 41 letters each without any NUL.
     write("A/RAW.BIN", std::string("\x01\x00", 2) + std::string(41, 'a') + std::string(41, 'b'));
     std::string out;
@@ -176,8 +169,7 @@ TEST_F(msg_test, unterminated_records_are_cut_at_the_record)
     EXPECT_EQ(msg_record_text(block, n, 1, msg_record_size), std::string(40, 'b'));
 }
 
-TEST_F(msg_test, counts_beyond_the_layout_are_read_errors)
-{
+TEST_F(msg_test, counts_beyond_the_layout_are_read_errors) {
     // 1,598 messages or 7,281 names would not fit a 16-bit block.
     write("A/BIG.BIN", std::string("\x3e\x06", 2) + std::string(1599 * 41, '\0'));
     std::vector<char> block;
@@ -197,13 +189,11 @@ TEST_F(msg_test, counts_beyond_the_layout_are_read_errors)
     EXPECT_EQ(out, "far!");
     // The compiler refuses a message file past the layout's limit.
     std::string src;
-    for (int i = 0; i <= 1600; ++i)
-        src += std::to_string(i) + ": m\n";
+    for (int i = 0; i <= 1600; ++i) src += std::to_string(i) + ": m\n";
     EXPECT_NE(compile("messages", src, "A/HUGE.BIN"), 0);
 }
 
-TEST_F(msg_test, product_files_carry_the_addressed_entries)
-{
+TEST_F(msg_test, product_files_carry_the_addressed_entries) {
     msg.prefix[msg_prefix_a] = "";
     msg.prefix[msg_prefix_b] = "";
     const std::string product = test_product_drive();
@@ -228,8 +218,7 @@ TEST_F(msg_test, product_files_carry_the_addressed_entries)
         ASSERT_EQ(msg_load_all(msg_name(e).c_str(), block, n), msg_ok);
         for (uint16_t i = 0; i <= n; ++i) {
             const std::string whole = msg_record_text(block, n, i, msg_record_size);
-            if (whole.empty())
-                continue;
+            if (whole.empty()) continue;
             EXPECT_EQ(msg_read(msg_name(e).c_str(), i, out), msg_ok) << i;
             EXPECT_EQ(out, whole);
         }
@@ -243,9 +232,12 @@ TEST_F(msg_test, product_files_carry_the_addressed_entries)
 
 class rescomp_test : public res_test {};
 
-TEST_F(rescomp_test, refuses_what_does_not_fit_or_does_not_match)
-{
-    struct c { const char* kind; const char* source; bool ok; };
+TEST_F(rescomp_test, refuses_what_does_not_fit_or_does_not_match) {
+    struct c {
+        const char* kind;
+        const char* source;
+        bool ok;
+    };
     const c cases[] = {
         {"messages", "1: 1234567890123456789012345678901234567890\n", true},
         {"messages", "1: 12345678901234567890123456789012345678901\n", false},
@@ -272,17 +264,23 @@ TEST_F(rescomp_test, refuses_what_does_not_fit_or_does_not_match)
     }
 }
 
-TEST_F(rescomp_test, code_page_and_dump)
-{
+TEST_F(rescomp_test, code_page_and_dump) {
     // Ä and ß are one CP437 byte each, so 40 of them still fit.
     std::string forty;
     for (int i = 0; i < 20; ++i) forty += "\xC3\x84\xC3\x9F";
-    ASSERT_EQ(compile("messages", "0: Gr\xC3\xB6\xC3\x9F" "e\n2: " + forty + "\n", "CP.BIN"), 0);
+    ASSERT_EQ(compile("messages",
+                      "0: Gr\xC3\xB6\xC3\x9F"
+                      "e\n2: " +
+                          forty + "\n",
+                      "CP.BIN"),
+              0);
     const std::string bin = read("CP.BIN");
-    ASSERT_EQ(bin.size(), 2u + 4u * 41u);   // records 0 to 2 and the empty one behind them
+    ASSERT_EQ(bin.size(), 2u + 4u * 41u);  // records 0 to 2 and the empty one behind them
     EXPECT_EQ(bin.substr(0, 2), std::string("\x03\x00", 2));
-    EXPECT_EQ(bin.substr(2, 6), std::string("Gr\x94\xE1" "e\0", 6));
-    EXPECT_NE(compile("messages", "0: \xE2\x82\xAC\n", "EURO.BIN"), 0);   // no euro sign in CP437
+    EXPECT_EQ(bin.substr(2, 6), std::string("Gr\x94\xE1"
+                                            "e\0",
+                                            6));
+    EXPECT_NE(compile("messages", "0: \xE2\x82\xAC\n", "EURO.BIN"), 0);  // no euro sign in CP437
 
     std::string cmd = rescomp_path() + " dump messages '" + (tmp / "CP.BIN").string() + "'";
     FILE* p = popen(cmd.c_str(), "r");
@@ -291,7 +289,9 @@ TEST_F(rescomp_test, code_page_and_dump)
     char buf[256];
     while (size_t k = fread(buf, 1, sizeof buf, p)) text.append(buf, k);
     EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(text, "0: Gr\xC3\xB6\xC3\x9F" "e\n1: \n2: " + forty + "\n3: \n");
+    EXPECT_EQ(text, "0: Gr\xC3\xB6\xC3\x9F"
+                    "e\n1: \n2: " +
+                        forty + "\n3: \n");
 }
 
-} // namespace
+}  // namespace

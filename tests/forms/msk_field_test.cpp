@@ -16,8 +16,7 @@ protected:
     }
 };
 
-TEST_F(msk_field_test, edit_field_by_type)
-{
+TEST_F(msk_field_test, edit_field_by_type) {
     struct values {
         int16_t i = 7;
         double r = 3;
@@ -30,9 +29,9 @@ TEST_F(msk_field_test, edit_field_by_type)
         const char* what;
         char type;
         const char* keys;
-        bool push_enter;       // the loop's Enter (2018) waits in the input
+        bool push_enter;  // the loop's Enter (2018) waits in the input
         int16_t ret;
-        std::string after;     // the value as text afterwards
+        std::string after;  // the value as text afterwards
     } cases[] = {
         {"int in a range given backwards", 'i', "5 Enter", false, 0, "5"},
         {"int above the range refused, old value kept", 'i', "11 Enter Esc", false, 1, "7"},
@@ -66,7 +65,8 @@ TEST_F(msk_field_test, edit_field_by_type)
         switch (k.type) {
         case 'i': msk_def_field(t, 0, 'b', 6, "%d", 'i', msk_int(&v.i, 10, 1)); break;
         case 'r': msk_def_field(t, 0, 'b', 8, "%8.2f", 'r', msk_real(&v.r, 0, 500)); break;
-        case 'S': case 's': msk_def_field(t, 0, 'b', 10, "%s", int16_t(k.type), msk_text(v.s, 12)); break;
+        case 'S':
+        case 's': msk_def_field(t, 0, 'b', 10, "%s", int16_t(k.type), msk_text(v.s, 12)); break;
         case 'B': msk_def_field(t, 0, 'b', 1, "%1c", 'B', msk_flag(&v.flag)); break;
         case 'b': msk_def_field(t, 0, 'b', 1, "%1c", 'b', msk_letters(&v.flag, 'A', 'Z')); break;
         case 'y': msk_def_field(t, 0, 'b', 1, "%1c", 'y', msk_flag(&v.yn)); break;
@@ -81,9 +81,16 @@ TEST_F(msk_field_test, edit_field_by_type)
         std::string got;
         switch (k.type) {
         case 'i': got = std::to_string(v.i); break;
-        case 'r': { char b[40]; std::snprintf(b, sizeof b, "%g", v.r); got = b; break; }
-        case 'S': case 's': got = v.s; break;
-        case 'B': case 'b': got = std::to_string(v.flag); break;
+        case 'r': {
+            char b[40];
+            std::snprintf(b, sizeof b, "%g", v.r);
+            got = b;
+            break;
+        }
+        case 'S':
+        case 's': got = v.s; break;
+        case 'B':
+        case 'b': got = std::to_string(v.flag); break;
         case 'y': got = std::string(1, char(v.yn)); break;
         case 'C': got = std::string(1, v.c); break;
         default: got = ""; break;
@@ -95,8 +102,7 @@ TEST_F(msk_field_test, edit_field_by_type)
     }
 }
 
-TEST_F(msk_field_test, display_texts_are_bounded_and_stay_in_their_room)
-{
+TEST_F(msk_field_test, display_texts_are_bounded_and_stay_in_their_room) {
     char text[20] = "ABCDEFGHIJKLMN";
     double big = 5e9, huge = 1e300, half = 2.5, hundred = 100;
     int16_t count = 450;
@@ -110,17 +116,17 @@ TEST_F(msk_field_test, display_texts_are_bounded_and_stay_in_their_room)
     msk_def_field(t, 4, 'b', 10, "%10.2f", 'r', msk_real(&huge, 0, 1e308));
     char out[msk_text_size];
     msk_format_value(t, 0, out, 1);
-    EXPECT_STREQ(out, "ABCDEFGHIJ");                    // a text is cut at its width
+    EXPECT_STREQ(out, "ABCDEFGHIJ");  // a text is cut at its width
     msk_format_value(t, 0, out, 0);
     EXPECT_STREQ(out, "ABCDEFGHIJKLMN");
     msk_format_value(t, 1, out, 1);
-    EXPECT_STREQ(out, "999999.9");                      // shown inside its range: its room
+    EXPECT_STREQ(out, "999999.9");  // shown inside its range: its room
     msk_format_value(t, 2, out, 1);
     EXPECT_STREQ(out, "300");
     msk_format_value(t, 3, out, 1);
-    EXPECT_STREQ(out, "           ");                   // a choice outside the list: empty
+    EXPECT_STREQ(out, "           ");  // a choice outside the list: empty
     msk_format_value(t, 4, out, 0);
-    EXPECT_EQ(std::strlen(out), size_t(msk_text_size - 1));   // %-1.12lf of 1e300, cut
+    EXPECT_EQ(std::strlen(out), size_t(msk_text_size - 1));  // %-1.12lf of 1e300, cut
     msk_format_value(t, 4, out, 1);
     EXPECT_EQ(std::strlen(out), size_t(msk_text_size - 1));
     msk_def_field(t, 5, 'b', 10, "%5.1f", 'r', msk_real(&half, 0, 500));
@@ -143,8 +149,7 @@ TEST_F(msk_field_test, display_texts_are_bounded_and_stay_in_their_room)
     EXPECT_STREQ(out, "    ab|");
 }
 
-TEST_F(msk_field_test, choices_step_in_place_or_open_a_popup)
-{
+TEST_F(msk_field_test, choices_step_in_place_or_open_a_popup) {
     const char* const two[2] = {"off", "on"};
     const char* const five[5] = {"zero", "one", "two", "three", "four"};
     uint8_t v = 0;
@@ -174,34 +179,35 @@ TEST_F(msk_field_test, choices_step_in_place_or_open_a_popup)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         v = k.start;
-        msk_def_field(t, 0, 'b', 6, "%-6s", 'm', msk_choice(&v, k.n == 2 ? two : five, int16_t(k.n)));
+        msk_def_field(t, 0, 'b', 6, "%-6s", 'm',
+                      msk_choice(&v, k.n == 2 ? two : five, int16_t(k.n)));
         script(k.keys);
         pf_dig.pushed.clear();
         if (k.push_enter) dg_push_key(cmd::enter_key);
         EXPECT_EQ(msk_choose(t, 0), k.ret);
         EXPECT_EQ(v, k.after);
-        EXPECT_EQ(win.count, 1);   // the popup is closed again
+        EXPECT_EQ(win.count, 1);  // the popup is closed again
         EXPECT_EQ(cnf.set_depth, 0);
     }
 }
 
-TEST_F(msk_field_test, popup_geometry_at_the_screen_edges)
-{
+TEST_F(msk_field_test, popup_geometry_at_the_screen_edges) {
     msk_field t[1];
     struct c {
         int choices, row, col;
         msk_popup_box want;
     } cases[] = {
-        {5, 1, 75, {1, 67, 7, 14, 5}},       // one column of 7 rows, kept inside the right edge
-        {5, 25, 1, {18, 1, 7, 14, 5}},       // moved up off the bottom
+        {5, 1, 75, {1, 67, 7, 14, 5}},  // one column of 7 rows, kept inside the right edge
+        {5, 25, 1, {18, 1, 7, 14, 5}},  // moved up off the bottom
         {5, 12, 30, {9, 30, 7, 14, 5}},
-        {22, 12, 40, {1, 40, 24, 14, 22}},   // 22 still take one column
+        {22, 12, 40, {1, 40, 24, 14, 22}},  // 22 still take one column
         {22, 25, 70, {1, 67, 24, 14, 22}},
         {23, 25, 79, {11, 54, 14, 27, 12}},  // 23 take two columns
         {23, 1, 1, {1, 1, 14, 27, 12}},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(std::to_string(k.choices) + " at " + std::to_string(k.row) + "," + std::to_string(k.col));
+        SCOPED_TRACE(std::to_string(k.choices) + " at " + std::to_string(k.row) + "," +
+                     std::to_string(k.col));
         t[0].row = int16_t(k.row);
         t[0].col = int16_t(k.col);
         msk_popup_box b = msk_popup_geometry(t, 0, 10, int16_t(k.choices - 1));
@@ -218,8 +224,7 @@ TEST_F(msk_field_test, popup_geometry_at_the_screen_edges)
     }
 }
 
-TEST_F(msk_field_test, the_popup_takes_the_next_colour_set_and_at_most_a_hundred_items)
-{
+TEST_F(msk_field_test, the_popup_takes_the_next_colour_set_and_at_most_a_hundred_items) {
     cnf.colours.mask_set[1][0] = 0x2F;
     cnf.colours.mask_set[2][0] = 0x4E;
     msk_field t[1];
@@ -229,7 +234,7 @@ TEST_F(msk_field_test, the_popup_takes_the_next_colour_set_and_at_most_a_hundred
     cnf.set_current = 1;
     ASSERT_EQ(msk_place_popup(t, 0, 4, &rows, 4), 0);
     EXPECT_EQ(win_query(4), 0x4E);
-    ASSERT_EQ(msk_place_popup(t, 0, 4, &rows, 4), 0);   // a popup on a popup: no fourth set
+    ASSERT_EQ(msk_place_popup(t, 0, 4, &rows, 4), 0);  // a popup on a popup: no fourth set
     EXPECT_EQ(cnf.set_current, 2);
     EXPECT_EQ(win_query(4), 0x4E);
     msk_close(0);
@@ -244,13 +249,12 @@ TEST_F(msk_field_test, the_popup_takes_the_next_colour_set_and_at_most_a_hundred
     for (auto& n : names) ptrs.push_back(n.c_str());
     uint8_t v = 0;
     msk_def_field(t, 0, 'b', 4, "%-4s", 'm', msk_choice(&v, ptrs.data(), 120));
-    script("move 1 1 End Enter");   // keys typed once the popup is up
+    script("move 1 1 End Enter");  // keys typed once the popup is up
     EXPECT_EQ(msk_choose(t, 0), 0);
     EXPECT_EQ(v, 99);
 }
 
-TEST_F(msk_field_test, the_key_editors_choice_popup)
-{
+TEST_F(msk_field_test, the_key_editors_choice_popup) {
     const char* const five[5] = {"zero", "one", "two", "three", "four"};
     msk.rules = msk_rules::fkey;
     msk_field t[1];
@@ -269,7 +273,7 @@ TEST_F(msk_field_test, the_key_editors_choice_popup)
         SCOPED_TRACE(k.what);
         uint8_t v = 2;
         msk_def_field(t, 0, 'b', 6, "%-6s", 'm', msk_choice(&v, five, 5));
-        script(k.keys);   // waiting keys are not looked at before the popup opens
+        script(k.keys);  // waiting keys are not looked at before the popup opens
         EXPECT_EQ(msk_choose(t, 0), 0);
         EXPECT_EQ(v, k.after);
         EXPECT_EQ(win.count, 1);

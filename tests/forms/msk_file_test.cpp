@@ -8,13 +8,11 @@
 
 namespace {
 
-int16_t word_at(const std::string& b, size_t at)
-{
+int16_t word_at(const std::string& b, size_t at) {
     return int16_t(uint16_t((unsigned char)b[at]) | uint16_t((unsigned char)b[at + 1]) << 8);
 }
 
-std::string run(const std::string& cmd)
-{
+std::string run(const std::string& cmd) {
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -27,10 +25,12 @@ std::string run(const std::string& cmd)
 
 // A record of a mask file built by hand: id, line count, last index, lines and positions.
 std::string record(int id, int lines, int last, const std::vector<std::string>& text = {},
-                   const std::vector<std::pair<int, int>>& pos = {})
-{
+                   const std::vector<std::pair<int, int>>& pos = {}) {
     std::string r;
-    auto w = [&](int v) { r += char(v & 0xFF); r += char((v >> 8) & 0xFF); };
+    auto w = [&](int v) {
+        r += char(v & 0xFF);
+        r += char((v >> 8) & 0xFF);
+    };
     w(id);
     w(lines);
     w(last);
@@ -46,8 +46,7 @@ std::string record(int id, int lines, int last, const std::vector<std::string>& 
     return r;
 }
 
-std::string directory(const std::vector<int>& ids)
-{
+std::string directory(const std::vector<int>& ids) {
     std::string d;
     for (int i = 0; i < msk_dir_slots; ++i) {
         int v = i < int(ids.size()) ? ids[size_t(i)] : -1;
@@ -61,28 +60,26 @@ std::string directory(const std::vector<int>& ids)
 
 class rescomp_mask_test : public msk_test {};
 
-TEST_F(rescomp_mask_test, layout_of_a_compiled_file_and_its_dump)
-{
-    const std::string src =
-        "# two masks\n"
-        "mask 7 last 1\n"
-        ": Name:\n"
-        "=       0~~~~~  *1\n"
-        ":\n"
-        ": \tTabbed\n"
-        "end\n"
-        "mask 0 last -1\n"
-        "end\n";
+TEST_F(rescomp_mask_test, layout_of_a_compiled_file_and_its_dump) {
+    const std::string src = "# two masks\n"
+                            "mask 7 last 1\n"
+                            ": Name:\n"
+                            "=       0~~~~~  *1\n"
+                            ":\n"
+                            ": \tTabbed\n"
+                            "end\n"
+                            "mask 0 last -1\n"
+                            "end\n";
     ASSERT_EQ(compile("masks", src, "M.BIN"), 0);
     const std::string b = read("M.BIN");
     ASSERT_EQ(b.size(), size_t(200 + 2 * 2631));
     EXPECT_EQ(word_at(b, 0), 7);
     EXPECT_EQ(word_at(b, 2), 0);
     for (int i = 2; i < 100; ++i) EXPECT_EQ(word_at(b, size_t(2 * i)), -1) << "slot " << i;
-    EXPECT_EQ(word_at(b, 200 + 2), 3);    // lines
-    EXPECT_EQ(word_at(b, 200 + 4), 1);    // last index
+    EXPECT_EQ(word_at(b, 200 + 2), 3);  // lines
+    EXPECT_EQ(word_at(b, 200 + 4), 1);  // last index
     EXPECT_EQ(b.substr(200 + 6, 6), std::string("Name:\0", 6));
-    EXPECT_EQ(b[200 + 6 + 2 * 81], '\t');   // tabs are kept; the mask expands them when shown
+    EXPECT_EQ(b[200 + 6 + 2 * 81], '\t');  // tabs are kept; the mask expands them when shown
     const size_t pos = 200 + 6 + 25 * 81;
     EXPECT_EQ(word_at(b, pos), 1);
     EXPECT_EQ(word_at(b, pos + 2), 7);
@@ -97,8 +94,7 @@ TEST_F(rescomp_mask_test, layout_of_a_compiled_file_and_its_dump)
     EXPECT_EQ(read("M2.BIN"), b);
 }
 
-TEST_F(rescomp_mask_test, refuses_masks_outside_the_format)
-{
+TEST_F(rescomp_mask_test, refuses_masks_outside_the_format) {
     struct c {
         const char* what;
         std::string src;
@@ -127,16 +123,17 @@ TEST_F(rescomp_mask_test, refuses_masks_outside_the_format)
 }
 
 // The product's drawn masks: ids, last indexes, and where the fields are.
-TEST_F(msk_test, the_product_masks_have_their_fields_where_the_programs_need_them)
-{
+TEST_F(msk_test, the_product_masks_have_their_fields_where_the_programs_need_them) {
     product_file("PVMSKDXF.BIN");
     product_file("PVMSKSEL.BIN");
     struct c {
         const char* file;
         int16_t id, last;
         bool dialog;
-    } cases[] = {{"PVMSKDXF", 2, 16, false}, {"PVMSKDXF", 0, 16, false},
-                 {"PVMSKDXF", 1, 12, true}, {"PVMSKSEL", 14, 9, true}};
+    } cases[] = {{"PVMSKDXF", 2, 16, false},
+                 {"PVMSKDXF", 0, 16, false},
+                 {"PVMSKDXF", 1, 12, true},
+                 {"PVMSKSEL", 14, 9, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.file) + " " + std::to_string(k.id));
         msk_field t[msk_max_fields];
@@ -150,7 +147,7 @@ TEST_F(msk_test, the_product_masks_have_their_fields_where_the_programs_need_the
                 EXPECT_TRUE(t[i].row == 1 || t[i].row > 15) << "field " << i;
             } else {
                 EXPECT_GE(t[i].row, 1);
-                EXPECT_LE(t[i].row, 13) << "field " << i;   // rows the run's windows leave free
+                EXPECT_LE(t[i].row, 13) << "field " << i;  // rows the run's windows leave free
             }
         }
         if (k.dialog) {
@@ -166,8 +163,7 @@ TEST_F(msk_test, the_product_masks_have_their_fields_where_the_programs_need_the
     }
 }
 
-TEST_F(msk_test, open_finds_the_slot_and_draws_the_lines)
-{
+TEST_F(msk_test, open_finds_the_slot_and_draws_the_lines) {
     // Slot 99 holds id 5; id 3 stands twice, the first one (slot 1) is read.
     std::vector<int> ids(100, -1);
     ids[0] = 9;
@@ -176,10 +172,14 @@ TEST_F(msk_test, open_finds_the_slot_and_draws_the_lines)
     ids[99] = 5;
     std::string file = directory(ids);
     for (int s = 0; s < 100; ++s) {
-        if (s == 1) file += record(3, 1, 0, {"first"}, {{1, 2}});
-        else if (s == 2) file += record(3, 1, 0, {"second"}, {{1, 3}});
-        else if (s == 99) file += record(5, 2, 1, {"ab\tX", "\tY"}, {{2, 4}, {1, 9}});
-        else file += record(ids[size_t(s)], 0, -1);
+        if (s == 1)
+            file += record(3, 1, 0, {"first"}, {{1, 2}});
+        else if (s == 2)
+            file += record(3, 1, 0, {"second"}, {{1, 3}});
+        else if (s == 99)
+            file += record(5, 2, 1, {"ab\tX", "\tY"}, {{2, 4}, {1, 9}});
+        else
+            file += record(ids[size_t(s)], 0, -1);
     }
     write("MF.BIN", file);
     msk_field t[3];
@@ -189,7 +189,7 @@ TEST_F(msk_test, open_finds_the_slot_and_draws_the_lines)
     EXPECT_EQ(t[0].row, 2);
     EXPECT_EQ(t[0].col, 4);
     EXPECT_EQ(t[1].col, 9);
-    EXPECT_EQ(row(3).substr(4, 9), "ab      X");   // the tab at column 3 continues at column 9
+    EXPECT_EQ(row(3).substr(4, 9), "ab      X");  // the tab at column 3 continues at column 9
     EXPECT_EQ(row(4).substr(4, 9), "        Y");
     EXPECT_EQ(pf_alpha_read_cell(3, 5) & 0xFF, cnf.colours.mask_set[1][0]);
     EXPECT_EQ(cnf.set_current, 1);
@@ -202,13 +202,13 @@ TEST_F(msk_test, open_finds_the_slot_and_draws_the_lines)
     EXPECT_EQ(msk_open("MF", t, 0, &last, 1, 1, 25, 80, 0), 4);
 }
 
-TEST_F(msk_test, eleven_nested_masks_and_their_colour_sets)
-{
+TEST_F(msk_test, eleven_nested_masks_and_their_colour_sets) {
     write("NM.BIN", directory({1}) + record(1, 0, -1));
     msk_field t[1];
     int16_t last = 0;
     cnf.set_current = 2;
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(msk_open("NM", t, 1, &last, 1, 1, 2, 2, int16_t(i % 3)), 0) << i;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(msk_open("NM", t, 1, &last, 1, 1, 2, 2, int16_t(i % 3)), 0) << i;
     EXPECT_EQ(cnf.set_current, 0);
     // The window stack is full at ten: the 11th is refused, and its push beyond the stack
     // leaves the 10th's set current.
@@ -219,8 +219,7 @@ TEST_F(msk_test, eleven_nested_masks_and_their_colour_sets)
     EXPECT_EQ(cnf.set_current, 2);
 }
 
-TEST_F(msk_test, failures_leave_no_window_and_the_colour_set_as_it_was)
-{
+TEST_F(msk_test, failures_leave_no_window_and_the_colour_set_as_it_was) {
     std::string bad_lines = record(1, 26, 0);
     std::string bad_last = record(1, 1, 150);
     std::string good = record(1, 1, 2, {"x"}, {{1, 1}, {1, 3}, {1, 5}});
@@ -259,21 +258,19 @@ TEST_F(msk_test, failures_leave_no_window_and_the_colour_set_as_it_was)
     EXPECT_EQ(cnf.set_depth, 0);
 }
 
-TEST_F(msk_test, a_short_table_gets_only_its_own_records)
-{
+TEST_F(msk_test, a_short_table_gets_only_its_own_records) {
     write("SH.BIN", directory({1}) + record(1, 1, 2, {"x"}, {{1, 1}, {1, 3}, {1, 5}}));
     msk_field t[3];
     t[2].row = -7;
     int16_t last = 0;
     ASSERT_EQ(msk_open("SH", std::span<msk_field>(t, 2), 1, &last, 1, 1, 25, 80, 0), 0);
-    EXPECT_EQ(last, 2);        // the caller's count check sees the mask's own last index
+    EXPECT_EQ(last, 2);  // the caller's count check sees the mask's own last index
     EXPECT_EQ(t[1].col, 3);
-    EXPECT_EQ(t[2].row, -7);   // past the table: untouched
+    EXPECT_EQ(t[2].row, -7);  // past the table: untouched
     msk_close(0);
 }
 
-TEST_F(msk_test, def_field_keeps_the_position_and_widens_int_fields)
-{
+TEST_F(msk_test, def_field_keeps_the_position_and_widens_int_fields) {
     msk_field t[2];
     t[1].row = 4;
     t[1].col = 9;

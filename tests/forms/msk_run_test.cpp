@@ -47,17 +47,16 @@ protected:
     }
 };
 
-TEST_F(msk_dispatch_test, command_by_field_kind_and_type)
-{
+TEST_F(msk_dispatch_test, command_by_field_kind_and_type) {
     using namespace key;
     constexpr int16_t none = 0;
     struct c {
         const char* what;
         msk_rules rules;
         int16_t index, command, key;
-        const char* keys;            // script for an editor that opens
+        const char* keys;  // script for an editor that opens
         int16_t ret, result, after, dir, pushed;
-        int flag;                    // the 'B' field's value after, -1 not checked
+        int flag;  // the 'B' field's value after, -1 not checked
     } cases[] = {
         // moves
         {"Home", msk_rules::forms, 3, cmd::home, 0, "", 0, 0, 0, 1, none, -1},
@@ -72,36 +71,59 @@ TEST_F(msk_dispatch_test, command_by_field_kind_and_type)
         {"Tab does nothing", msk_rules::forms, 3, cmd::tab, 0, "", 0, 0, 3, 9, none, -1},
         // leaving
         {"Esc", msk_rules::forms, 5, cmd::esc, esc, "", 1, 2000, 5, 9, none, -1},
-        {"pointer cancel", msk_rules::forms, 5, cmd::pointer_cancel, 0, "", 1, 2000, 5, 9, none, -1},
+        {"pointer cancel", msk_rules::forms, 5, cmd::pointer_cancel, 0, "", 1, 2000, 5, 9, none,
+         -1},
         // buttons and list items
         {"Enter on a button", msk_rules::forms, 3, cmd::enter, enter, "", 1, 2005, 3, 9, none, -1},
-        {"pointer enter on a button", msk_rules::forms, 3, cmd::pointer_enter, 0, "", 1, 2005, 3, 9, none, -1},
-        {"a character on a button is dropped", msk_rules::forms, 3, cmd::character, 'x', "", 0, 0, 3, 9, none, -1},
+        {"pointer enter on a button", msk_rules::forms, 3, cmd::pointer_enter, 0, "", 1, 2005, 3, 9,
+         none, -1},
+        {"a character on a button is dropped", msk_rules::forms, 3, cmd::character, 'x', "", 0, 0,
+         3, 9, none, -1},
         {"Enter on a list item", msk_rules::forms, 4, cmd::enter, enter, "", 1, 63, 4, 9, none, -1},
-        {"a character on a list item is dropped", msk_rules::forms, 4, cmd::character, 'x', "", 0, 0, 4, 9, none, -1},
+        {"a character on a list item is dropped", msk_rules::forms, 4, cmd::character, 'x', "", 0,
+         0, 4, 9, none, -1},
         // action fields
-        {"Enter on an action field", msk_rules::forms, 1, cmd::enter, enter, "", 1, -1, 1, 9, cmd::enter_key, -1},
-        {"pointer enter on an action field", msk_rules::forms, 1, cmd::pointer_enter, 0, "", 1, -1, 1, 9, cmd::enter_key, -1},
-        {"a character on an action field", msk_rules::forms, 1, cmd::character, 'x', "", 1, -1, 1, 9, 'x', -1},
+        {"Enter on an action field", msk_rules::forms, 1, cmd::enter, enter, "", 1, -1, 1, 9,
+         cmd::enter_key, -1},
+        {"pointer enter on an action field", msk_rules::forms, 1, cmd::pointer_enter, 0, "", 1, -1,
+         1, 9, cmd::enter_key, -1},
+        {"a character on an action field", msk_rules::forms, 1, cmd::character, 'x', "", 1, -1, 1,
+         9, 'x', -1},
         // editable fields
-        {"Enter toggles a yes/no field and stays", msk_rules::forms, 2, cmd::enter, enter, "", 0, 0, 2, 9, none, 1},
-        {"pointer enter toggles too", msk_rules::forms, 2, cmd::pointer_enter, 0, "", 0, 0, 2, 9, none, 1},
-        {"a letter edits a yes/no field", msk_rules::forms, 2, cmd::character, 'j', "Enter", 0, 0, 3, 1, none, 1},
-        {"Enter edits a text field, then the next", msk_rules::forms, 5, cmd::enter, enter, "NEW Enter", 0, 0, 6, 1, none, -1},
-        {"Enter steps a two-choice field and stays", msk_rules::forms, 6, cmd::enter, enter, "", 0, 0, 6, 9, none, -1},
+        {"Enter toggles a yes/no field and stays", msk_rules::forms, 2, cmd::enter, enter, "", 0, 0,
+         2, 9, none, 1},
+        {"pointer enter toggles too", msk_rules::forms, 2, cmd::pointer_enter, 0, "", 0, 0, 2, 9,
+         none, 1},
+        {"a letter edits a yes/no field", msk_rules::forms, 2, cmd::character, 'j', "Enter", 0, 0,
+         3, 1, none, 1},
+        {"Enter edits a text field, then the next", msk_rules::forms, 5, cmd::enter, enter,
+         "NEW Enter", 0, 0, 6, 1, none, -1},
+        {"Enter steps a two-choice field and stays", msk_rules::forms, 6, cmd::enter, enter, "", 0,
+         0, 6, 9, none, -1},
         // the colour tool's rules
-        {"colset: Enter on a list item", msk_rules::colset, 4, cmd::enter, enter, "", 1, -1, 4, 9, none, -1},
-        {"colset: pointer enter on a list item", msk_rules::colset, 4, cmd::pointer_enter, 0, "", 1, -1, 4, 9, cmd::enter_key, -1},
-        {"colset: a letter on a list item", msk_rules::colset, 4, cmd::character, 'x', "", 1, -1, 4, 9, 'x', -1},
-        {"colset: Enter on an action field", msk_rules::colset, 1, cmd::enter, enter, "", 1, -1, 1, 9, none, -1},
-        {"colset: Enter edits a yes/no field, then the next", msk_rules::colset, 2, cmd::enter, enter, "j Enter", 0, 0, 3, 1, none, 1},
-        {"colset: pointer enter toggles and stays", msk_rules::colset, 2, cmd::pointer_enter, 0, "", 0, 0, 2, 9, none, 1},
-        {"colset: Enter on a button", msk_rules::colset, 3, cmd::enter, enter, "", 1, 2005, 3, 9, none, -1},
-        {"colset: kind '?' is edited", msk_rules::colset, 7, cmd::enter, enter, "Z Enter", 0, 0, 8, 1, none, -1},
+        {"colset: Enter on a list item", msk_rules::colset, 4, cmd::enter, enter, "", 1, -1, 4, 9,
+         none, -1},
+        {"colset: pointer enter on a list item", msk_rules::colset, 4, cmd::pointer_enter, 0, "", 1,
+         -1, 4, 9, cmd::enter_key, -1},
+        {"colset: a letter on a list item", msk_rules::colset, 4, cmd::character, 'x', "", 1, -1, 4,
+         9, 'x', -1},
+        {"colset: Enter on an action field", msk_rules::colset, 1, cmd::enter, enter, "", 1, -1, 1,
+         9, none, -1},
+        {"colset: Enter edits a yes/no field, then the next", msk_rules::colset, 2, cmd::enter,
+         enter, "j Enter", 0, 0, 3, 1, none, 1},
+        {"colset: pointer enter toggles and stays", msk_rules::colset, 2, cmd::pointer_enter, 0, "",
+         0, 0, 2, 9, none, 1},
+        {"colset: Enter on a button", msk_rules::colset, 3, cmd::enter, enter, "", 1, 2005, 3, 9,
+         none, -1},
+        {"colset: kind '?' is edited", msk_rules::colset, 7, cmd::enter, enter, "Z Enter", 0, 0, 8,
+         1, none, -1},
         // the key editor's rules: kind '?' is a button too
-        {"fkey: kind '?' is a button", msk_rules::fkey, 7, cmd::enter, enter, "", 1, 's', 7, 9, none, -1},
-        {"fkey: Enter on a list item", msk_rules::fkey, 4, cmd::enter, enter, "", 1, -1, 4, 9, none, -1},
-        {"fkey: Enter edits a yes/no field, then the next", msk_rules::fkey, 2, cmd::enter, enter, "j Enter", 0, 0, 3, 1, none, 1},
+        {"fkey: kind '?' is a button", msk_rules::fkey, 7, cmd::enter, enter, "", 1, 's', 7, 9,
+         none, -1},
+        {"fkey: Enter on a list item", msk_rules::fkey, 4, cmd::enter, enter, "", 1, -1, 4, 9, none,
+         -1},
+        {"fkey: Enter edits a yes/no field, then the next", msk_rules::fkey, 2, cmd::enter, enter,
+         "j Enter", 0, 0, 3, 1, none, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -128,15 +150,14 @@ TEST_F(msk_dispatch_test, command_by_field_kind_and_type)
     }
 }
 
-TEST_F(msk_dispatch_test, normalising_wraps_and_steps_over_output_fields)
-{
+TEST_F(msk_dispatch_test, normalising_wraps_and_steps_over_output_fields) {
     dispatch_mask m;
     struct c {
         int16_t index, previous, direction, after, changed;
     } cases[] = {
-        {8, 7, 1, 1, 1},     // past the last wraps to 0, an output field, then on to 1
-        {-1, 0, -1, 7, 1},   // below 0 wraps to the last
-        {0, 1, -1, 7, 1},    // stepping back over field 0 wraps
+        {8, 7, 1, 1, 1},    // past the last wraps to 0, an output field, then on to 1
+        {-1, 0, -1, 7, 1},  // below 0 wraps to the last
+        {0, 1, -1, 7, 1},   // stepping back over field 0 wraps
         {3, 3, 1, 3, 0},
     };
     for (const auto& k : cases) {
@@ -159,8 +180,7 @@ TEST_F(msk_dispatch_test, normalising_wraps_and_steps_over_output_fields)
     EXPECT_EQ(msk_run(outs, 2, &cur), 2000);
 }
 
-TEST_F(msk_dispatch_test, nearest_field_counts_a_row_as_forty_columns)
-{
+TEST_F(msk_dispatch_test, nearest_field_counts_a_row_as_forty_columns) {
     msk_field t[3];
     t[0].kind = t[1].kind = 'b';
     t[2].kind = 'o';
@@ -177,27 +197,33 @@ TEST_F(msk_dispatch_test, nearest_field_counts_a_row_as_forty_columns)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        t[0].row = k.r0; t[0].col = k.c0;
-        t[1].row = k.r1; t[1].col = k.c1;
-        t[2].row = 10; t[2].col = 50;
+        t[0].row = k.r0;
+        t[0].col = k.c0;
+        t[1].row = k.r1;
+        t[1].col = k.c1;
+        t[2].row = 10;
+        t[2].col = 50;
         int16_t i = 9;
         msk_nearest_field(t, 2, 10, 50, &i);
         EXPECT_EQ(i, k.want);
     }
     // A framed window counts from its interior: field (1, 1) is screen cell (6, 6).
     ASSERT_EQ(win_open_ex(win_id_mask, "", 0x17, 1, 0x17, 0x17, 5, 5, 10, 30, 0), 0);
-    t[0].row = 1; t[0].col = 1;
-    t[1].row = 2; t[1].col = 1;
+    t[0].row = 1;
+    t[0].col = 1;
+    t[1].row = 2;
+    t[1].col = 1;
     int16_t i = 9;
     msk_nearest_field(t, 1, 7, 6, &i);
     EXPECT_EQ(i, 1);
 }
 
-TEST_F(msk_dispatch_test, the_loop_follows_the_pointer_and_ends_on_its_results)
-{
+TEST_F(msk_dispatch_test, the_loop_follows_the_pointer_and_ends_on_its_results) {
     msk_field t[2];
-    t[0].row = 11; t[0].col = 50;
-    t[1].row = 10; t[1].col = 11;
+    t[0].row = 11;
+    t[0].col = 50;
+    t[1].row = 10;
+    t[1].col = 11;
     msk_def_field(t, 0, '*', 4, "", 2005);
     msk_def_field(t, 1, '*', 4, "", 2019);
     // The first key does nothing; the pointer then moves next to field 1, and Enter presses it.
@@ -221,12 +247,11 @@ namespace {
 // A digitizer whose key-ready answers are scripted, so that a key can arrive between the
 // loop's own check and the pointer poll.
 struct race_dg {
-    std::deque<int16_t> ready;   // answers of key-ready, then: keys waiting
+    std::deque<int16_t> ready;  // answers of key-ready, then: keys waiting
     std::deque<int16_t> keys;
     int16_t params[8] = {0, 1, 2, 0, 0, 0, 7900, 2300};
 };
-int16_t race_entry(void* self, drv_call& c)
-{
+int16_t race_entry(void* self, drv_call& c) {
     auto* d = static_cast<race_dg*>(self);
     switch (c.fn) {
     case dg_fn::get_param: return c.w[0] >= 0 && c.w[0] < 8 ? d->params[c.w[0]] : int16_t(0);
@@ -249,12 +274,11 @@ int16_t race_entry(void* self, drv_call& c)
 
 }  // namespace
 
-TEST_F(msk_dispatch_test, under_keyboard_emulation_esc_cancels_whatever_the_pointer_mode)
-{
+TEST_F(msk_dispatch_test, under_keyboard_emulation_esc_cancels_whatever_the_pointer_mode) {
     race_dg d;
-    d.params[5] = 0;              // pointer mode off
-    d.ready = {0, 0};             // the start's poll and the loop's own check see nothing
-    d.keys = {key::esc};          // then Esc reaches the pointer poll of the emulation
+    d.params[5] = 0;      // pointer mode off
+    d.ready = {0, 0};     // the start's poll and the loop's own check see nothing
+    d.keys = {key::esc};  // then Esc reaches the pointer poll of the emulation
     drv.slots[drv_dg].call = {race_entry, &d};
     dig.emulation = 1;
     dispatch_mask m;
@@ -263,8 +287,7 @@ TEST_F(msk_dispatch_test, under_keyboard_emulation_esc_cancels_whatever_the_poin
     EXPECT_EQ(cur, 5);
 }
 
-TEST_F(msk_dispatch_test, under_keyboard_emulation_the_first_key_is_never_taken_by_the_start)
-{
+TEST_F(msk_dispatch_test, under_keyboard_emulation_the_first_key_is_never_taken_by_the_start) {
     // Under emulation a pointer poll reads a key: the loop's start must not poll, or the Esc
     // typed first would be lost and the letter after it taken for the answer.
     script("Esc y");

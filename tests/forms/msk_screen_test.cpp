@@ -65,12 +65,12 @@ protected:
     }
     // The screen against a golden file.
     void expect_screen(const std::string& name) {
-        expect_golden("tests/forms/golden", name, pf_alpha_dump_text() + "\n" + pf_alpha_dump_attrs());
+        expect_golden("tests/forms/golden", name,
+                      pf_alpha_dump_text() + "\n" + pf_alpha_dump_attrs());
     }
 };
 
-TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script)
-{
+TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script) {
     settings_fields s;
     const int16_t last = 16;
     open_settings(s, 2);
@@ -114,8 +114,7 @@ TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script)
     EXPECT_EQ(win.count, 0);
 }
 
-TEST_F(msk_screen_test, import_settings_mask_and_a_wide_value)
-{
+TEST_F(msk_screen_test, import_settings_mask_and_a_wide_value) {
     settings_fields s;
     open_settings(s, 0);
     // A directory longer than its field shows its first 48 characters, and a count beyond

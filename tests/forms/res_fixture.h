@@ -49,8 +49,8 @@ protected:
     int compile(const std::string& kind, const std::string& source, const std::string& rel) {
         write(rel + ".src", source);
         std::filesystem::create_directories((tmp / rel).parent_path());
-        std::string cmd = rescomp_path() + " " + kind + " '" + (tmp / (rel + ".src")).string() + "' '" +
-                          (tmp / rel).string() + "' 2>/dev/null";
+        std::string cmd = rescomp_path() + " " + kind + " '" + (tmp / (rel + ".src")).string() +
+                          "' '" + (tmp / rel).string() + "' 2>/dev/null";
         return WEXITSTATUS(std::system(cmd.c_str()));
     }
     // Open descriptors of the process, to show that a reader closed its file.

@@ -34,8 +34,8 @@ struct int_case {
 
 TEST_F(setf_test, IntegerTable) {
     const int_case cases[] = {
-        {"12 # comment", 0, 0, 12}, {"# only", 0, 0, 7},  {"# only", 1, 4, 7},
-        {"  -32768", 1, 0, -32768}, {"32768", 1, 4, 7},   {"99999999999999999999", 0, 0, 7},
+        {"12 # comment", 0, 0, 12}, {"# only", 0, 0, 7}, {"# only", 1, 4, 7},
+        {"  -32768", 1, 0, -32768}, {"32768", 1, 4, 7},  {"99999999999999999999", 0, 0, 7},
         {"abc", 0, 0, 7},           {"", 1, 4, 7},
     };
     for (const auto& c : cases) {
@@ -83,8 +83,8 @@ struct yes_no_case {
 
 TEST_F(setf_test, YesNoTable) {
     const yes_no_case cases[] = {
-        {'B', "y", 1}, {'b', "N # c", 0}, {'B', "  Y", 1}, {'y', "y", 'y'}, {'y', "n", 'n'},
-        {'B', "x", 9}, {'y', "", 9},
+        {'B', "y", 1},   {'b', "N # c", 0}, {'B', "  Y", 1}, {'y', "y", 'y'},
+        {'y', "n", 'n'}, {'B', "x", 9},     {'y', "", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -130,11 +130,16 @@ struct version_case {
 
 TEST_F(setf_test, VersionLineTable) {
     const version_case cases[] = {
-        {"PVDXF.SYS Version 5.00", 0, 500}, {"pvdxf.sys version 5.0", 0, 500},
-        {"X Version 4.9", 36, 490},         {"X Version 4.1", 36, 409},
-        {"X Version 5.5", 36, 550},         {"no word 5.00", 36, 0},
-        {"X VERSION", 36, 0},               {"X VERSION 1e10", 36, 0},
-        {"X VERSION 655.36", 36, 0},        {"X VERSION -400", 36, 0},
+        {"PVDXF.SYS Version 5.00", 0, 500},
+        {"pvdxf.sys version 5.0", 0, 500},
+        {"X Version 4.9", 36, 490},
+        {"X Version 4.1", 36, 409},
+        {"X Version 5.5", 36, 550},
+        {"no word 5.00", 36, 0},
+        {"X VERSION", 36, 0},
+        {"X VERSION 1e10", 36, 0},
+        {"X VERSION 655.36", 36, 0},
+        {"X VERSION -400", 36, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

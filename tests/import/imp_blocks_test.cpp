@@ -12,36 +12,46 @@
 namespace {
 
 std::string block(const std::string& name, const std::string& body, double bx = 0, double by = 0,
-                  bool endblk = true)
-{
+                  bool endblk = true) {
     return G(0, "BLOCK") + G(8, "0") + G(2, name) + G(70, "0") + G(10, bx) + G(20, by) + body +
            (endblk ? G(0, "ENDBLK") + G(8, "0") : "");
 }
 std::string blocks(const std::string& body) { return imp_section("BLOCKS", body); }
-std::string pt(double x, double y, const std::string& layer = "0")
-{
+std::string pt(double x, double y, const std::string& layer = "0") {
     return G(0, "POINT") + G(8, layer) + G(10, x) + G(20, y);
 }
-std::string insert(const std::string& name, double x, double y, const std::string& extra = "")
-{
+std::string insert(const std::string& name, double x, double y, const std::string& extra = "") {
     return G(0, "INSERT") + G(8, "0") + G(2, name) + G(10, x) + G(20, y) + extra;
 }
 
 }  // namespace
 
-TEST(ImpBlocks, SymbolNameTable)
-{
-    struct { const char* what; std::vector<std::string> blocks; std::vector<std::string> files; std::string out; } cases[] = {
+TEST(ImpBlocks, SymbolNameTable) {
+    struct {
+        const char* what;
+        std::vector<std::string> blocks;
+        std::vector<std::string> files;
+        std::string out;
+    } cases[] = {
         {"plain", {"DOOR", "WINDOW1"}, {"DOOR", "WINDOW1"}, "PLAN"},
         {"collision on eight", {"CABINET_LEFT", "CABINET_RIGHT"}, {"CABINET_", "CABINETA"}, "PLAN"},
         {"anonymous", {"*U1", "*U2"}, {"PLAN000", "PLAN001"}, "PLAN"},
         {"anonymous short drawing", {"*U1", "*U2"}, {"AB000", "AB001"}, "AB"},
         {"like an anonymous name", {"*U1", "PLAN000"}, {"PLAN000", "PLAN000A"}, "PLAN"},
         {"case", {"door", "DOOR", "Door"}, {"DOOR", "DOORA", "DOORB"}, "PLAN"},
-        {"unsafe characters", {"..\\..\\X", "a/b:c*d", "TÜR", "x y.z"}, {"______X", "A_B_C_D", "T__R", "X_Y_Z"}, "PLAN"},
-        {"device names", {"CON", "nul", "LPT1", "COM1X"}, {"CON_", "NUL_", "LPT1_", "COM1X"}, "PLAN"},
+        {"unsafe characters",
+         {"..\\..\\X", "a/b:c*d", "TÜR", "x y.z"},
+         {"______X", "A_B_C_D", "T__R", "X_Y_Z"},
+         "PLAN"},
+        {"device names",
+         {"CON", "nul", "LPT1", "COM1X"},
+         {"CON_", "NUL_", "LPT1_", "COM1X"},
+         "PLAN"},
         {"same block again", {"DOOR", "DOOR"}, {"DOOR", "DOOR"}, "PLAN"},
-        {"long names whole", {std::string(45, 'K') + "1", std::string(45, 'K') + "2"}, {"KKKKKKKK", "KKKKKKKA"}, "PLAN"},
+        {"long names whole",
+         {std::string(45, 'K') + "1", std::string(45, 'K') + "2"},
+         {"KKKKKKKK", "KKKKKKKA"},
+         "PLAN"},
     };
     for (auto& c : cases) {
         imp_fixture fx;
@@ -56,8 +66,7 @@ TEST(ImpBlocks, SymbolNameTable)
     }
 }
 
-TEST(ImpBlocks, SymbolNamesBeyondTheLetters)
-{
+TEST(ImpBlocks, SymbolNamesBeyondTheLetters) {
     imp_fixture fx;
     imp_reset_file_state();
     imp.output_base = "PLAN";
@@ -71,7 +80,7 @@ TEST(ImpBlocks, SymbolNamesBeyondTheLetters)
     }
     EXPECT_EQ(names[0], "CABINET_");
     EXPECT_EQ(names[26], "CABINETZ");
-    EXPECT_EQ(names[27], "CABINET1");          // the 28th: a number behind a shorter stem
+    EXPECT_EQ(names[27], "CABINET1");  // the 28th: a number behind a shorter stem
     EXPECT_EQ(names[29], "CABINET3");
     // Many blocks of one stem stay distinct and are named without a walk over all the others.
     std::set<std::string> seen(names.begin(), names.end());
@@ -100,14 +109,16 @@ TEST(ImpBlocks, SymbolNamesBeyondTheLetters)
     EXPECT_EQ(a, "PL123457");
 }
 
-TEST(ImpBlocks, BlocksBecomeSymbolFiles)
-{
+TEST(ImpBlocks, BlocksBecomeSymbolFiles) {
     imp_fixture fx;
-    std::string dxf = blocks(block("DOOR", pt(1, 2, "WALLS") + G(0, "LINE") + G(8, "X") + G(10, 0.0) + G(20, 0.0) +
-                                            G(11, 1.0) + G(21, 1.0), 10, 20) +
-                             block("*U1", pt(3, 4))) +
-                      imp_entities(insert("DOOR", 5, 6) + insert("*U1", 7, 8) + insert("LATER", 0, 0),
-                                   imp_section("HEADER", G(9, "$LIMMIN") + G(10, 100.0) + G(20, 100.0)));
+    std::string dxf =
+        blocks(block("DOOR",
+                     pt(1, 2, "WALLS") + G(0, "LINE") + G(8, "X") + G(10, 0.0) + G(20, 0.0) +
+                         G(11, 1.0) + G(21, 1.0),
+                     10, 20) +
+               block("*U1", pt(3, 4))) +
+        imp_entities(insert("DOOR", 5, 6) + insert("*U1", 7, 8) + insert("LATER", 0, 0),
+                     imp_section("HEADER", G(9, "$LIMMIN") + G(10, 100.0) + G(20, 100.0)));
     auto r = fx.run(dxf, "PLAN.PIC");
     ASSERT_TRUE(r.ended);
     auto s = fx.symbol("DOOR.SYB");
@@ -115,17 +126,17 @@ TEST(ImpBlocks, BlocksBecomeSymbolFiles)
     ASSERT_EQ(s.recs.size(), 4u);
     EXPECT_EQ(s.recs[0].type, 'V');
     EXPECT_EQ(s.recs[1].type, 'X');
-    EXPECT_DOUBLE_EQ(s.recs[1].x(), 10);      // the base point, whatever $LIMMIN was
+    EXPECT_DOUBLE_EQ(s.recs[1].x(), 10);  // the base point, whatever $LIMMIN was
     EXPECT_DOUBLE_EQ(s.recs[1].y(), 20);
-    EXPECT_EQ(s.recs[2].layer, 0);            // records of a symbol are on layer 0
+    EXPECT_EQ(s.recs[2].layer, 0);  // records of a symbol are on layer 0
     EXPECT_EQ(s.recs[3].layer, 0);
-    EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);       // no origin inside BLOCKS
+    EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);  // no origin inside BLOCKS
     EXPECT_TRUE(fx.symbol_exists("PLAN000.SYB"));
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].name(), "DOOR");
     EXPECT_DOUBLE_EQ(b[0].x(), -95);
-    EXPECT_DOUBLE_EQ(b[0].d(24), 1.0);        // scales and rotation default
+    EXPECT_DOUBLE_EQ(b[0].d(24), 1.0);  // scales and rotation default
     EXPECT_DOUBLE_EQ(b[0].d(32), 1.0);
     EXPECT_DOUBLE_EQ(b[0].d(16), 0.0);
     EXPECT_EQ(b[0].payload.size(), 51u);
@@ -136,38 +147,38 @@ TEST(ImpBlocks, BlocksBecomeSymbolFiles)
     EXPECT_FALSE(fx.symbol_exists("B.$$$"));
 }
 
-TEST(ImpBlocks, InsertArraysAndScales)
-{
+TEST(ImpBlocks, InsertArraysAndScales) {
     imp_fixture fx;
-    auto r = fx.run(imp_entities(insert("B", 1, 1, G(41, 2.0) + G(42, 3.0) + G(50, 30.0) + G(70, "2") + G(71, "1") +
-                                                   G(44, 5.0)) + insert("B", 0, 0)));
+    auto r = fx.run(imp_entities(
+        insert("B", 1, 1,
+               G(41, 2.0) + G(42, 3.0) + G(50, 30.0) + G(70, "2") + G(71, "1") + G(44, 5.0)) +
+        insert("B", 0, 0)));
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_DOUBLE_EQ(b[1].x() - b[0].x(), 5.0);
     EXPECT_DOUBLE_EQ(b[0].d(32), 2.0);
     EXPECT_DOUBLE_EQ(b[0].d(24), 3.0);
     EXPECT_DOUBLE_EQ(b[0].d(16), 30.0);
-    EXPECT_DOUBLE_EQ(b[2].x(), 0.0);          // the array is cleared after its flush
+    EXPECT_DOUBLE_EQ(b[2].x(), 0.0);  // the array is cleared after its flush
 }
 
-TEST(ImpBlocks, SecondBlockOfTheSameNameReplacesItsFile)
-{
+TEST(ImpBlocks, SecondBlockOfTheSameNameReplacesItsFile) {
     imp_fixture fx;
-    auto r = fx.run(blocks(block("B", pt(1, 1)) + block("B", pt(2, 2) + pt(3, 3))) + imp_entities(""));
+    auto r =
+        fx.run(blocks(block("B", pt(1, 1)) + block("B", pt(2, 2) + pt(3, 3))) + imp_entities(""));
     ASSERT_TRUE(r.ended);
     auto s = fx.symbol("B.SYB");
     ASSERT_EQ(s.recs.size(), 4u);
     EXPECT_DOUBLE_EQ(s.recs[2].x(), 2);
 }
 
-TEST(ImpBlocks, AbandonedBlockLeavesTheEarlierFile)
-{
+TEST(ImpBlocks, AbandonedBlockLeavesTheEarlierFile) {
     imp_fixture fx;
     fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
     ASSERT_TRUE(fx.symbol("B.SYB").ended);
     // The same block again, cut off by the end of the file halfway.
-    auto r = fx.run(G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
-                    pt(9, 9) + G(0, "POINT") + G(8, "0") + "10\n");
+    auto r = fx.run(G(0, "SECTION") + G(2, "BLOCKS") + G(0, "BLOCK") + G(2, "B") + G(10, 0.0) +
+                    G(20, 0.0) + pt(9, 9) + G(0, "POINT") + G(8, "0") + "10\n");
     EXPECT_TRUE(r.abandoned);
     auto s = fx.symbol("B.SYB");
     ASSERT_TRUE(s.ended);
@@ -177,12 +188,11 @@ TEST(ImpBlocks, AbandonedBlockLeavesTheEarlierFile)
     EXPECT_EQ(elem.pic_write_handle, nullptr);
 }
 
-TEST(ImpBlocks, BlockWithoutEndblkEndsWithItsSection)
-{
+TEST(ImpBlocks, BlockWithoutEndblkEndsWithItsSection) {
     imp_fixture fx;
     auto r = fx.run(blocks(block("OPEN", pt(1, 1), 0, 0, false)) + imp_entities(pt(5, 5)));
     ASSERT_TRUE(r.ended);
-    ASSERT_EQ(r.body().size(), 1u);           // the entities are not swallowed
+    ASSERT_EQ(r.body().size(), 1u);  // the entities are not swallowed
     EXPECT_DOUBLE_EQ(r.body()[0].x(), 5);
     auto s = fx.symbol("OPEN.SYB");
     ASSERT_TRUE(s.ended);
@@ -191,8 +201,7 @@ TEST(ImpBlocks, BlockWithoutEndblkEndsWithItsSection)
     EXPECT_EQ(r.reports[0].level, 0);
 }
 
-TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons)
-{
+TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons) {
     imp_fixture fx;
     cvm.symbol_dir = fx.drive.dos("NOSUCHDIR\\");
     auto r = fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
@@ -203,10 +212,10 @@ TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons)
     EXPECT_NE(r.reports.back().text1.find("B.SYB"), std::string::npos);
 }
 
-TEST(ImpBlocks, NoBlockNameWritesOutsideTheSymbolDirectory)
-{
+TEST(ImpBlocks, NoBlockNameWritesOutsideTheSymbolDirectory) {
     imp_fixture fx;
-    auto r = fx.run(blocks(block("..\\..\\EVIL", pt(1, 1)) + block("../X/Y", pt(2, 2)) + block("PRN", pt(3, 3))) +
+    auto r = fx.run(blocks(block("..\\..\\EVIL", pt(1, 1)) + block("../X/Y", pt(2, 2)) +
+                           block("PRN", pt(3, 3))) +
                     imp_entities(insert("..\\..\\EVIL", 0, 0)));
     ASSERT_TRUE(r.ended);
     EXPECT_TRUE(fx.symbol_exists("______EV.SYB"));
@@ -217,18 +226,21 @@ TEST(ImpBlocks, NoBlockNameWritesOutsideTheSymbolDirectory)
     EXPECT_EQ(r.body()[0].name(), "______EV");
 }
 
-TEST(ImpBlocks, ALaterDrawingKeepsOffEarlierSymbols)
-{
+TEST(ImpBlocks, ALaterDrawingKeepsOffEarlierSymbols) {
     imp_fixture fx;
-    fx.run(blocks(block("CABINET_LEFT", pt(1, 1)) + block("DOOR", pt(2, 2)) + block("*U1", pt(3, 3))) +
-           imp_entities(""), "PLAN.PIC");
-    auto r = fx.run(blocks(block("CABINET_RIGHT", pt(4, 4)) + block("DOOR", pt(5, 5)) + block("*U1", pt(6, 6))) +
-                    imp_entities(insert("CABINET_RIGHT", 0, 0) + insert("DOOR", 0, 0) + insert("*U1", 0, 0)),
+    fx.run(
+        blocks(block("CABINET_LEFT", pt(1, 1)) + block("DOOR", pt(2, 2)) + block("*U1", pt(3, 3))) +
+            imp_entities(""),
+        "PLAN.PIC");
+    auto r = fx.run(blocks(block("CABINET_RIGHT", pt(4, 4)) + block("DOOR", pt(5, 5)) +
+                           block("*U1", pt(6, 6))) +
+                        imp_entities(insert("CABINET_RIGHT", 0, 0) + insert("DOOR", 0, 0) +
+                                     insert("*U1", 0, 0)),
                     "PLAN.PIC");
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].name(), "CABINETA");
-    EXPECT_EQ(b[1].name(), "DOOR");            // the same block name: the symbol is brought up to date
+    EXPECT_EQ(b[1].name(), "DOOR");  // the same block name: the symbol is brought up to date
     EXPECT_EQ(b[2].name(), "PLAN001");
     EXPECT_DOUBLE_EQ(fx.symbol("CABINET_.SYB").recs[2].x(), 1);
     EXPECT_DOUBLE_EQ(fx.symbol("CABINETA.SYB").recs[2].x(), 4);
@@ -237,8 +249,7 @@ TEST(ImpBlocks, ALaterDrawingKeepsOffEarlierSymbols)
     EXPECT_DOUBLE_EQ(fx.symbol("PLAN001.SYB").recs[2].x(), 6);
 }
 
-TEST(ImpBlocks, NoCandidateNamesADevice)
-{
+TEST(ImpBlocks, NoCandidateNamesADevice) {
     // The first candidate and its lettered and numbered forms are taken by other blocks up to
     // the form that would be a device.
     struct Case {
@@ -252,9 +263,9 @@ TEST(ImpBlocks, NoCandidateNamesADevice)
         return v;
     };
     const Case cases[] = {
-        {"co", letters("CO", 'M'), "COO"},        // the 15th: CON
-        {"au", letters("AU", 'W'), "AUY"},        // AUX
-        {"com", letters("COM", 'Z'), "COM5"},     // the numbered forms COM1 to COM4
+        {"co", letters("CO", 'M'), "COO"},     // the 15th: CON
+        {"au", letters("AU", 'W'), "AUY"},     // AUX
+        {"com", letters("COM", 'Z'), "COM5"},  // the numbered forms COM1 to COM4
         {"lpt", letters("LPT", 'Z'), "LPT4"},
     };
     for (const auto& c : cases) {
@@ -271,8 +282,7 @@ TEST(ImpBlocks, NoCandidateNamesADevice)
     }
 }
 
-TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten)
-{
+TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten) {
     imp_fixture fx;
     // The target is a symbol in the symbol folder, and a block maps to its name.
     auto r = fx.run(blocks(block("PLAN", pt(1, 1))) + imp_entities(insert("PLAN", 0, 0) + pt(7, 7)),
@@ -284,13 +294,13 @@ TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten)
     EXPECT_DOUBLE_EQ(b[1].x(), 7);
     EXPECT_DOUBLE_EQ(fx.symbol("PLANA.SYB").recs[2].x(), 1);
     // A drawing elsewhere keeps the name free for its block.
-    auto r2 = fx.run(blocks(block("PLAN", pt(2, 2))) + imp_entities(insert("PLAN", 0, 0)), "PLAN.SYB");
+    auto r2 =
+        fx.run(blocks(block("PLAN", pt(2, 2))) + imp_entities(insert("PLAN", 0, 0)), "PLAN.SYB");
     ASSERT_EQ(r2.body().size(), 1u);
     EXPECT_EQ(r2.body()[0].name(), "PLAN");
 }
 
-TEST(ImpBlocks, TheTemporarySymbolFileIsNoLongerThanItsFinalName)
-{
+TEST(ImpBlocks, TheTemporarySymbolFileIsNoLongerThanItsFinalName) {
     imp_fixture fx;
     // A symbol folder spelled so long that a name of six characters just fits behind it: the
     // temporary file is the final stem with its own extension, so it fits wherever that does.
@@ -307,13 +317,14 @@ TEST(ImpBlocks, TheTemporarySymbolFileIsNoLongerThanItsFinalName)
     EXPECT_FALSE(fx.symbol_exists("AB.$$$"));
 }
 
-TEST(ImpBlocks, APlantedLinkNeverLeadsOutOfTheSymbolFolder)
-{
+TEST(ImpBlocks, APlantedLinkNeverLeadsOutOfTheSymbolFolder) {
     imp_fixture fx;
     fx.drive.mkdir("OUTSIDE");
     // Dangling links where a temporary symbol file could be made.
     for (const char* name : {"B.$$$", "PV000000.$$$", "PV000001.$$$"})
-        ASSERT_EQ(symlink(fx.drive.host_path("OUTSIDE/HIT").c_str(), fx.drive.host_path(std::string("SYM/") + name).c_str()), 0);
+        ASSERT_EQ(symlink(fx.drive.host_path("OUTSIDE/HIT").c_str(),
+                          fx.drive.host_path(std::string("SYM/") + name).c_str()),
+                  0);
     auto r = fx.run(blocks(block("B", pt(1, 1))) + imp_entities(""));
     ASSERT_TRUE(r.ended);
     EXPECT_FALSE(fx.drive.exists("OUTSIDE/HIT"));
@@ -322,20 +333,23 @@ TEST(ImpBlocks, APlantedLinkNeverLeadsOutOfTheSymbolFolder)
     EXPECT_DOUBLE_EQ(s.recs[2].x(), 1);
 }
 
-TEST(ImpBlocks, BlockNamesAreDecodedBeforeTheyBecomeFileNames)
-{
+TEST(ImpBlocks, BlockNamesAreDecodedBeforeTheyBecomeFileNames) {
     // "TÜR" in UTF-8 and in Windows-1252: the code page's letter, one character of the file
     // name (on the host the file's name is spelt in UTF-8); a character the code page lacks
     // gives '?', which no file name holds.
-    const struct { std::string head, block, file, host; } cases[] = {
-        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xc3\x9cR", "T\x9aR", "T\xc3\x9cR"},
+    const struct {
+        std::string head, block, file, host;
+    } cases[] = {
+        {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xc3\x9cR", "T\x9aR",
+         "T\xc3\x9cR"},
         {"", "T\xdcR", "T\x9aR", "T\xc3\x9cR"},
         {imp_section("HEADER", G(9, "$ACADVER") + G(1, "AC1027")), "T\xe2\x82\xacR", "T_R", "T_R"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
         imp_fixture fx;
-        auto r = fx.run(c.head + blocks(block(c.block, pt(1, 1))) + imp_entities(insert(c.block, 0, 0)));
+        auto r =
+            fx.run(c.head + blocks(block(c.block, pt(1, 1))) + imp_entities(insert(c.block, 0, 0)));
         ASSERT_TRUE(r.ended);
         ASSERT_EQ(r.body().size(), 1u);
         EXPECT_EQ(r.body()[0].name(), c.file);

@@ -14,33 +14,31 @@ std::string corpus_dir() { return std::string(PV_SOURCE_DIR) + "/../shared/dxf-c
 
 struct corpus_counts {
     bool binary = false;
-    std::map<char, int> kinds;     // records of the drawing by kind, 'V' and the size record included
-    int symbols = 0;               // symbol files written
+    std::map<char, int> kinds;  // records of the drawing by kind, 'V' and the size record included
+    int symbols = 0;            // symbol files written
 };
 
-std::string describe(const std::map<char, int>& m)
-{
+std::string describe(const std::map<char, int>& m) {
     std::string s;
-    for (auto& [k, n] : m)
-        s += std::string(1, k) + "=" + std::to_string(n) + " ";
+    for (auto& [k, n] : m) s += std::string(1, k) + "=" + std::to_string(n) + " ";
     return s;
 }
 
 }  // namespace
 
-TEST(ImpCorpus, EveryFileImports)
-{
+TEST(ImpCorpus, EveryFileImports) {
     namespace fs = std::filesystem;
-    if (!fs::is_directory(corpus_dir()))
-        GTEST_SKIP() << "no DXF corpus at " << corpus_dir();
+    if (!fs::is_directory(corpus_dir())) GTEST_SKIP() << "no DXF corpus at " << corpus_dir();
     const std::map<std::string, corpus_counts> expected = {
         {"ezdxf__bin_dxf_r12.dxf", {true, {}, 0}},
         {"ezdxf__ASCII_R12.dxf", {false, {{'A', 1}, {'L', 2}, {'Q', 1}, {'V', 1}}, 3}},
         {"dxfparser__polylines.dxf", {false, {{'L', 304}, {'Q', 1}, {'V', 1}}, 0}},
         {"ezdxf__R12_with_trash_beyond_EOF.dxf", {false, {{'K', 1}, {'Q', 1}, {'V', 1}}, 0}},
         {"ezdxf__Minimal_DXF_AC1009.dxf", {false, {{'Q', 1}, {'V', 1}}, 0}},
-        {"netdxf__sample.dxf", {false, {{'A', 1}, {'D', 1}, {'K', 5}, {'L', 259}, {'O', 1}, {'Q', 1},
-                                        {'V', 1}, {'m', 2}}, 19}},
+        {"netdxf__sample.dxf",
+         {false,
+          {{'A', 1}, {'D', 1}, {'K', 5}, {'L', 259}, {'O', 1}, {'Q', 1}, {'V', 1}, {'m', 2}},
+          19}},
         // 85 polyline segments and the four edges of a face.
         {"ezdxf__POLI-ALL210_12.DXF", {false, {{'K', 31}, {'L', 58}, {'Q', 1}, {'V', 1}}, 2}},
         {"ezdxf__small_r13.dxf", {false, {{'L', 30}, {'Q', 1}, {'V', 1}}, 2}},
@@ -60,14 +58,12 @@ TEST(ImpCorpus, EveryFileImports)
         std::string name = entry.path().filename().string();
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".dxf")
-            continue;
+        if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".dxf") continue;
         ++seen;
         imp_fixture fx;
         auto r = fx.run_file(entry.path().string(), "CORPUS.PIC");
         std::map<char, int> kinds;
-        for (auto& rec : r.recs)
-            ++kinds[rec.type];
+        for (auto& rec : r.recs) ++kinds[rec.type];
         int symbols = 0;
         for (const auto& s : fs::directory_iterator(fx.drive.host_path("SYM"))) {
             (void)s;
@@ -75,8 +71,9 @@ TEST(ImpCorpus, EveryFileImports)
         }
         auto it = expected.find(name);
         if (it == expected.end()) {
-            ADD_FAILURE() << name << ": no expectation; got " << describe(kinds) << " symbols=" << symbols
-                          << " ended=" << r.ended << " abandoned=" << r.abandoned;
+            ADD_FAILURE() << name << ": no expectation; got " << describe(kinds)
+                          << " symbols=" << symbols << " ended=" << r.ended
+                          << " abandoned=" << r.abandoned;
             continue;
         }
         if (it->second.binary) {

@@ -6,35 +6,32 @@
 
 namespace {
 
-std::string tables_with(const std::string& layers, const std::string& ltypes = "")
-{
+std::string tables_with(const std::string& layers, const std::string& ltypes = "") {
     std::string t;
-    if (!ltypes.empty())
-        t += G(0, "TABLE") + G(2, "LTYPE") + ltypes + G(0, "ENDTAB");
+    if (!ltypes.empty()) t += G(0, "TABLE") + G(2, "LTYPE") + ltypes + G(0, "ENDTAB");
     t += G(0, "TABLE") + G(2, "LAYER") + layers + G(0, "ENDTAB");
     return imp_section("TABLES", t);
 }
-std::string lay(const std::string& name, int colour, int flags = 0, const std::string& lt = "")
-{
-    return G(0, "LAYER") + G(2, name) + G(70, std::to_string(flags)) + G(62, std::to_string(colour)) +
-           (lt.empty() ? "" : G(6, lt));
+std::string lay(const std::string& name, int colour, int flags = 0, const std::string& lt = "") {
+    return G(0, "LAYER") + G(2, name) + G(70, std::to_string(flags)) +
+           G(62, std::to_string(colour)) + (lt.empty() ? "" : G(6, lt));
 }
-std::string pt(const std::string& layer, double x, double y)
-{
+std::string pt(const std::string& layer, double x, double y) {
     return G(0, "POINT") + G(8, layer) + G(10, x) + G(20, y);
 }
-std::string corners(int n, const double* xy)
-{
+std::string corners(int n, const double* xy) {
     std::string s;
-    for (int i = 0; i < n; ++i)
-        s += G(10 + i, xy[2 * i]) + G(20 + i, xy[2 * i + 1]);
+    for (int i = 0; i < n; ++i) s += G(10 + i, xy[2 * i]) + G(20 + i, xy[2 * i + 1]);
     return s;
 }
-std::string fill(int mode) { return imp_section("HEADER", G(9, "$FILLMODE") + G(70, std::to_string(mode))); }
+std::string fill(int mode) {
+    return imp_section("HEADER", G(9, "$FILLMODE") + G(70, std::to_string(mode)));
+}
 
-struct pt2 { double x, y; };
-void expect_line(const imp_rec& r, pt2 a, pt2 b, int chain, const char* what)
-{
+struct pt2 {
+    double x, y;
+};
+void expect_line(const imp_rec& r, pt2 a, pt2 b, int chain, const char* what) {
     EXPECT_EQ(r.type, 'L') << what;
     EXPECT_DOUBLE_EQ(r.x(0), a.x) << what;
     EXPECT_DOUBLE_EQ(r.y(0), a.y) << what;
@@ -45,18 +42,17 @@ void expect_line(const imp_rec& r, pt2 a, pt2 b, int chain, const char* what)
 
 }  // namespace
 
-TEST(ImpEntities, LinePointCircleArc)
-{
+TEST(ImpEntities, LinePointCircleArc) {
     std::string lt = G(0, "LTYPE") + G(2, "DASHED") + G(70, "0") + G(3, "__ __");
     std::string head = imp_section("HEADER", G(9, "$LIMMIN") + G(10, 100.0) + G(20, 50.0)) +
                        tables_with(lay("0", 7) + lay("D", 2, 0, "DASHED"), lt);
-    std::string body =
-        G(0, "LINE") + G(8, "0") + G(6, "DASHED") + G(10, 100.0) + G(20, 50.0) + G(30, 9.0) + G(11, 110.0) + G(21, 60.0) +
-        G(0, "LINE") + G(8, "D") + G(10, 100.0) + G(20, 50.0) + G(11, 101.0) + G(21, 50.0) +
-        G(0, "3DLINE") + G(8, "0") + G(10, 100.0) + G(20, 50.0) + G(11, 101.0) + G(21, 50.0) +
-        pt("0", 100, 50) +
-        G(0, "CIRCLE") + G(8, "0") + G(39, 1e10) + G(10, 105.0) + G(20, 55.0) + G(40, 5.0) +
-        G(0, "ARC") + G(8, "0") + G(10, 100.0) + G(20, 50.0) + G(40, 2.0) + G(50, 350.0) + G(51, 10.0);
+    std::string body = G(0, "LINE") + G(8, "0") + G(6, "DASHED") + G(10, 100.0) + G(20, 50.0) +
+                       G(30, 9.0) + G(11, 110.0) + G(21, 60.0) + G(0, "LINE") + G(8, "D") +
+                       G(10, 100.0) + G(20, 50.0) + G(11, 101.0) + G(21, 50.0) + G(0, "3DLINE") +
+                       G(8, "0") + G(10, 100.0) + G(20, 50.0) + G(11, 101.0) + G(21, 50.0) +
+                       pt("0", 100, 50) + G(0, "CIRCLE") + G(8, "0") + G(39, 1e10) + G(10, 105.0) +
+                       G(20, 55.0) + G(40, 5.0) + G(0, "ARC") + G(8, "0") + G(10, 100.0) +
+                       G(20, 50.0) + G(40, 2.0) + G(50, 350.0) + G(51, 10.0);
     imp_fixture fx;
     auto r = fx.run(imp_entities(body, head));
     ASSERT_TRUE(r.ended);
@@ -65,33 +61,32 @@ TEST(ImpEntities, LinePointCircleArc)
     expect_line(b[0], {0, 0}, {10, 10}, 0, "line with group 6");
     EXPECT_EQ(b[0].i16(32), 3);
     EXPECT_EQ(b[0].i16(34), 0);
-    EXPECT_EQ(b[1].i16(32), 3);              // the layer's line type
+    EXPECT_EQ(b[1].i16(32), 3);  // the layer's line type
     EXPECT_EQ(b[2].type, 'L');
     EXPECT_EQ(b[3].type, 'O');
     EXPECT_DOUBLE_EQ(b[3].x(), 0);
     EXPECT_DOUBLE_EQ(b[3].y(), 0);
     EXPECT_EQ(b[4].type, 'K');
     EXPECT_DOUBLE_EQ(b[4].x(), 5);
-    EXPECT_DOUBLE_EQ(b[4].d(24), 0.0);       // start
-    EXPECT_DOUBLE_EQ(b[4].d(16), 360.0);     // end
+    EXPECT_DOUBLE_EQ(b[4].d(24), 0.0);    // start
+    EXPECT_DOUBLE_EQ(b[4].d(16), 360.0);  // end
     EXPECT_DOUBLE_EQ(b[4].d(36), 5.0);
-    EXPECT_DOUBLE_EQ(b[5].d(24), 350.0);     // as given
+    EXPECT_DOUBLE_EQ(b[5].d(24), 350.0);  // as given
     EXPECT_DOUBLE_EQ(b[5].d(16), 10.0);
 }
 
-TEST(ImpEntities, CommonGroupsAndFrozenLayers)
-{
+TEST(ImpEntities, CommonGroupsAndFrozenLayers) {
     std::string head = tables_with(lay("0", 7) + lay("A", 3) + lay("F", 5, 1));
-    std::string body =
-        G(0, "POINT") + G(62, "4") + G(8, "A") + G(10, 1.0) + G(20, 1.0) +   // colour before the layer is replaced
-        G(0, "POINT") + G(8, "A") + G(62, "256") + G(10, 2.0) + G(20, 2.0) +
-        G(0, "POINT") + G(8, "A") + G(62, "0") + G(10, 3.0) + G(20, 3.0) +
-        pt("F", 9, 9) +                                                       // frozen: skipped, once pushed back
-        G(0, "LINE") + G(8, "F") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 1.0) +
-        G(0, "TEXT") + G(8, "F") + G(1, "X") +
-        G(0, "POLYLINE") + G(8, "F") + G(66, "1") + G(0, "VERTEX") + G(8, "F") + G(10, 0.0) + G(20, 0.0) +
-        G(0, "VERTEX") + G(8, "F") + G(10, 5.0) + G(20, 0.0) + G(0, "SEQEND") + G(8, "F") +
-        pt("A", 4, 4);
+    std::string body = G(0, "POINT") + G(62, "4") + G(8, "A") + G(10, 1.0) +
+                       G(20, 1.0) +  // colour before the layer is replaced
+                       G(0, "POINT") + G(8, "A") + G(62, "256") + G(10, 2.0) + G(20, 2.0) +
+                       G(0, "POINT") + G(8, "A") + G(62, "0") + G(10, 3.0) + G(20, 3.0) +
+                       pt("F", 9, 9) +  // frozen: skipped, once pushed back
+                       G(0, "LINE") + G(8, "F") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) +
+                       G(21, 1.0) + G(0, "TEXT") + G(8, "F") + G(1, "X") + G(0, "POLYLINE") +
+                       G(8, "F") + G(66, "1") + G(0, "VERTEX") + G(8, "F") + G(10, 0.0) +
+                       G(20, 0.0) + G(0, "VERTEX") + G(8, "F") + G(10, 5.0) + G(20, 0.0) +
+                       G(0, "SEQEND") + G(8, "F") + pt("A", 4, 4);
     imp_fixture fx;
     auto r = fx.run(imp_entities(body, head));
     ASSERT_TRUE(r.ended);
@@ -107,14 +102,15 @@ TEST(ImpEntities, CommonGroupsAndFrozenLayers)
 
 // Every name the import converts is found, and no name that only looks like one: a table of
 // the names and their near misses (one letter more, less or changed, another case).
-TEST(ImpEntities, EntityNamesAreFoundExactly)
-{
-    const char* known[] = {"POLYLINE", "LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "REPEAT", "ENDREP",
-                           "TEXT", "SHAPE", "INSERT", "ATTDEF", "ATTRIB", "VERTEX", "SEQEND", "3DFACE", "3DLINE"};
-    const char* unknown[] = {"LINEX", "LIN", "line", "POLYLINES", "POLYLINX", "ARCS", "AR", "TEXX", "LEXT",
-                             "SOLIX", "SHAPX", "SOLIDS", "POINX", "PRACE", "CIRCLX", "REPEAX", "ENDREX",
-                             "INSERX", "ATTDEX", "ATTRIX", "ATXDEF", "VERTEX ", "SEQENX", "3DFACX", "3DLINX",
-                             "3XFACE", "ELLIPSE", "", "L", "XXXXXXXXX"};
+TEST(ImpEntities, EntityNamesAreFoundExactly) {
+    const char* known[] = {"POLYLINE", "LINE",   "POINT",  "CIRCLE", "ARC",    "TRACE",
+                           "SOLID",    "REPEAT", "ENDREP", "TEXT",   "SHAPE",  "INSERT",
+                           "ATTDEF",   "ATTRIB", "VERTEX", "SEQEND", "3DFACE", "3DLINE"};
+    const char* unknown[] = {"LINEX",  "LIN",    "line",    "POLYLINES", "POLYLINX", "ARCS",
+                             "AR",     "TEXX",   "LEXT",    "SOLIX",     "SHAPX",    "SOLIDS",
+                             "POINX",  "PRACE",  "CIRCLX",  "REPEAX",    "ENDREX",   "INSERX",
+                             "ATTDEX", "ATTRIX", "ATXDEF",  "VERTEX ",   "SEQENX",   "3DFACX",
+                             "3DLINX", "3XFACE", "ELLIPSE", "",          "L",        "XXXXXXXXX"};
     for (const char* name : known) {
         imp_fixture fx;
         fx.run(imp_entities(G(0, name) + G(8, "0")));
@@ -127,11 +123,11 @@ TEST(ImpEntities, EntityNamesAreFoundExactly)
     }
 }
 
-TEST(ImpEntities, UnknownEntitiesAreCountedAndSkipped)
-{
+TEST(ImpEntities, UnknownEntitiesAreCountedAndSkipped) {
     imp_fixture fx;
-    auto r = fx.run(imp_entities(G(0, "ELLIPSE") + G(8, "0") + G(10, 1.0) + G(0, "SHAPE") + G(8, "0") +
-                                 G(0, "ATTDEF") + G(0, "ATTRIB") + G(0, "LWPOLYLINE") + G(90, "2") + pt("0", 1, 2)));
+    auto r = fx.run(imp_entities(G(0, "ELLIPSE") + G(8, "0") + G(10, 1.0) + G(0, "SHAPE") +
+                                 G(8, "0") + G(0, "ATTDEF") + G(0, "ATTRIB") + G(0, "LWPOLYLINE") +
+                                 G(90, "2") + pt("0", 1, 2)));
     ASSERT_TRUE(r.ended);
     ASSERT_EQ(r.body().size(), 1u);
     EXPECT_EQ(ent_run.unknown_count, 2);
@@ -140,13 +136,13 @@ TEST(ImpEntities, UnknownEntitiesAreCountedAndSkipped)
     EXPECT_EQ(ent_run.unknown_count, 3);
 }
 
-TEST(ImpEntities, MissingGroupsDoNotReuseStaleValues)
-{
+TEST(ImpEntities, MissingGroupsDoNotReuseStaleValues) {
     // The second LINE gives no end point and no layer: (0, 0) on layer "0", not the first's.
     std::string head = tables_with(lay("0", 7) + lay("A", 3));
     imp_fixture fx;
-    auto r = fx.run(imp_entities(G(0, "LINE") + G(8, "A") + G(10, 5.0) + G(20, 6.0) + G(11, 7.0) + G(21, 8.0) +
-                                 G(0, "LINE") + G(10, 1.0) + G(20, 1.0), head));
+    auto r = fx.run(imp_entities(G(0, "LINE") + G(8, "A") + G(10, 5.0) + G(20, 6.0) + G(11, 7.0) +
+                                     G(21, 8.0) + G(0, "LINE") + G(10, 1.0) + G(20, 1.0),
+                                 head));
     auto b = r.body();
     ASSERT_EQ(b.size(), 2u);
     expect_line(b[1], {1, 1}, {0, 0}, 0, "missing end");
@@ -154,16 +150,21 @@ TEST(ImpEntities, MissingGroupsDoNotReuseStaleValues)
     EXPECT_EQ(b[1].colour, 7);
 }
 
-TEST(ImpEntities, RepeatArrays)
-{
-    const std::string line = G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0);
+TEST(ImpEntities, RepeatArrays) {
+    const std::string line =
+        G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, 0.0) + G(11, 1.0) + G(21, 0.0);
     const std::string endrep = G(0, "ENDREP") + G(70, "3") + G(71, "2") + G(40, 10.0) + G(41, 5.0);
-    struct { const char* what; std::string body; size_t count; } cases[] = {
+    struct {
+        const char* what;
+        std::string body;
+        size_t count;
+    } cases[] = {
         {"3 x 2", G(0, "REPEAT") + line + endrep, 6},
         {"empty group", G(0, "REPEAT") + endrep, 0},
         {"counts below 1", G(0, "REPEAT") + line + G(0, "ENDREP") + G(70, "0") + G(71, "-4"), 1},
         {"no ENDREP: written once", G(0, "REPEAT") + line + line, 2},
-        {"too large: written once", G(0, "REPEAT") + line + G(0, "ENDREP") + G(70, "32000") + G(71, "32000"), 1},
+        {"too large: written once",
+         G(0, "REPEAT") + line + G(0, "ENDREP") + G(70, "32000") + G(71, "32000"), 1},
         {"next entity once", G(0, "REPEAT") + line + endrep + line, 7},
     };
     for (auto& c : cases) {
@@ -180,11 +181,9 @@ TEST(ImpEntities, RepeatArrays)
     }
 }
 
-TEST(ImpEntities, RepeatGroupLargerThanTheOldStore)
-{
+TEST(ImpEntities, RepeatGroupLargerThanTheOldStore) {
     std::string body = G(0, "REPEAT");
-    for (int i = 0; i < 300; ++i)
-        body += pt("0", i, 0);
+    for (int i = 0; i < 300; ++i) body += pt("0", i, 0);
     body += G(0, "ENDREP") + G(70, "2") + G(71, "1") + G(40, 1000.0);
     imp_fixture fx;
     auto r = fx.run(imp_entities(body));
@@ -194,11 +193,9 @@ TEST(ImpEntities, RepeatGroupLargerThanTheOldStore)
     EXPECT_DOUBLE_EQ(b[300].x(), 1000);
 }
 
-TEST(ImpEntities, RepeatCollectingWithoutEndIsBounded)
-{
+TEST(ImpEntities, RepeatCollectingWithoutEndIsBounded) {
     std::string body = G(0, "REPEAT");
-    for (int i = 0; i < ent_collect_limit + 5; ++i)
-        body += G(0, "POINT") + G(10, 1.0);
+    for (int i = 0; i < ent_collect_limit + 5; ++i) body += G(0, "POINT") + G(10, 1.0);
     body += G(0, "ENDREP") + G(70, "3");
     imp_fixture fx;
     auto r = fx.run(imp_entities(body));
@@ -208,15 +205,22 @@ TEST(ImpEntities, RepeatCollectingWithoutEndIsBounded)
     EXPECT_EQ(r.reports[0].text1, "M75");
 }
 
-TEST(ImpEntities, SolidTraceFace)
-{
+TEST(ImpEntities, SolidTraceFace) {
     const double tri[] = {0, 0, 10, 0, 0, 10, 0, 10};
     const double quad[] = {0, 0, 10, 0, 0, 10, 10, 10};
     const double trace[] = {0, 0, 0, 1, 10, 0, 10, 1};
     auto solid = [](const double* c, int n) { return G(0, "SOLID") + G(8, "0") + corners(n, c); };
-    auto trace_e = [](const double* c) { return G(0, "TRACE") + G(8, "0") + G(6, "DASHED") + corners(4, c); };
+    auto trace_e = [](const double* c) {
+        return G(0, "TRACE") + G(8, "0") + G(6, "DASHED") + corners(4, c);
+    };
     auto face = [](const double* c, int n) { return G(0, "3DFACE") + G(8, "0") + corners(n, c); };
-    struct { const char* what; std::string body; int mode; std::vector<char> kinds; std::vector<int> chains; } cases[] = {
+    struct {
+        const char* what;
+        std::string body;
+        int mode;
+        std::vector<char> kinds;
+        std::vector<int> chains;
+    } cases[] = {
         {"solid 3 filled", solid(tri, 4), 1, {'m'}, {0}},
         {"solid 4 filled", solid(quad, 4), 1, {'m', 'm'}, {131, 133}},
         {"solid 3 outline", solid(tri, 4), 0, {'L', 'L', 'L'}, {7, 8, 9}},
@@ -227,11 +231,16 @@ TEST(ImpEntities, SolidTraceFace)
         {"face 3", face(tri, 4), 1, {'L', 'L', 'L'}, {7, 8, 9}},
         {"face 3 without corner 4", face(tri, 3), 0, {'L', 'L', 'L'}, {7, 8, 9}},
         {"face 4", face(quad, 4), 0, {'L', 'L', 'L', 'L'}, {7, 8, 8, 9}},
-        {"face 4 by x only", G(0, "3DFACE") + G(8, "0") + corners(3, tri) + G(13, 5.0), 0, {'L', 'L', 'L', 'L'}, {7, 8, 8, 9}},
+        {"face 4 by x only",
+         G(0, "3DFACE") + G(8, "0") + corners(3, tri) + G(13, 5.0),
+         0,
+         {'L', 'L', 'L', 'L'},
+         {7, 8, 8, 9}},
     };
     for (auto& c : cases) {
         imp_fixture fx;
-        std::string lt = G(0, "TABLE") + G(2, "LTYPE") + G(0, "LTYPE") + G(2, "DASHED") + G(0, "ENDTAB");
+        std::string lt =
+            G(0, "TABLE") + G(2, "LTYPE") + G(0, "LTYPE") + G(2, "DASHED") + G(0, "ENDTAB");
         auto r = fx.run(imp_entities(c.body, fill(c.mode) + imp_section("TABLES", lt)));
         auto b = r.body();
         ASSERT_EQ(b.size(), c.kinds.size()) << c.what;
@@ -248,11 +257,16 @@ TEST(ImpEntities, SolidTraceFace)
     auto r = fx.run(imp_entities(solid(quad, 4) + trace_e(trace), fill(1)));
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
-    EXPECT_DOUBLE_EQ(b[0].x(0), 10); EXPECT_DOUBLE_EQ(b[0].y(0), 0);
-    EXPECT_DOUBLE_EQ(b[0].x(16), 0); EXPECT_DOUBLE_EQ(b[0].y(16), 0);
-    EXPECT_DOUBLE_EQ(b[0].x(32), 0); EXPECT_DOUBLE_EQ(b[0].y(32), 10);
-    EXPECT_DOUBLE_EQ(b[1].x(0), 10); EXPECT_DOUBLE_EQ(b[1].y(0), 10);
-    EXPECT_DOUBLE_EQ(b[1].x(16), 10); EXPECT_DOUBLE_EQ(b[1].y(16), 0);
+    EXPECT_DOUBLE_EQ(b[0].x(0), 10);
+    EXPECT_DOUBLE_EQ(b[0].y(0), 0);
+    EXPECT_DOUBLE_EQ(b[0].x(16), 0);
+    EXPECT_DOUBLE_EQ(b[0].y(16), 0);
+    EXPECT_DOUBLE_EQ(b[0].x(32), 0);
+    EXPECT_DOUBLE_EQ(b[0].y(32), 10);
+    EXPECT_DOUBLE_EQ(b[1].x(0), 10);
+    EXPECT_DOUBLE_EQ(b[1].y(0), 10);
+    EXPECT_DOUBLE_EQ(b[1].x(16), 10);
+    EXPECT_DOUBLE_EQ(b[1].y(16), 0);
     expect_line(b[2], {0, 0.5}, {10, 0.5}, 0, "filled trace");
     EXPECT_EQ(b[2].i16(34), 1000);
     // A trace 40 units wide saturates its width.
@@ -270,12 +284,12 @@ TEST(ImpEntities, SolidTraceFace)
     expect_line(b[3], {10, 10}, {10, 0}, 9, "edge 4");
 }
 
-TEST(ImpEntities, SolidInRepeatGivesBothTrianglesPerCopy)
-{
+TEST(ImpEntities, SolidInRepeatGivesBothTrianglesPerCopy) {
     const double quad[] = {0, 0, 10, 0, 0, 10, 10, 10};
     imp_fixture fx;
     auto r = fx.run(imp_entities(G(0, "REPEAT") + G(0, "SOLID") + G(8, "0") + corners(4, quad) +
-                                 G(0, "ENDREP") + G(70, "1") + G(71, "2") + G(41, 7.0), fill(1)));
+                                     G(0, "ENDREP") + G(70, "1") + G(71, "2") + G(41, 7.0),
+                                 fill(1)));
     auto b = r.body();
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[0].chain, 131);
@@ -284,23 +298,30 @@ TEST(ImpEntities, SolidInRepeatGivesBothTrianglesPerCopy)
     EXPECT_DOUBLE_EQ(b[3].y(0), 17);
 }
 
-TEST(ImpEntities, ThousandthsAndSaturation)
-{
-    struct { double v; int16_t want; } cases[] = {
-        {1.0, 1000}, {0.0015, 1}, {32.767, 32767}, {40.0, 32767}, {-2.0, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 32767},
+TEST(ImpEntities, ThousandthsAndSaturation) {
+    struct {
+        double v;
+        int16_t want;
+    } cases[] = {
+        {1.0, 1000},
+        {0.0015, 1},
+        {32.767, 32767},
+        {40.0, 32767},
+        {-2.0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e300, 32767},
         // a rounding error below a whole number is not a thousandth less
-        {1.001, 1001}, {2.002, 2002}, {1.0009994, 1000},
+        {1.001, 1001},
+        {2.002, 2002},
+        {1.0009994, 1000},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(ent_to_thousandths(c.v), c.want) << c.v;
+    for (auto& c : cases) EXPECT_EQ(ent_to_thousandths(c.v), c.want) << c.v;
     EXPECT_EQ(ent_saturate16(-1e9), -32768);
     EXPECT_EQ(ent_saturate16(-2.9), -2);
     EXPECT_EQ(ent_saturate16(std::numeric_limits<double>::infinity()), 32767);
 }
 
-TEST(ImpEntities, EndOfFileInsideAnEntityAbandons)
-{
+TEST(ImpEntities, EndOfFileInsideAnEntityAbandons) {
     imp_fixture fx;
     auto r = fx.run(G(0, "SECTION") + G(2, "ENTITIES") + G(0, "LINE") + G(8, "0") + "10\n");
     EXPECT_TRUE(r.abandoned);
@@ -310,8 +331,7 @@ TEST(ImpEntities, EndOfFileInsideAnEntityAbandons)
     EXPECT_TRUE(r.abandoned);
 }
 
-TEST(ImpEntities, BinaryDxfIsRefusedAtOnce)
-{
+TEST(ImpEntities, BinaryDxfIsRefusedAtOnce) {
     std::string sentinel = std::string("Some Binary DXF\r\n\x1a", 18) + std::string(1, '\0') +
                            std::string("\0SECTION\0\2HEADER\0", 17);
     imp_fixture fx;
@@ -322,22 +342,23 @@ TEST(ImpEntities, BinaryDxfIsRefusedAtOnce)
     EXPECT_EQ(r.reports[0].level, 2);
     EXPECT_EQ(r.reports[0].text1, "M74");
     // A text file whose first line is letters is read as groups, as it stands.
-    r = fx.run("Created by hand\nSECTION\n" + imp_section("ENTITIES", G(0, "POINT") + G(8, "0")) + G(0, "EOF"));
+    r = fx.run("Created by hand\nSECTION\n" + imp_section("ENTITIES", G(0, "POINT") + G(8, "0")) +
+               G(0, "EOF"));
     EXPECT_TRUE(r.ended);
     EXPECT_EQ(r.body().size(), 1u);
     EXPECT_TRUE(imp_is_binary_dxf("X Binary DXF\r\n"));
     EXPECT_FALSE(imp_is_binary_dxf("999"));
 }
 
-TEST(ImpEntities, NonFiniteNumbersCountAsNone)
-{
+TEST(ImpEntities, NonFiniteNumbersCountAsNone) {
     const char* texts[] = {"1e999", "-1e999", "nan", "inf", "-infinity"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         imp_fixture fx;
-        auto r = fx.run(imp_entities(G(0, "LINE") + G(8, "0") + G(10, t) + G(20, 2.0) + G(11, 3.0) + G(21, t) +
-                                     G(0, "CIRCLE") + G(8, "0") + G(10, 1.0) + G(20, 1.0) + G(40, t) +
-                                     G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 1.0) + G(20, 1.0) + G(41, t)));
+        auto r = fx.run(imp_entities(G(0, "LINE") + G(8, "0") + G(10, t) + G(20, 2.0) + G(11, 3.0) +
+                                     G(21, t) + G(0, "CIRCLE") + G(8, "0") + G(10, 1.0) +
+                                     G(20, 1.0) + G(40, t) + G(0, "INSERT") + G(8, "0") +
+                                     G(2, "B") + G(10, 1.0) + G(20, 1.0) + G(41, t)));
         auto b = r.body();
         ASSERT_EQ(b.size(), 3u);
         EXPECT_EQ(b[0].x(0), 0.0);
@@ -348,11 +369,10 @@ TEST(ImpEntities, NonFiniteNumbersCountAsNone)
     }
 }
 
-TEST(ImpEntities, ArrayRecordsAreBoundedPerFile)
-{
+TEST(ImpEntities, ArrayRecordsAreBoundedPerFile) {
     EXPECT_EQ(ent_file_array_limit, 10000000);
     imp_fixture fx;
-    ent_run.file_array_limit = 1000;   // the same rule, reached with small arrays
+    ent_run.file_array_limit = 1000;  // the same rule, reached with small arrays
     std::string body;
     for (int i = 0; i < 20; ++i)
         body += G(0, "INSERT") + G(8, "0") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(70, "10") +

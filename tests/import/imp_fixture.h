@@ -15,20 +15,20 @@ struct imp_rec {
     int16_t i16(int off) const;
     double x(int off = 0) const { return d(off + 8); }
     double y(int off = 0) const { return d(off); }
-    std::string text() const;           // 'D' text at +32
-    std::string name() const;           // 'A' symbol name at +40
+    std::string text() const;  // 'D' text at +32
+    std::string name() const;  // 'A' symbol name at +40
 };
 
 struct imp_report {
     int level = 0;
-    int number = -1;                    // error number for rep_error, -1 for rep_report
+    int number = -1;  // error number for rep_error, -1 for rep_report
     std::string text1, text2;
 };
 
 struct imp_result {
     bool abandoned = false;
-    std::vector<imp_rec> recs;          // every record up to and without 'E'
-    bool ended = false;                 // the file ends with 'E'
+    std::vector<imp_rec> recs;  // every record up to and without 'E'
+    bool ended = false;         // the file ends with 'E'
     std::vector<imp_report> reports;
     // The records after 'V' and the size record.
     std::vector<imp_rec> body() const;
@@ -51,7 +51,7 @@ public:
     imp_result run(const std::string& dxf, const std::string& out_name = "OUT.PIC");
     // Same, from a host file.
     imp_result run_file(const std::string& host_path, const std::string& out_name = "OUT.PIC");
-    imp_result symbol(const std::string& file) const;   // a symbol file of T:\SYM\, decoded
+    imp_result symbol(const std::string& file) const;  // a symbol file of T:\SYM\, decoded
     bool symbol_exists(const std::string& file) const;
     temp_drive drive{'T'};
 };

@@ -7,12 +7,12 @@
 #include "import/fnt_list.h"
 #include "import/imp_geo.h"
 
-TEST(ImpGeo, NormalizeArcTable)
-{
-    struct { double s, e, want_s, want_e; } cases[] = {
-        {370, 10, 0, 360},   {350, 10, 350, 370}, {-90, 90, 270, 450},
-        {90, 45, 90, 405},   {0, 360, 0, 360},    {30, 30.000000001, 0, 360},
-        {180, 360, 180, 360},
+TEST(ImpGeo, NormalizeArcTable) {
+    struct {
+        double s, e, want_s, want_e;
+    } cases[] = {
+        {370, 10, 0, 360}, {350, 10, 350, 370},        {-90, 90, 270, 450},  {90, 45, 90, 405},
+        {0, 360, 0, 360},  {30, 30.000000001, 0, 360}, {180, 360, 180, 360},
     };
     for (auto& c : cases) {
         double s = c.s, e = c.e;
@@ -22,8 +22,7 @@ TEST(ImpGeo, NormalizeArcTable)
     }
 }
 
-TEST(ImpGeo, ReduceDistanceMidpointSwap)
-{
+TEST(ImpGeo, ReduceDistanceMidpointSwap) {
     EXPECT_DOUBLE_EQ(math_reduce_deg(725, 360), 5);
     EXPECT_DOUBLE_EQ(math_reduce_deg(-30, 360), 330);
     EXPECT_DOUBLE_EQ(math_reduce_deg(359.999999999, 360), 0);
@@ -44,20 +43,19 @@ TEST(ImpGeo, ReduceDistanceMidpointSwap)
     EXPECT_DOUBLE_EQ(v, 7);
 }
 
-TEST(FntList, AddFindWrite)
-{
+TEST(FntList, AddFindWrite) {
     fnt = {};
     EXPECT_EQ(fnt_list_add(0, "STANDARD"), 0);
     EXPECT_EQ(fnt_list_add(1, "ROMANS"), 0);
-    EXPECT_EQ(fnt_list_add(5, "standard"), 0);   // a second pair of the same name
-    EXPECT_EQ(fnt_list_add(1, "SIMPLEX"), 0);    // a second name of the same number
+    EXPECT_EQ(fnt_list_add(5, "standard"), 0);  // a second pair of the same name
+    EXPECT_EQ(fnt_list_add(1, "SIMPLEX"), 0);   // a second name of the same number
     EXPECT_EQ(fnt_list_add(8, "BAD"), 37);
     EXPECT_EQ(fnt_list_add(-1, "BAD"), 37);
     EXPECT_EQ(fnt_list_find("STANDARD"), 0);
     EXPECT_EQ(fnt_list_find("romans"), 1);
     EXPECT_EQ(fnt_list_find("Simplex"), 1);
     EXPECT_EQ(fnt_list_find("ITALIC"), 0);
-    EXPECT_EQ(fnt_list_find("ROMAN"), 0);         // a prefix is no match
+    EXPECT_EQ(fnt_list_find("ROMAN"), 0);  // a prefix is no match
     // Only A-Z fold: code-page letters compare as bytes.
     EXPECT_EQ(fnt_list_add(3, "\x81"), 0);
     EXPECT_EQ(fnt_list_find("\x9a"), 0);

@@ -27,7 +27,8 @@ protected:
     void dxf_file(const std::string& name, bool with_eof = true) {
         std::string body;
         for (int i = 0; i < 6; ++i)
-            body += G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, double(i)) + G(11, 10.0) + G(21, double(i));
+            body += G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, double(i)) + G(11, 10.0) +
+                    G(21, double(i));
         std::string text = imp_entities(body);
         if (!with_eof) text.resize(text.size() - G(0, "EOF").size());
         drive.write(name + ".DXF", text);
@@ -43,48 +44,48 @@ protected:
     }
 };
 
-TEST_F(imp_run_test, three_files_and_their_protocol)
-{
+TEST_F(imp_run_test, three_files_and_their_protocol) {
     EXPECT_EQ(imp_convert_all(nullptr), 0);
-    EXPECT_EQ(protocol(), head("A") + "\tFinished without errors\n" + head("B") + "\tFinished without errors\n" +
-                              head("C") + "\tFinished without errors\n");
+    EXPECT_EQ(protocol(), head("A") + "\tFinished without errors\n" + head("B") +
+                              "\tFinished without errors\n" + head("C") +
+                              "\tFinished without errors\n");
     for (const char* n : {"OUT/A.PIC", "OUT/B.PIC", "OUT/C.PIC"}) EXPECT_TRUE(complete(n)) << n;
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(imp_run_test, esc_in_the_second_file_then_enter_or_esc)
-{
-    esc_in_the_second_file(imp_convert_all, "PIC", [this](const std::string& n) { return head(n); });
+TEST_F(imp_run_test, esc_in_the_second_file_then_enter_or_esc) {
+    esc_in_the_second_file(imp_convert_all, "PIC",
+                           [this](const std::string& n) { return head(n); });
 }
 
-TEST_F(imp_run_test, dxf_without_eof_leaves_the_earlier_drawing)
-{
+TEST_F(imp_run_test, dxf_without_eof_leaves_the_earlier_drawing) {
     dxf_file("B", false);
     drive.write("OUT/B.PIC", "OLD");
     keys.answers = {key::enter};
     EXPECT_EQ(imp_convert_all(nullptr), 1);
     EXPECT_EQ(drive.read("OUT/B.PIC"), "OLD");
     const std::string p = protocol();
-    EXPECT_NE(p.find("\tFile abandoned\n" + head("C") + "\tFinished without errors\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("\tFile abandoned\n" + head("C") + "\tFinished without errors\n"),
+              std::string::npos)
+        << p;
     EXPECT_TRUE(complete("OUT/C.PIC"));
     EXPECT_TRUE(temporaries().empty());
     EXPECT_EQ(cvm_exit_status(), 1);
 }
 
-TEST_F(imp_run_test, missing_input_leaves_the_existing_output)
-{
+TEST_F(imp_run_test, missing_input_leaves_the_existing_output) {
     list({"GONE.DXF", "A.DXF"});
     drive.write("OUT/GONE.PIC", "OLD");
     EXPECT_EQ(imp_convert_all(nullptr), 1);
     EXPECT_EQ(drive.read("OUT/GONE.PIC"), "OLD");
     // The failed open is reported, and the file is not said to be finished.
     EXPECT_EQ(protocol(), header("DXF file", "T:\\GONE.DXF", "Drawing", "T:\\OUT\\GONE.PIC") +
-                              "\tT:\\GONE.DXF\n\tFile not found\n" + head("A") + "\tFinished without errors\n");
+                              "\tT:\\GONE.DXF\n\tFile not found\n" + head("A") +
+                              "\tFinished without errors\n");
     EXPECT_TRUE(temporaries().empty());
 }
 
-TEST_F(imp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
-{
+TEST_F(imp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one) {
     list({"A.DXF"});
     drive.write("OUT/A.PIC", "OLD");
     for (int64_t room : {int64_t(0), int64_t(40), int64_t(200)}) {
@@ -98,15 +99,15 @@ TEST_F(imp_run_test, full_drive_abandons_the_file_and_keeps_the_earlier_one)
         EXPECT_EQ(drive.read("OUT/A.PIC"), "OLD");
         EXPECT_TRUE(temporaries().empty());
         const std::string p = protocol();
-        EXPECT_NE(p.find("\tT:\\OUT\\A.PIC\n\tWrite error or access denied\n\tFile abandoned\n"), std::string::npos)
+        EXPECT_NE(p.find("\tT:\\OUT\\A.PIC\n\tWrite error or access denied\n\tFile abandoned\n"),
+                  std::string::npos)
             << p;
         EXPECT_EQ(p.find("Finished"), std::string::npos);
         EXPECT_EQ(cvm_exit_status(), 1);
     }
 }
 
-TEST_F(imp_run_test, a_drawing_named_like_its_dxf_file_is_refused)
-{
+TEST_F(imp_run_test, a_drawing_named_like_its_dxf_file_is_refused) {
     const std::string a = drive.read("A.DXF");
     cvm.target_dir = "T:\\";
     cvm.target_name = "*.DXF";

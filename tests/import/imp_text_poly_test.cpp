@@ -11,29 +11,38 @@ namespace {
 
 std::string text(const std::string& groups) { return G(0, "TEXT") + G(8, "0") + groups; }
 
-std::string vertex(double x, double y, const std::string& extra = "")
-{
+std::string vertex(double x, double y, const std::string& extra = "") {
     return G(0, "VERTEX") + G(8, "0") + G(10, x) + G(20, y) + extra;
 }
-std::string polyline(int flags, const std::string& vertices, const std::string& head = "")
-{
+std::string polyline(int flags, const std::string& vertices, const std::string& head = "") {
     return G(0, "POLYLINE") + G(8, "0") + G(66, "1") + G(70, std::to_string(flags)) + head +
            vertices + G(0, "SEQEND") + G(8, "0");
 }
 
 }  // namespace
 
-TEST(ImpText, FieldsFlagsAndPlacement)
-{
-    struct { const char* what; std::string groups; double x, y, size; int w1, w2, rot; uint16_t flags; std::string text; } cases[] = {
+TEST(ImpText, FieldsFlagsAndPlacement) {
+    struct {
+        const char* what;
+        std::string groups;
+        double x, y, size;
+        int w1, w2, rot;
+        uint16_t flags;
+        std::string text;
+    } cases[] = {
         // R12 order: insertion, height, text, rotation, width, oblique, style, justification, alignment.
-        {"plain", G(10, 1.0) + G(20, 2.0) + G(30, 0.0) + G(40, 2.5) + G(1, "ABC"), 1, 2, 4.0, 75, 25, 0, 0x0100, "ABC"},
-        {"r12 order", G(10, 1.0) + G(20, 2.0) + G(40, 1.0) + G(1, "X") + G(50, 45.5) + G(41, 0.8) +
-             G(51, 15.0) + G(7, "romans") + G(72, "2") + G(11, 5.0) + G(21, 6.0),
+        {"plain", G(10, 1.0) + G(20, 2.0) + G(30, 0.0) + G(40, 2.5) + G(1, "ABC"), 1, 2, 4.0, 75,
+         25, 0, 0x0100, "ABC"},
+        {"r12 order",
+         G(10, 1.0) + G(20, 2.0) + G(40, 1.0) + G(1, "X") + G(50, 45.5) + G(41, 0.8) + G(51, 15.0) +
+             G(7, "romans") + G(72, "2") + G(11, 5.0) + G(21, 6.0),
          5, 6, 1.6, 60, 20, 455, 0x4301, "X"},
-        {"fit", G(10, 0.0) + G(20, 0.0) + G(11, 10.0) + G(21, 0.0) + G(72, "5") + G(1, "F"), 5, 0, 0, 75, 25, 0, 0xC100, "F"},
-        {"centre without alignment point", G(10, 3.0) + G(20, 4.0) + G(72, "1") + G(1, "C"), 3, 4, 0, 75, 25, 0, 0x8100, "C"},
-        {"justification cleared", G(72, "2") + G(72, "0") + G(1, "J"), 0, 0, 0, 75, 25, 0, 0x0100, "J"},
+        {"fit", G(10, 0.0) + G(20, 0.0) + G(11, 10.0) + G(21, 0.0) + G(72, "5") + G(1, "F"), 5, 0,
+         0, 75, 25, 0, 0xC100, "F"},
+        {"centre without alignment point", G(10, 3.0) + G(20, 4.0) + G(72, "1") + G(1, "C"), 3, 4,
+         0, 75, 25, 0, 0x8100, "C"},
+        {"justification cleared", G(72, "2") + G(72, "0") + G(1, "J"), 0, 0, 0, 75, 25, 0, 0x0100,
+         "J"},
         {"style not listed", G(7, "ITALIC") + G(1, "S"), 0, 0, 0, 75, 25, 0, 0x0100, "S"},
         {"underline", G(1, "%%uTitle"), 0, 0, 0, 75, 25, 0, 0x0900, "Title"},
         {"over and under", G(1, "%%o%%uX"), 0, 0, 0, 75, 25, 0, 0x1900, "X"},
@@ -41,7 +50,10 @@ TEST(ImpText, FieldsFlagsAndPlacement)
         {"degree", G(1, "45%%d"), 0, 0, 0, 75, 25, 0, 0x0100, "45_G"},
         {"codes", G(1, "%%c%%p%%065BC"), 0, 0, 0, 75, 25, 0, 0x0100, "_D_+ABC"},
         {"below 32", G(1, "%%010"), 0, 0, 0, 75, 25, 0, 0x0100, " "},
-        {"modulo first", G(1, "a%%256b%%321c"), 0, 0, 0, 75, 25, 0, 0x0100, "a b" "A" "c"},
+        {"modulo first", G(1, "a%%256b%%321c"), 0, 0, 0, 75, 25, 0, 0x0100,
+         "a b"
+         "A"
+         "c"},
         {"percent", G(1, "100%%%"), 0, 0, 0, 75, 25, 0, 0x0100, "100%"},
         {"percent at end", G(1, "x%%"), 0, 0, 0, 75, 25, 0, 0x0100, "x"},
         {"width factor 1.64", G(41, 1.64) + G(1, "W"), 0, 0, 0, 123, 41, 0, 0x0100, "W"},
@@ -68,16 +80,20 @@ TEST(ImpText, FieldsFlagsAndPlacement)
     fnt = {};
 }
 
-TEST(ImpText, LongTextsAreCutIntoParts)
-{
+TEST(ImpText, LongTextsAreCutIntoParts) {
     std::string hundred(100, 'x');
-    struct { const char* what; double rot; double dx, dy; } cases[] = {
+    struct {
+        const char* what;
+        double rot;
+        double dx, dy;
+    } cases[] = {
         {"rotation 0", 0, 79, 0},
         {"rotation 90", 90, 0, 79},
     };
     for (auto& c : cases) {
         imp_fixture fx;
-        auto r = fx.run(imp_entities(text(G(10, 1.0) + G(20, 1.0) + G(40, 2.5) + G(50, c.rot) + G(1, hundred))));
+        auto r = fx.run(imp_entities(
+            text(G(10, 1.0) + G(20, 1.0) + G(40, 2.5) + G(50, c.rot) + G(1, hundred))));
         auto b = r.body();
         ASSERT_EQ(b.size(), 2u) << c.what;
         EXPECT_EQ(b[0].text().size(), 79u);
@@ -97,23 +113,25 @@ TEST(ImpText, LongTextsAreCutIntoParts)
     EXPECT_EQ(r.body().size(), 7u);
 }
 
-TEST(ImpText, TextWithoutGroupOneWritesNothing)
-{
+TEST(ImpText, TextWithoutGroupOneWritesNothing) {
     imp_fixture fx;
-    auto r = fx.run(imp_entities(text(G(10, 1.0) + G(20, 1.0) + G(40, 2.5)) +
-                                 G(0, "POINT") + G(8, "0") + G(10, 3.0) + G(20, 3.0)));
+    auto r = fx.run(imp_entities(text(G(10, 1.0) + G(20, 1.0) + G(40, 2.5)) + G(0, "POINT") +
+                                 G(8, "0") + G(10, 3.0) + G(20, 3.0)));
     auto b = r.body();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].type, 'O');
 }
 
-TEST(ImpPoly, VertexCountsOpenAndClosed)
-{
+TEST(ImpPoly, VertexCountsOpenAndClosed) {
     std::string v0, v1 = vertex(0, 0), v2 = v1 + vertex(10, 0), v3 = v2 + vertex(10, 10);
-    struct { const char* what; int flags; std::string verts; std::vector<int> chains; } cases[] = {
-        {"open 0", 0, v0, {}}, {"closed 0", 1, v0, {}},
-        {"open 1", 0, v1, {}}, {"closed 1", 1, v1, {}},
-        {"open 2", 0, v2, {9}}, {"closed 2", 1, v2, {7, 9}},
+    struct {
+        const char* what;
+        int flags;
+        std::string verts;
+        std::vector<int> chains;
+    } cases[] = {
+        {"open 0", 0, v0, {}},     {"closed 0", 1, v0, {}},        {"open 1", 0, v1, {}},
+        {"closed 1", 1, v1, {}},   {"open 2", 0, v2, {9}},         {"closed 2", 1, v2, {7, 9}},
         {"open 3", 0, v3, {7, 9}}, {"closed 3", 1, v3, {7, 8, 9}},
     };
     for (auto& c : cases) {
@@ -135,9 +153,11 @@ TEST(ImpPoly, VertexCountsOpenAndClosed)
     }
 }
 
-TEST(ImpPoly, BulgesGiveArcs)
-{
-    struct { double bulge; double cx, cy, r, start, end; } cases[] = {
+TEST(ImpPoly, BulgesGiveArcs) {
+    struct {
+        double bulge;
+        double cx, cy, r, start, end;
+    } cases[] = {
         {1.0, 5, 0, 5, 180, 360},
         {-1.0, 5, 0, 5, 0, 180},
         {0.414213562, 5, 5, 7.0710678, 225, 315},
@@ -157,19 +177,19 @@ TEST(ImpPoly, BulgesGiveArcs)
     }
 }
 
-TEST(ImpPoly, WidthsLayersAndSkippedVertices)
-{
-    std::string layers = imp_section("TABLES", G(0, "TABLE") + G(2, "LAYER") +
-        G(0, "LAYER") + G(2, "0") + G(62, "7") + G(0, "LAYER") + G(2, "F") + G(70, "1") + G(62, "2") +
-        G(0, "LAYER") + G(2, "B") + G(62, "4") + G(0, "ENDTAB"));
+TEST(ImpPoly, WidthsLayersAndSkippedVertices) {
+    std::string layers =
+        imp_section("TABLES", G(0, "TABLE") + G(2, "LAYER") + G(0, "LAYER") + G(2, "0") +
+                                  G(62, "7") + G(0, "LAYER") + G(2, "F") + G(70, "1") + G(62, "2") +
+                                  G(0, "LAYER") + G(2, "B") + G(62, "4") + G(0, "ENDTAB"));
     std::string head = G(40, 0.5) + G(41, 1.5);
     imp_fixture fx;
     auto r = fx.run(imp_entities(
         polyline(0, vertex(0, 0) + vertex(1, 0, G(40, 2.0) + G(41, 0.0)) + vertex(2, 0), head) +
-        // a vertex on a frozen layer, a spline frame point and a face record are left out
-        polyline(0, vertex(0, 5) + G(0, "VERTEX") + G(8, "F") + G(10, 99.0) + G(20, 99.0) +
-                    vertex(50, 50, G(70, "16")) + vertex(60, 60, G(70, "128")) +
-                    G(0, "VERTEX") + G(8, "B") + G(10, 3.0) + G(20, 5.0) + G(42, 0.0)),
+            // a vertex on a frozen layer, a spline frame point and a face record are left out
+            polyline(0, vertex(0, 5) + G(0, "VERTEX") + G(8, "F") + G(10, 99.0) + G(20, 99.0) +
+                            vertex(50, 50, G(70, "16")) + vertex(60, 60, G(70, "128")) +
+                            G(0, "VERTEX") + G(8, "B") + G(10, 3.0) + G(20, 5.0) + G(42, 0.0)),
         layers));
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
@@ -178,26 +198,29 @@ TEST(ImpPoly, WidthsLayersAndSkippedVertices)
     EXPECT_DOUBLE_EQ(b[2].x(0), 0);
     EXPECT_DOUBLE_EQ(b[2].x(16), 3);
     EXPECT_EQ(b[2].type, 'L');
-    EXPECT_EQ(b[2].colour, 7);               // the start vertex's colour and layer
+    EXPECT_EQ(b[2].colour, 7);  // the start vertex's colour and layer
 }
 
-TEST(ImpPoly, SeqendAfterInsertAttributesWritesNothing)
-{
+TEST(ImpPoly, SeqendAfterInsertAttributesWritesNothing) {
     imp_fixture fx;
-    auto r = fx.run(imp_entities(polyline(0, vertex(0, 0) + vertex(1, 1)) +
-                                 G(0, "INSERT") + G(8, "0") + G(66, "1") + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
-                                 G(0, "ATTRIB") + G(8, "0") + G(1, "v") + G(0, "SEQEND") + G(8, "0")));
+    auto r =
+        fx.run(imp_entities(polyline(0, vertex(0, 0) + vertex(1, 1)) + G(0, "INSERT") + G(8, "0") +
+                            G(66, "1") + G(2, "B") + G(10, 0.0) + G(20, 0.0) + G(0, "ATTRIB") +
+                            G(8, "0") + G(1, "v") + G(0, "SEQEND") + G(8, "0")));
     auto b = r.body();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].type, 'L');
     EXPECT_EQ(b[1].type, 'A');
     // A SEQEND on a frozen layer ends its polyline too, without its last segment.
-    std::string frozen = imp_section("TABLES", G(0, "TABLE") + G(2, "LAYER") + G(0, "LAYER") + G(2, "0") +
-                                     G(62, "7") + G(0, "LAYER") + G(2, "F") + G(70, "1") + G(62, "2") + G(0, "ENDTAB"));
-    r = fx.run(imp_entities(G(0, "POLYLINE") + G(8, "0") + G(66, "1") + vertex(0, 0) + vertex(1, 1) + vertex(2, 0) +
-                            G(0, "SEQEND") + G(8, "F") +
-                            G(0, "INSERT") + G(8, "0") + G(66, "1") + G(2, "B") + G(10, 0.0) + G(20, 0.0) +
-                            G(0, "ATTRIB") + G(8, "0") + G(1, "v") + G(0, "SEQEND") + G(8, "0"), frozen));
+    std::string frozen = imp_section(
+        "TABLES", G(0, "TABLE") + G(2, "LAYER") + G(0, "LAYER") + G(2, "0") + G(62, "7") +
+                      G(0, "LAYER") + G(2, "F") + G(70, "1") + G(62, "2") + G(0, "ENDTAB"));
+    r = fx.run(imp_entities(G(0, "POLYLINE") + G(8, "0") + G(66, "1") + vertex(0, 0) +
+                                vertex(1, 1) + vertex(2, 0) + G(0, "SEQEND") + G(8, "F") +
+                                G(0, "INSERT") + G(8, "0") + G(66, "1") + G(2, "B") + G(10, 0.0) +
+                                G(20, 0.0) + G(0, "ATTRIB") + G(8, "0") + G(1, "v") +
+                                G(0, "SEQEND") + G(8, "0"),
+                            frozen));
     b = r.body();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].type, 'L');
@@ -205,8 +228,7 @@ TEST(ImpPoly, SeqendAfterInsertAttributesWritesNothing)
     EXPECT_EQ(b[1].type, 'A');
 }
 
-TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage)
-{
+TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
     auto header = [](const std::string& ver, const std::string& cp) {
         std::string h;
         if (!ver.empty()) h += G(9, "$ACADVER") + G(1, ver);
@@ -218,8 +240,10 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage)
         std::string head, value, want;
     } cases[] = {
         {"no header: Windows-1252", "", "15\xb0 \xc4", "15\xf8 \x8e"},
-        {"R12 of ANSI_1252", header("AC1009", "ANSI_1252"), "\xc4\xd6\xfc\xb0\xb1", "\x8e\x99\x81\xf8\xf1"},
-        {"escapes of what Windows-1252 lacks", header("AC1009", "ANSI_1252"), "\\U+2500\\U+03B1", "\xc4\xe0"},
+        {"R12 of ANSI_1252", header("AC1009", "ANSI_1252"), "\xc4\xd6\xfc\xb0\xb1",
+         "\x8e\x99\x81\xf8\xf1"},
+        {"escapes of what Windows-1252 lacks", header("AC1009", "ANSI_1252"), "\\U+2500\\U+03B1",
+         "\xc4\xe0"},
         {"AC1021 and later: UTF-8", header("AC1021", "ANSI_1252"), "15\xc2\xb0", "15\xf8"},
         {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
         {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},

@@ -18,14 +18,23 @@ TEST(DosMatch, PatternsMatchTheDosWay) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "A.PIC", true},      {"*.*", "README", true},    {"*.*", "..", true},
-        {"*", "README", true},       {"*", "A.PIC", false},      // no dot: empty extension
-        {"*.", "README", true},      {"*.", "A.PIC", false},
-        {"A?.PIC", "A.PIC", true},   {"A?.PIC", "AB.PIC", true}, {"A?.PIC", "ABC.PIC", false},
-        {"A*B.PIC", "AXYZ.PIC", true},                           // '*' fills the field: B is ignored
-        {"A*B.PIC", "B.PIC", false}, {"*.P*", "X.PIC", true},    {"*.P?", "X.PIC", false},
-        {"draw?.pic", "DRAW1.PIC", true},                        // case does not count
-        {"????????.???", "ABCDEFGH.IJK", true},                  {"*.DXF", "A.DX", false},
+        {"*.*", "A.PIC", true},
+        {"*.*", "README", true},
+        {"*.*", "..", true},
+        {"*", "README", true},
+        {"*", "A.PIC", false},  // no dot: empty extension
+        {"*.", "README", true},
+        {"*.", "A.PIC", false},
+        {"A?.PIC", "A.PIC", true},
+        {"A?.PIC", "AB.PIC", true},
+        {"A?.PIC", "ABC.PIC", false},
+        {"A*B.PIC", "AXYZ.PIC", true},  // '*' fills the field: B is ignored
+        {"A*B.PIC", "B.PIC", false},
+        {"*.P*", "X.PIC", true},
+        {"*.P?", "X.PIC", false},
+        {"draw?.pic", "DRAW1.PIC", true},  // case does not count
+        {"????????.???", "ABCDEFGH.IJK", true},
+        {"*.DXF", "A.DX", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -34,7 +43,9 @@ TEST(DosMatch, PatternsMatchTheDosWay) {
 
 TEST(DosMatch, ValidNames) {
     // Names in their DOS spelling: code-page letters (0x81 is u with diaeresis) are letters.
-    for (const char* ok : {"A", "DRAW1.PIC", "abcdefgh.ijk", "A-B_C.$$$", "X.1", "\x81" "BER.PIC"})
+    for (const char* ok : {"A", "DRAW1.PIC", "abcdefgh.ijk", "A-B_C.$$$", "X.1",
+                           "\x81"
+                           "BER.PIC"})
         EXPECT_TRUE(dos_valid_83(ok)) << ok;
     for (const char* bad : {"", "abcdefghi", "A.PICT", "a b.pic", "A.B.C", ".hidden", "A.", "a+b"})
         EXPECT_FALSE(dos_valid_83(bad)) << bad;
@@ -51,7 +62,7 @@ TEST(DosStamp, DateAndTimeWords) {
     EXPECT_EQ(dos_date_word(t), 0x1A21);
     EXPECT_EQ(dos_time_word(t), 0x6000);
     EXPECT_EQ(dos_time_word(t + 59), 0x6000 | (0 << 5) | 29);
-    EXPECT_EQ(dos_date_word(0), (1 << 5) | 1);   // before 1980: the first DOS day
+    EXPECT_EQ(dos_date_word(0), (1 << 5) | 1);  // before 1980: the first DOS day
 }
 
 class DosFind : public ::testing::Test {
@@ -67,7 +78,8 @@ protected:
     std::vector<std::string> list(const std::string& pattern, uint8_t attr) {
         std::vector<std::string> names;
         dos_find f;
-        for (int16_t r = dos_find_first(t.dos(pattern).c_str(), attr, f); r == 0; r = dos_find_next(f))
+        for (int16_t r = dos_find_first(t.dos(pattern).c_str(), attr, f); r == 0;
+             r = dos_find_next(f))
             names.push_back(f.name);
         return names;
     }
@@ -77,18 +89,20 @@ TEST_F(DosFind, ListsValidNamesSortedByName) {
     t.write("zeta.pic", "12345");
     t.write("Alpha.PIC", "1");
     t.write("b.dxf", "");
-    t.write("LongFileName.pic", "");   // no 8.3 name
+    t.write("LongFileName.pic", "");  // no 8.3 name
     t.write(".hidden", "");
     t.write("two.dots.pic", "");
-    t.write("nul.pic", "");            // opens as the device, so it is not listed
+    t.write("nul.pic", "");  // opens as the device, so it is not listed
     t.write("Con", "");
     t.mkdir("SUBDIR");
     t.mkdir("sub.d");
     ASSERT_EQ(symlink("zeta.pic", t.host_path("link.pic").c_str()), 0);
     ASSERT_EQ(symlink("missing", t.host_path("broken.pic").c_str()), 0);
     ASSERT_EQ(mkfifo(t.host_path("fifo.pic").c_str(), 0644), 0);
-    EXPECT_EQ(list("*.*", 0x21), (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC", "ZETA.PIC"}));
-    EXPECT_EQ(list("*.*", 0x10), (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC", "SUB.D", "SUBDIR", "ZETA.PIC"}));
+    EXPECT_EQ(list("*.*", 0x21),
+              (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC", "ZETA.PIC"}));
+    EXPECT_EQ(list("*.*", 0x10), (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC",
+                                                           "SUB.D", "SUBDIR", "ZETA.PIC"}));
     EXPECT_EQ(list("*.PIC", 0), (std::vector<std::string>{"ALPHA.PIC", "LINK.PIC", "ZETA.PIC"}));
     EXPECT_EQ(list("*", 0x10), (std::vector<std::string>{"SUBDIR"}));
     EXPECT_EQ(list("NONE.*", 0), std::vector<std::string>{});
@@ -110,10 +124,10 @@ TEST_F(DosFind, OneEntryPerDosName) {
     dos_find f;
     ASSERT_EQ(dos_find_first(t.dos("*.PIC").c_str(), 0, f), 0);
     EXPECT_STREQ(f.name, "A.PIC");
-    EXPECT_EQ(f.size, 6);    // the exact spelling, as the path resolution opens it
+    EXPECT_EQ(f.size, 6);  // the exact spelling, as the path resolution opens it
     ASSERT_EQ(dos_find_next(f), 0);
     EXPECT_STREQ(f.name, "B.PIC");
-    EXPECT_EQ(f.size, 2);    // "B.pic" < "b.pic"
+    EXPECT_EQ(f.size, 2);  // "B.pic" < "b.pic"
     EXPECT_EQ(dos_find_next(f), dos_err_no_more_files);
 }
 
@@ -130,7 +144,9 @@ TEST_F(DosFind, AttributesSizesAndStamps) {
     tm.tm_min = 59;
     tm.tm_sec = 58;
     tm.tm_isdst = -1;
-    struct utimbuf ut {mktime(&tm), mktime(&tm)};
+    struct utimbuf ut {
+        mktime(&tm), mktime(&tm)
+    };
     ASSERT_EQ(utime(t.host_path("RW.PIC").c_str(), &ut), 0);
     dos_find f;
     ASSERT_EQ(dos_find_first(t.dos("*.*").c_str(), 0x10, f), 0);

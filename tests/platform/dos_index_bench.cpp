@@ -14,7 +14,8 @@ void bench_new_names_into_big_folder(benchmark::State& state) {
     temp_drive t;
     t.mkdir("SYM");
     for (int i = 0; i < existing; ++i) {
-        int fd = ::open(t.host_path("SYM/s" + std::to_string(i) + ".syb").c_str(), O_CREAT | O_WRONLY, 0644);
+        int fd = ::open(t.host_path("SYM/s" + std::to_string(i) + ".syb").c_str(),
+                        O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) ::close(fd);
     }
     int round = 0;

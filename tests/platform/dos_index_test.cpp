@@ -33,7 +33,8 @@ protected:
     std::vector<std::string> list(const std::string& pattern) {
         std::vector<std::string> names;
         dos_find f;
-        for (int16_t r = dos_find_first(t.dos(pattern).c_str(), 0x10, f); r == 0; r = dos_find_next(f))
+        for (int16_t r = dos_find_first(t.dos(pattern).c_str(), 0x10, f); r == 0;
+             r = dos_find_next(f))
             names.push_back(f.name);
         return names;
     }
@@ -50,7 +51,8 @@ TEST_F(DosIndex, NewNamesInABigFolderReadItOnce) {
         ASSERT_EQ(opens(n), "") << n;
         ASSERT_TRUE(create("SYM/NEW" + std::to_string(i) + ".SYB"));
         ASSERT_EQ(opens(n), "SYM/NEW" + std::to_string(i) + ".SYB");
-        ASSERT_EQ(opens("sym/s" + std::to_string(i) + ".SYB"), "SYM/s" + std::to_string(i) + ".syb");
+        ASSERT_EQ(opens("sym/s" + std::to_string(i) + ".SYB"),
+                  "SYM/s" + std::to_string(i) + ".syb");
     }
     EXPECT_EQ(dos.dir_reads, reads);
 }
@@ -61,11 +63,13 @@ TEST_F(DosIndex, FollowsTheProgramsOwnChangesAndNoticesOthers) {
     struct step {
         const char* what;
         std::function<void()> change;
-        std::vector<std::pair<const char*, const char*>> expect;   // DOS name -> host name ("" = none)
+        std::vector<std::pair<const char*, const char*>>
+            expect;  // DOS name -> host name ("" = none)
     } steps[] = {
         {"first look", [] {}, {{"A.PIC", "a.pic"}, {"C.PIC", ""}}},
         {"create", [&] { ASSERT_TRUE(create("C.PIC")); }, {{"c.pic", "C.PIC"}}},
-        {"rename", [&] { ASSERT_EQ(dos_rename(t.dos("A.PIC").c_str(), t.dos("D.PIC").c_str()), 0); },
+        {"rename",
+         [&] { ASSERT_EQ(dos_rename(t.dos("A.PIC").c_str(), t.dos("D.PIC").c_str()), 0); },
          {{"A.PIC", ""}, {"d.pic", "D.PIC"}}},
         {"delete", [&] { ASSERT_EQ(dos_delete(t.dos("B.PIC").c_str()), 0); }, {{"B.PIC", ""}}},
         {"directory", [&] { ASSERT_EQ(dos_mkdir(t.dos("SUB").c_str()), 0); }, {{"sub", "SUB"}}},
@@ -83,8 +87,12 @@ TEST_F(DosIndex, FollowsTheProgramsOwnChangesAndNoticesOthers) {
         // Changes made by someone else show in the directory's change time.
         {"created outside", [&] { t.write("e.pic", ""); }, {{"E.PIC", "e.pic"}}},
         {"removed outside", [&] { unlink(t.host_path("e.pic").c_str()); }, {{"E.PIC", ""}}},
-        {"variant outside", [&] { t.write("C.pic", ""); }, {{"c.pic", "C.PIC"}, {"c.Pic", "C.PIC"}}},
-        {"smallest variant deleted", [&] { unlink(t.host_path("C.PIC").c_str()); }, {{"c.pic", "C.pic"}}},
+        {"variant outside",
+         [&] { t.write("C.pic", ""); },
+         {{"c.pic", "C.PIC"}, {"c.Pic", "C.PIC"}}},
+        {"smallest variant deleted",
+         [&] { unlink(t.host_path("C.PIC").c_str()); },
+         {{"c.pic", "C.pic"}}},
     };
     for (auto& s : steps) {
         SCOPED_TRACE(s.what);
@@ -95,12 +103,18 @@ TEST_F(DosIndex, FollowsTheProgramsOwnChangesAndNoticesOthers) {
 
 TEST_F(DosIndex, CodePageLettersAreUtf8OnTheHost) {
     struct {
-        const char* dos;    // DOS spelling (code page 437)
-        const char* host;   // host spelling (UTF-8)
+        const char* dos;   // DOS spelling (code page 437)
+        const char* host;  // host spelling (UTF-8)
     } cases[] = {
-        {"\x8E" "RGER.PIC", "ÄRGER.PIC"},
-        {"\x81" "BER.TXT", "üBER.TXT"},
-        {"STRA\xE1" "E.SYB", "STRAßE.SYB"},
+        {"\x8E"
+         "RGER.PIC",
+         "ÄRGER.PIC"},
+        {"\x81"
+         "BER.TXT",
+         "üBER.TXT"},
+        {"STRA\xE1"
+         "E.SYB",
+         "STRAßE.SYB"},
         {"\x9B\xE6.DXF", "¢µ.DXF"},
     };
     for (const auto& c : cases) {
@@ -116,13 +130,21 @@ TEST_F(DosIndex, CodePageLettersAreUtf8OnTheHost) {
     t.write("€URO.PIC", "");
     t.write("μ.PIC", "");
     t.write("\xC3.PIC", "");
-    EXPECT_EQ(list("*.*"), (std::vector<std::string>{"STRA\xE1" "E.SYB", "\x81" "BER.TXT", "\x8E" "RGER.PIC",
+    EXPECT_EQ(list("*.*"), (std::vector<std::string>{"STRA\xE1"
+                                                     "E.SYB",
+                                                     "\x81"
+                                                     "BER.TXT",
+                                                     "\x8E"
+                                                     "RGER.PIC",
                                                      "\x9B\xE6.DXF"}));
     // A directory with such a name works as a path component too.
     t.mkdir("MÖBEL");
-    ASSERT_TRUE(create("M\x99" "BEL\\TISCH.SYB"));
+    ASSERT_TRUE(create("M\x99"
+                       "BEL\\TISCH.SYB"));
     EXPECT_TRUE(t.exists("MÖBEL/TISCH.SYB"));
-    EXPECT_EQ(list("M\x99" "BEL\\*.SYB"), std::vector<std::string>{"TISCH.SYB"});
+    EXPECT_EQ(list("M\x99"
+                   "BEL\\*.SYB"),
+              std::vector<std::string>{"TISCH.SYB"});
 }
 
 }  // namespace

@@ -26,19 +26,20 @@ TEST_F(DosPath, ResolvesAgainstHostIgnoringCase) {
         const char* dos;
         bool must_exist;
         int16_t err;
-        const char* host;   // relative to the drive, when err == 0
+        const char* host;  // relative to the drive, when err == 0
     } cases[] = {
-        {"T:\\CAD\\DRAW1.PIC", true, 0, "Cad/Draw1.pic"},     // the host keeps its spelling
-        {"t:/cad/draw1.pic", true, 0, "Cad/Draw1.pic"},       // '/' is '\'
-        {"T:\\OUT.", true, 0, "OUT"},                        // trailing dot dropped
-        {"T:\\CAD\\..\\..\\..\\OUT", true, 0, "OUT"},         // ".." clamps at the root
+        {"T:\\CAD\\DRAW1.PIC", true, 0, "Cad/Draw1.pic"},  // the host keeps its spelling
+        {"t:/cad/draw1.pic", true, 0, "Cad/Draw1.pic"},    // '/' is '\'
+        {"T:\\OUT.", true, 0, "OUT"},                      // trailing dot dropped
+        {"T:\\CAD\\..\\..\\..\\OUT", true, 0, "OUT"},      // ".." clamps at the root
         {"T:\\CAD\\.\\DRAW1.PIC", true, 0, "Cad/Draw1.pic"},
         {"T:\\", true, 0, ""},
-        {"T:\\CAD\\NEW.PIC", false, 0, "Cad/NEW.PIC"},        // a new name as the program spells it
+        {"T:\\CAD\\NEW.PIC", false, 0, "Cad/NEW.PIC"},  // a new name as the program spells it
         {"T:\\CAD\\NEW.PIC", true, dos_err_file_not_found, nullptr},
         {"T:\\NODIR\\NEW.PIC", false, dos_err_path_not_found, nullptr},
-        {"T:\\CAD\\DRAW1.PIC\\X", false, dos_err_path_not_found, nullptr},   // a file is no directory
-        {"Q:\\A.PIC", false, dos_err_invalid_drive, nullptr},    // unmapped drive
+        {"T:\\CAD\\DRAW1.PIC\\X", false, dos_err_path_not_found,
+         nullptr},                                             // a file is no directory
+        {"Q:\\A.PIC", false, dos_err_invalid_drive, nullptr},  // unmapped drive
         {"1:\\A.PIC", false, dos_err_invalid_drive, nullptr},
         {"T:\\A*.PIC", false, dos_err_path_not_found, nullptr},
         {"", false, dos_err_path_not_found, nullptr},
@@ -65,7 +66,7 @@ TEST_F(DosPath, ExactCaseWinsThenSmallestVariant) {
     ASSERT_EQ(dos_resolve("T:\\B.TXT", host, true), 0);
     EXPECT_EQ(host, t.host_path("B.TXT"));
     ASSERT_EQ(dos_resolve("T:\\AB.TXT", host, true), 0);
-    EXPECT_EQ(host, t.host_path("Ab.txt"));   // 'A' < 'a'
+    EXPECT_EQ(host, t.host_path("Ab.txt"));  // 'A' < 'a'
     // Each component is chosen on its own: the chosen "Cad" has no SUB, although "cad" has.
     t.write("Cad/x.pic", "");
     t.write("cad/sub/a.pic", "");
@@ -74,17 +75,18 @@ TEST_F(DosPath, ExactCaseWinsThenSmallestVariant) {
 
 TEST_F(DosPath, RefusesPathsOverTheDosLimits) {
     temp_drive t;
-    std::string dir63(62, 'D');                    // "\" + 62 = 63 characters of directory
+    std::string dir63(62, 'D');  // "\" + 62 = 63 characters of directory
     std::string ok_path = "T:\\" + dir63 + "\\A.B";
     std::string host;
-    EXPECT_EQ(dos_resolve(ok_path.c_str(), host, false), dos_err_path_not_found);   // dir missing
+    EXPECT_EQ(dos_resolve(ok_path.c_str(), host, false), dos_err_path_not_found);  // dir missing
     t.mkdir(dir63);
     EXPECT_EQ(dos_resolve(ok_path.c_str(), host, false), 0);
-    std::string dir65 = "T:\\" + std::string(40, 'X') + "\\" + std::string(24, 'Y') + "\\A.B";  // dir 66
+    std::string dir65 =
+        "T:\\" + std::string(40, 'X') + "\\" + std::string(24, 'Y') + "\\A.B";  // dir 66
     EXPECT_EQ(dos_resolve(dir65.c_str(), host, false), dos_err_path_not_found);
-    std::string long_name = "T:\\" + dir63 + "\\" + std::string(14, 'N');   // 3+62+1+14 = 80 > 79
+    std::string long_name = "T:\\" + dir63 + "\\" + std::string(14, 'N');  // 3+62+1+14 = 80 > 79
     EXPECT_EQ(dos_resolve(long_name.c_str(), host, false), dos_err_path_not_found);
-    std::string just = "T:\\" + dir63 + "\\" + std::string(13, 'N');        // 79
+    std::string just = "T:\\" + dir63 + "\\" + std::string(13, 'N');  // 79
     EXPECT_EQ(dos_resolve(just.c_str(), host, false), 0);
     // A host path that would not fit is not shown as a DOS path at all (not cut).
     t.mkdir(std::string(70, 'L'));
@@ -99,7 +101,7 @@ TEST_F(DosPath, FromHostTakesTheLongestMappedRoot) {
     EXPECT_EQ(dos_from_host(t.host_path("cad/sub")), "T:\\CAD\\SUB");
     EXPECT_EQ(dos_from_host(t.host_path("cad/new.pic")), "T:\\CAD\\NEW.PIC");
     EXPECT_EQ(dos_from_host(t.host()), "T:\\");
-    EXPECT_EQ(dos_from_host(t.host_path("cad/a\\b")), "");   // no DOS spelling for it
+    EXPECT_EQ(dos_from_host(t.host_path("cad/a\\b")), "");  // no DOS spelling for it
     dos.host[3].clear();
     EXPECT_EQ(dos_from_host("/usr"), "");
 }
@@ -111,7 +113,7 @@ TEST_F(DosPath, CurrentDirectoryPerDrive) {
     u.mkdir("w");
     ASSERT_EQ(dos_set_drive(t.drive()), 0);
     ASSERT_EQ(dos_chdir("T:\\A\\B"), 0);
-    ASSERT_EQ(dos_chdir("u:w"), 0);                 // relative to U's root; T stays current
+    ASSERT_EQ(dos_chdir("u:w"), 0);  // relative to U's root; T stays current
     std::string cwd, full;
     EXPECT_EQ(dos_get_drive(), t.drive());
     ASSERT_EQ(dos_getcwd(0, cwd), 0);
@@ -120,12 +122,16 @@ TEST_F(DosPath, CurrentDirectoryPerDrive) {
     EXPECT_EQ(cwd, "W");
     char here[4096];
     ASSERT_TRUE(getcwd(here, sizeof here));
-    EXPECT_EQ(std::string(here), t.host_path("a/b"));   // the host follows the current drive
+    EXPECT_EQ(std::string(here), t.host_path("a/b"));  // the host follows the current drive
     struct {
         const char* in;
         const char* out;
-    } cases[] = {{"..\\X", "T:\\A\\X"}, {"\\X", "T:\\X"}, {".", "T:\\A\\B"}, {"U:X", "U:\\W\\X"},
-                 {"C:\\A\\B\\..\\..\\..\\D", "C:\\D"}, {"t:\\a\\x.pic", "T:\\A\\X.PIC"}};
+    } cases[] = {{"..\\X", "T:\\A\\X"},
+                 {"\\X", "T:\\X"},
+                 {".", "T:\\A\\B"},
+                 {"U:X", "U:\\W\\X"},
+                 {"C:\\A\\B\\..\\..\\..\\D", "C:\\D"},
+                 {"t:\\a\\x.pic", "T:\\A\\X.PIC"}};
     for (const auto& c : cases) {
         ASSERT_EQ(dos_full_path(c.in, full), 0) << c.in;
         EXPECT_EQ(full, c.out) << c.in;
@@ -183,7 +189,8 @@ TEST_F(DosPath, StartDirectoryNoDriveShowsGetsTheFirstFreeLetter) {
         std::string cwd;
         ASSERT_EQ(dos_getcwd(0, cwd), 0);
         EXPECT_EQ(cwd, "");
-        EXPECT_EQ(dos_from_host(t.host_path(c.dir) + "/X.PIC"), std::string(1, c.letter) + ":\\X.PIC");
+        EXPECT_EQ(dos_from_host(t.host_path(c.dir) + "/X.PIC"),
+                  std::string(1, c.letter) + ":\\X.PIC");
         ASSERT_EQ(chdir("/"), 0);
         dos.host[drive].clear();
     }

@@ -53,21 +53,18 @@ TEST_F(DosProcess, OwnPathAndPathList) {
 TEST_F(DosProcess, FindsProgramsAsDosDid) {
     script("Tool", "exit 0\n");
     script("bin/other", "exit 0\n");
-    script("bin/plain.txt", "exit 0\n", 0644);   // not executable
+    script("bin/plain.txt", "exit 0\n", 0644);  // not executable
     script("bin/SETUP.EXE", "exit 0\n");
     setenv("PATH", ("/nonexistent:" + t.host_path("bin")).c_str(), 1);
     struct {
         const char* name;
-        const char* host;   // relative to the drive; "" = not found
+        const char* host;  // relative to the drive; "" = not found
     } cases[] = {
-        {"TOOL.EXE", "Tool"},       // the current directory first, ".EXE" taken off, case ignored
-        {"tool", "Tool"},
-        {"OTHER.EXE", "bin/other"}, // then PATH
-        {"SETUP", "bin/SETUP.EXE"}, // ".EXE" added
-        {"PLAIN.TXT", ""},
-        {"T:\\BIN\\OTHER", "bin/other"},
-        {"T:\\TOOL.EXE\\X", ""},
-        {"T:\\OTHER.EXE", ""},      // a named directory is the only place looked at
+        {"TOOL.EXE", "Tool"},  // the current directory first, ".EXE" taken off, case ignored
+        {"tool", "Tool"},           {"OTHER.EXE", "bin/other"},  // then PATH
+        {"SETUP", "bin/SETUP.EXE"},                              // ".EXE" added
+        {"PLAIN.TXT", ""},          {"T:\\BIN\\OTHER", "bin/other"}, {"T:\\TOOL.EXE\\X", ""},
+        {"T:\\OTHER.EXE", ""},  // a named directory is the only place looked at
         {"MISSING.EXE", ""},
     };
     for (const auto& c : cases) {
@@ -88,9 +85,12 @@ TEST_F(DosProcess, ExecFlushesRestoresAndClosesFiles) {
         dup2(fd, 1);
         close(fd);
         static int hook_calls = 0;
-        dos_hook.before_exec = [] { ++hook_calls; std::printf("hook %d\n", hook_calls); };
+        dos_hook.before_exec = [] {
+            ++hook_calls;
+            std::printf("hook %d\n", hook_calls);
+        };
         FILE* keep = dos_fopen(t.dos("KEEP.DAT").c_str(), "rb");
-        std::fputs("buffered ", stdout);   // must be out before the exec
+        std::fputs("buffered ", stdout);  // must be out before the exec
         int e = dos_exec("SHOW.EXE", {"SHOW", "A B", "c"});
         (void)keep;
         _exit(100 + e);
@@ -134,9 +134,11 @@ TEST_F(DosProcess, StartReopensClosedStandardDescriptors) {
         char* argv[] = {arg0, nullptr};
         dos_platform_init(1, argv);
         char target[64] = {};
-        bool ok = readlink("/proc/self/fd/0", target, sizeof target - 1) > 0 && std::string(target) == "/dev/null";
+        bool ok = readlink("/proc/self/fd/0", target, sizeof target - 1) > 0 &&
+                  std::string(target) == "/dev/null";
         std::fill(std::begin(target), std::end(target), 0);
-        ok = ok && readlink("/proc/self/fd/2", target, sizeof target - 1) > 0 && std::string(target) == "/dev/null";
+        ok = ok && readlink("/proc/self/fd/2", target, sizeof target - 1) > 0 &&
+             std::string(target) == "/dev/null";
         // A file opened now must not take descriptor 0 or 2.
         _exit(ok ? 0 : 1);
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int bench_lines = 4 * 1024 * 1024;   // about 40 MB of text
+constexpr int bench_lines = 4 * 1024 * 1024;  // about 40 MB of text
 
 void bench_write_text(benchmark::State& state) {
     temp_drive t;
@@ -16,7 +16,8 @@ void bench_write_text(benchmark::State& state) {
     std::vector<std::string> values;
     int64_t size = 0;
     for (int i = 0; i < 1000; ++i) values.push_back(std::to_string(i * 0.5) + "\n");
-    for (int i = 0; i < bench_lines; i += 2) size += 5 + static_cast<int64_t>(values[i % 1000].size()) + 1;
+    for (int i = 0; i < bench_lines; i += 2)
+        size += 5 + static_cast<int64_t>(values[i % 1000].size()) + 1;
     int64_t bytes = 0;
     for (auto _ : state) {
         dos_file f(dos_fopen(path.c_str(), "wt"));

@@ -19,7 +19,7 @@ protected:
             test_reset_all();
             dos = {};
         }
-    } reset_first;   // before the drive is mapped
+    } reset_first;  // before the drive is mapped
     temp_drive t;
 
     std::string read_all(const char* mode, const std::string& rel) {
@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(f);
         std::string s;
         if (!f) return s;
-        char buf[7];   // a small buffer: the conversions must hold across block ends
+        char buf[7];  // a small buffer: the conversions must hold across block ends
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) s.append(buf, n);
         EXPECT_FALSE(std::ferror(f.get()));
@@ -38,14 +38,17 @@ protected:
 TEST_F(DosStream, TextModeReadsAndWrites) {
     struct {
         const char* name;
-        std::string disk;      // bytes on disk
-        std::string text;      // what a text-mode read gives
+        std::string disk;  // bytes on disk
+        std::string text;  // what a text-mode read gives
     } cases[] = {
         {"crlf", "A\r\nB\r\n", "A\nB\n"},
         {"bare lf", "A\nB\n", "A\nB\n"},
         {"no final newline", "A\r\nB", "A\nB"},
         {"lone cr", "A\rB\r", "A\rB\r"},
-        {"ctrl-z ends", "A\r\nB\x1a" "C\r\n", "A\nB"},
+        {"ctrl-z ends",
+         "A\r\nB\x1a"
+         "C\r\n",
+         "A\nB"},
         {"cr before ctrl-z", "A\r\x1a\n", "A\r"},
         {"empty", "", ""},
     };
@@ -53,8 +56,8 @@ TEST_F(DosStream, TextModeReadsAndWrites) {
         SCOPED_TRACE(c.name);
         t.write("IN.TXT", c.disk);
         EXPECT_EQ(read_all("rt", "IN.TXT"), c.text);
-        EXPECT_EQ(read_all("r", "IN.TXT"), c.text);      // no letter is text mode
-        EXPECT_EQ(read_all("rb", "IN.TXT"), c.disk);     // binary changes nothing
+        EXPECT_EQ(read_all("r", "IN.TXT"), c.text);   // no letter is text mode
+        EXPECT_EQ(read_all("rb", "IN.TXT"), c.disk);  // binary changes nothing
     }
     // Writing: every LF becomes CR LF, in text mode only; a text read back is the text written.
     {
@@ -105,7 +108,8 @@ TEST_F(DosStream, TextModeReadsAndWrites) {
 TEST_F(DosStream, LargeTextCrossesBlocksIntact) {
     // Lines long and short, with CR LF pairs falling on every offset of the 64 KiB blocks.
     std::string text;
-    for (int i = 0; i < 40000; ++i) text += std::string(static_cast<size_t>(i % 23), 'x') + std::to_string(i) + "\n";
+    for (int i = 0; i < 40000; ++i)
+        text += std::string(static_cast<size_t>(i % 23), 'x') + std::to_string(i) + "\n";
     {
         dos_file f(dos_fopen(t.dos("BIG.DXF").c_str(), "wt"));
         ASSERT_TRUE(f);
@@ -126,7 +130,9 @@ TEST_F(DosStream, LargeTextCrossesBlocksIntact) {
     const std::string a(65535, 'a');
     struct {
         std::string disk, text;
-    } edges[] = {{a + "\r\nb\r\n", a + "\nb\n"}, {a + "\rx", a + "\rx"}, {a + "\r", a + "\r"},
+    } edges[] = {{a + "\r\nb\r\n", a + "\nb\n"},
+                 {a + "\rx", a + "\rx"},
+                 {a + "\r", a + "\r"},
                  {a + "\r\x1a", a + "\r"}};
     for (const auto& e : edges) {
         t.write("EDGE.TXT", e.disk);
@@ -155,7 +161,10 @@ TEST_F(DosStream, RandomTextsMatchTheModel) {
         std::string disk;
         for (size_t i = 0; i < len; ++i) {
             unsigned r = next() % 16;
-            disk += r < 5 ? '\r' : r < 10 ? '\n' : r == 10 && round % 3 == 0 ? '\x1a' : static_cast<char>('a' + r);
+            disk += r < 5                       ? '\r'
+                    : r < 10                    ? '\n'
+                    : r == 10 && round % 3 == 0 ? '\x1a'
+                                                : static_cast<char>('a' + r);
         }
         t.write("R.TXT", disk);
         std::string want = dos_text_model(disk);
@@ -246,7 +255,8 @@ TEST_F(DosStream, FailedWriteIsNeverCountedAsWritten) {
 
 TEST_F(DosStream, DeviceNamesNeverCreateFiles) {
     unsetenv("PV_PRINTER");
-    const char* devices[] = {"T:\\NUL", "T:\\nul.pic", "T:\\DIR\\CON.TXT", "AUX", "COM1", "T:\\PRN:"};
+    const char* devices[] = {"T:\\NUL", "T:\\nul.pic", "T:\\DIR\\CON.TXT",
+                             "AUX",     "COM1",        "T:\\PRN:"};
     for (const char* d : devices) {
         SCOPED_TRACE(d);
         EXPECT_TRUE(dos_is_device(d));
@@ -291,7 +301,7 @@ TEST_F(DosStream, RenameNeverReplacesDeleteRefusesReadOnly) {
     t.write("A.PIC", "a");
     t.write("b.pic", "b");
     t.mkdir("SUB");
-    EXPECT_EQ(dos_rename("T:\\A.PIC", "T:\\B.PIC"), dos_err_access_denied);   // b.pic exists
+    EXPECT_EQ(dos_rename("T:\\A.PIC", "T:\\B.PIC"), dos_err_access_denied);  // b.pic exists
     EXPECT_EQ(t.read("b.pic"), "b");
     EXPECT_EQ(dos_rename("T:\\MISSING", "T:\\C.PIC"), dos_err_file_not_found);
     EXPECT_EQ(dos_rename("T:\\A.PIC", "C:\\TMP\\A.PIC"), dos_err_not_same_device);
@@ -356,14 +366,14 @@ TEST_F(DosStream, TemporaryFileCommittedByReplace) {
     ASSERT_TRUE(f);
     EXPECT_EQ(temp, "T:\\OUT.$$$");
     std::string second;
-    dos_file g(dos_open_temp("T:\\OUT.DXF", "wb", second));   // the first one is taken
+    dos_file g(dos_open_temp("T:\\OUT.DXF", "wb", second));  // the first one is taken
     ASSERT_TRUE(g);
     EXPECT_EQ(second, "T:\\OUT.$00");
     g.close();
     EXPECT_EQ(dos_delete(second.c_str()), 0);
     std::fputs("new", f.get());
     EXPECT_EQ(f.close(), 0);
-    EXPECT_EQ(t.read("OUT.DXF"), "old");   // untouched until the commit
+    EXPECT_EQ(t.read("OUT.DXF"), "old");  // untouched until the commit
     EXPECT_EQ(dos_replace(temp.c_str(), "T:\\OUT.DXF"), 0);
     EXPECT_EQ(t.read("OUT.DXF"), "new");
     EXPECT_FALSE(t.exists("OUT.$$$"));
@@ -386,13 +396,13 @@ TEST_F(DosStream, TemporaryFileCommittedByReplace) {
     t.mkdir("DIR");
     EXPECT_EQ(dos_replace(temp.c_str(), "T:\\DIR"), dos_err_access_denied);
     EXPECT_EQ(dos_replace(temp.c_str(), "C:\\TMP\\X.SYB"), dos_err_not_same_device);
-    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\NEW.SYB"), 0);   // no target yet: a plain rename
+    EXPECT_EQ(dos_replace(temp.c_str(), "T:\\NEW.SYB"), 0);  // no target yet: a plain rename
     EXPECT_TRUE(t.exists("NEW.SYB"));
 }
 
 int crit_calls;
 int crit_last_code;
-int crit_retry_after;   // retry this many times, clearing the failure at the last retry
+int crit_retry_after;  // retry this many times, clearing the failure at the last retry
 int crit_handler_for_test(int code, int drive) {
     ++crit_calls;
     crit_last_code = code;
@@ -406,7 +416,7 @@ TEST_F(DosStream, FailingDriveAsksTheCriticalHandler) {
     dos_set_critical_handler(crit_handler_for_test);
     dos_fail_drive(t.drive(), true);
     crit_calls = 0;
-    crit_retry_after = 0;   // fail the call
+    crit_retry_after = 0;  // fail the call
     EXPECT_EQ(dos_fopen(t.dos("A.PIC").c_str(), "rb"), nullptr);
     EXPECT_EQ(dos_last_error(), dos_err_not_ready);
     EXPECT_EQ(crit_calls, 1);
@@ -416,7 +426,7 @@ TEST_F(DosStream, FailingDriveAsksTheCriticalHandler) {
     EXPECT_EQ(dos_free_space(t.drive()), -1);
     EXPECT_EQ(crit_calls, 3);
     crit_calls = 0;
-    crit_retry_after = 2;   // retry twice; the drive is ready again on the second
+    crit_retry_after = 2;  // retry twice; the drive is ready again on the second
     dos_file f(dos_fopen(t.dos("A.PIC").c_str(), "rb"));
     EXPECT_TRUE(f);
     EXPECT_EQ(crit_calls, 2);
@@ -432,8 +442,9 @@ TEST(DosErrors, ErrnoMapping) {
         int e;
         int16_t dos;
         int critical;
-    } cases[] = {{ENOENT, 2, -1}, {ENOTDIR, 3, -1}, {EMFILE, 4, -1}, {EACCES, 5, -1}, {EEXIST, 5, -1},
-                 {EXDEV, 17, -1}, {EROFS, 19, 0}, {ENXIO, 21, 2}, {EIO, 31, 10}};
+    } cases[] = {{ENOENT, 2, -1}, {ENOTDIR, 3, -1}, {EMFILE, 4, -1},
+                 {EACCES, 5, -1}, {EEXIST, 5, -1},  {EXDEV, 17, -1},
+                 {EROFS, 19, 0},  {ENXIO, 21, 2},   {EIO, 31, 10}};
     for (const auto& c : cases) {
         EXPECT_EQ(dos_error_from_errno(c.e), c.dos) << c.e;
         EXPECT_EQ(dos_critical_code(c.e, true), c.critical) << c.e;

@@ -13,7 +13,8 @@ namespace {
 
 struct PfAlpha : ::testing::Test {
     void SetUp() override { test_reset_all(); }
-    int16_t call(int16_t fn, std::initializer_list<int> args, const char* text = nullptr, void* buf = nullptr) {
+    int16_t call(int16_t fn, std::initializer_list<int> args, const char* text = nullptr,
+                 void* buf = nullptr) {
         drv_call c;
         c.fn = fn;
         int i = 0;
@@ -51,9 +52,9 @@ TEST_F(PfAlpha, CursorAndShape) {
 TEST_F(PfAlpha, WriteStringStopsAtTheRightEdge) {
     call(0x0D, {3, 76, 0x70}, "ABCDEFG");
     EXPECT_EQ(row(3).substr(75), "ABCDE");
-    EXPECT_EQ(row(4), std::string(80, ' '));   // nothing wrapped
+    EXPECT_EQ(row(4), std::string(80, ' '));  // nothing wrapped
     EXPECT_EQ(pf_alpha_cell(3, 80).attr, 0x70);
-    call(0x0D, {30, 1, 7}, "off screen");      // no effect, no fault
+    call(0x0D, {30, 1, 7}, "off screen");  // no effect, no fault
 }
 
 TEST_F(PfAlpha, FillWithCharacterZeroRecoloursOnly) {
@@ -63,7 +64,7 @@ TEST_F(PfAlpha, FillWithCharacterZeroRecoloursOnly) {
     EXPECT_EQ(pf_alpha_cell(2, 1).attr, 0x4F);
     EXPECT_EQ(pf_alpha_cell(2, 2).attr, 0x4F);
     EXPECT_EQ(pf_alpha_cell(2, 3).attr, 0x07);
-    call(0x09, {24, 79, 5, 5, 'x', 0x12});     // runs past the corner: clipped
+    call(0x09, {24, 79, 5, 5, 'x', 0x12});  // runs past the corner: clipped
     EXPECT_EQ(row(25).substr(78), "xx");
 }
 
@@ -99,7 +100,7 @@ TEST_F(PfAlpha, ScrollUpAndDownFillTheFreedLine) {
     EXPECT_EQ(row(7)[0], '8');
     EXPECT_EQ(row(8).substr(0, 3), "   ");
     EXPECT_EQ(pf_alpha_cell(8, 1).attr, 0x30);
-    EXPECT_EQ(pf_alpha_cell(8, 4).attr, 0x07);   // outside the rectangle
+    EXPECT_EQ(pf_alpha_cell(8, 4).attr, 0x07);  // outside the rectangle
     call(0x08, {5, 1, 4, 3, 0xFF, 0x40});       // -1 as a signed byte: down
     EXPECT_EQ(row(5).substr(0, 3), "   ");
     EXPECT_EQ(pf_alpha_cell(5, 1).attr, 0x40);
@@ -116,7 +117,7 @@ TEST_F(PfAlpha, FramesDrawTheBorderOnly) {
     EXPECT_EQ(pf_alpha_cell(2, 2).attr, 7);
     call(0x0C, {10, 10, 3, 3, 1, 7});
     EXPECT_EQ(row(10).substr(9, 3), "\xDA\xC4\xBF");
-    call(0x0C, {23, 78, 5, 5, 1, 7});             // clipped at the corner
+    call(0x0C, {23, 78, 5, 5, 1, 7});  // clipped at the corner
     EXPECT_EQ(row(23).substr(77), "\xDA\xC4\xC4");
 }
 

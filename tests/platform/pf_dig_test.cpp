@@ -58,7 +58,7 @@ TEST_F(PfDig, MaximaStayAtOneOrMore) {
     dg(5, 7, -20);
     EXPECT_EQ(dg(4, 6), 1);
     EXPECT_EQ(dg(4, 7), 1);
-    EXPECT_EQ(dg(3), 0);   // the reading divides by neither
+    EXPECT_EQ(dg(3), 0);  // the reading divides by neither
     EXPECT_EQ(last.out[1], 1);
     EXPECT_EQ(last.out[2], 1);
     dg(5, 6, 400);
@@ -88,7 +88,7 @@ TEST_F(PfDig, ScriptKeysAndPointerEventsInOrder) {
     std::vector<std::string> seen;
     // A polling program: a waiting key is read, otherwise the pointer.
     dg(3);
-    EXPECT_EQ(last.out[1], pf_pointer_parked);   // parked until first used
+    EXPECT_EQ(last.out[1], pf_pointer_parked);  // parked until first used
     EXPECT_EQ(last.out[2], pf_pointer_parked);
     for (int i = 0; i < 12 && seen.size() < 5; ++i) {
         if (int16_t k = dg(7)) {
@@ -100,12 +100,14 @@ TEST_F(PfDig, ScriptKeysAndPointerEventsInOrder) {
         int br = pf_dig.row;
         dg(3);
         if (pf_dig.held != before || pf_dig.row != br)
-            seen.push_back("ptr " + std::to_string(last.out[0]) + " " + std::to_string(last.out[1]) + " " +
-                           std::to_string(last.out[2]));
+            seen.push_back("ptr " + std::to_string(last.out[0]) + " " +
+                           std::to_string(last.out[1]) + " " + std::to_string(last.out[2]));
     }
-    const std::string x = std::to_string(pf_pointer_x(4, 7900)), y = std::to_string(pf_pointer_y(3, 2300));
-    EXPECT_EQ(seen, (std::vector<std::string>{"key 97", "ptr 0 " + x + " " + y, "ptr 1 " + x + " " + y,
-                                              "ptr 0 " + x + " " + y, "key 13"}));
+    const std::string x = std::to_string(pf_pointer_x(4, 7900)),
+                      y = std::to_string(pf_pointer_y(3, 2300));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"key 97", "ptr 0 " + x + " " + y, "ptr 1 " + x + " " + y,
+                                        "ptr 0 " + x + " " + y, "key 13"}));
 }
 
 TEST_F(PfDig, AWaitForAKeyMovesThePointerOnTheWay) {
@@ -130,10 +132,10 @@ TEST_F(PfDig, UsedUpScriptAnswersEscThenEndsWithStatusThree) {
 TEST_F(PfDig, UsedUpScriptAnswersPollsOnlyOverAStillScreen) {
     script("");
     pf_alpha_put(1, 1, 'a', 7);
-    EXPECT_EQ(dg(7), 0);          // first poll
+    EXPECT_EQ(dg(7), 0);  // first poll
     pf_alpha_put(1, 1, 'b', 7);
-    EXPECT_EQ(dg(7), 0);          // the screen moved: the program is working
-    EXPECT_EQ(dg(7), key::esc);         // a still screen: the program waits for a key
+    EXPECT_EQ(dg(7), 0);         // the screen moved: the program is working
+    EXPECT_EQ(dg(7), key::esc);  // a still screen: the program waits for a key
     EXPECT_EQ(dg(6), 27);
     EXPECT_EQ(pf_dig.esc_answers, 1);
 }
@@ -143,7 +145,7 @@ TEST_F(PfDig, PointerReadingsCanBeMadeToFail) {
     pf_dig.fail_reads = 2;
     EXPECT_EQ(dg(3), pf_pointer_read_failed);
     EXPECT_EQ(dg(3), pf_pointer_read_failed);
-    EXPECT_EQ(dg(3), 0);   // the third reading goes through, with the move it had waited for
+    EXPECT_EQ(dg(3), 0);  // the third reading goes through, with the move it had waited for
     EXPECT_EQ(last.out[1], pf_pointer_x(5, 7900));
     pf_dig.fail_reads = -1;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(dg(3), pf_pointer_read_failed);
@@ -167,7 +169,7 @@ TEST_F(PfDig, APointerOnlyLoopBeforeAScriptKeyEndsAsALostPointer) {
     int reads = 0;
     while (dg(3) == 0) ASSERT_LT(++reads, 10 * pf_pointer_idle_limit) << "the loop never ends";
     EXPECT_EQ(reads, 1 + pf_pointer_idle_limit);
-    EXPECT_EQ(dg(6), key::enter);   // the key is still there for a program that asks
+    EXPECT_EQ(dg(6), key::enter);  // the key is still there for a program that asks
     EXPECT_EQ(dg(3), 0);
     EXPECT_EQ(last.out[2], pf_pointer_y(4, 2300));
 }
@@ -251,7 +253,12 @@ TEST_F(PfDig, MemoryModeRecordsTonesAndDelaysWithoutWaiting) {
 TEST(PfRegister, DevicesAndInterruptsLeadToTheDrivers) {
     pf_devtab_reset();
     pf_register_drivers();
-    const struct { const char* name; int vec; int kind; drv_entry_fn fn; } want[] = {
+    const struct {
+        const char* name;
+        int vec;
+        int kind;
+        drv_entry_fn fn;
+    } want[] = {
         {"AD_C_LIB", 0x78, 1, pf_alpha_entry},
         {"GD_C_LIB", 0x79, 2, pf_gfx_entry},
         {"DG_C_LIB", 0x7A, 3, pf_dig_entry},
@@ -277,7 +284,7 @@ TEST(PfRegister, DevicesAndInterruptsLeadToTheDrivers) {
     }
     uint16_t seg = 1, off = 1;
     pf_int_get_vector(0x7B, seg, off);
-    EXPECT_EQ(seg, 0);   // no auxiliary digitizer
+    EXPECT_EQ(seg, 0);  // no auxiliary digitizer
     pf_devtab_reset();
 }
 
@@ -287,13 +294,13 @@ namespace {
 
 TEST(PfSound, TheTerminalBellRingsAtMostOncePerTenthOfASecond) {
     pf_drivers_reset();
-    pf_screen.mode = pf_screen_mode::terminal;   // no terminal opened: only the count shows
+    pf_screen.mode = pf_screen_mode::terminal;  // no terminal opened: only the count shows
     pf_sound_tone(117);
     pf_sound_tone(234);
     pf_sound_tone(1000);
     EXPECT_EQ(pf_sound.bells, 1);
     EXPECT_TRUE(pf_sound.log.empty());
-    pf_sound.last_bell_ms -= 100;   // as if a tenth of a second had gone by
+    pf_sound.last_bell_ms -= 100;  // as if a tenth of a second had gone by
     pf_sound_tone(1000);
     EXPECT_EQ(pf_sound.bells, 2);
     pf_screen.mode = pf_screen_mode::none;

@@ -12,8 +12,10 @@ struct ColAlpha : col_test {
         col.editor_mode = mode;
         ASSERT_EQ(win_open(1, "", 0, 0, 0, 0, 1, 1, 25, 80), 0);
         col_draw_palette();
-        if (mode == 0) col_draw_mask_samples();
-        else col_draw_errhelp_samples();
+        if (mode == 0)
+            col_draw_mask_samples();
+        else
+            col_draw_errhelp_samples();
     }
     std::vector<std::string> item_texts() const {
         std::vector<std::string> t;
@@ -28,7 +30,7 @@ TEST_F(ColAlpha, SampleWindowsOpenAtOnceWithoutGrowing) {
     draw_editor(0);
     EXPECT_EQ(win.count, 4);
     for (const auto& e : pf_sound.log) EXPECT_NE(e.kind, pf_sound_event::delay);
-    EXPECT_EQ(pf_alpha_row_text(15).substr(28, 1), "\xC9");   // window 3's corner, drawn
+    EXPECT_EQ(pf_alpha_row_text(15).substr(28, 1), "\xC9");  // window 3's corner, drawn
 }
 
 TEST_F(ColAlpha, MarkerFramesACellAndUnmarkingGivesItsSurroundBack) {
@@ -42,14 +44,15 @@ TEST_F(ColAlpha, MarkerFramesACellAndUnmarkingGivesItsSurroundBack) {
         EXPECT_EQ(col_mark_cell(c.b, c.f, 1), 16 * c.b + c.f);
         const int row = c.b + 3, column = 3 * c.f + 8;
         // Bright white on whatever background was there, drawn with the frame characters.
-        const pf_cell tl = pf_alpha_cell(row - 1, column - 1), right = pf_alpha_cell(row, column + 1);
+        const pf_cell tl = pf_alpha_cell(row - 1, column - 1),
+                      right = pf_alpha_cell(row, column + 1);
         const pf_cell above = pf_alpha_cell(row - 1, column);
         EXPECT_EQ(tl.ch, 0xDA);
         EXPECT_EQ(right.ch, 0xB3);
         EXPECT_EQ(above.ch, 0xC4);
         EXPECT_EQ(right.attr, ((16 * c.b + c.f) & 0xF0) | 0x0F);
         EXPECT_EQ(above.attr, c.b == 0 ? 0x0F : ((16 * (c.b - 1)) & 0xF0) | 0x0F);
-        EXPECT_EQ(pf_alpha_cell(row, column).ch, '#');   // the centre stays
+        EXPECT_EQ(pf_alpha_cell(row, column).ch, '#');  // the centre stays
         EXPECT_EQ(col_mark_cell(c.b, c.f, 0), 16 * c.b + c.f);
         EXPECT_TRUE(same(snapshot(), before));
     }
@@ -59,7 +62,8 @@ TEST_F(ColAlpha, CancelGivesBackTheSamplesAndTheWholeWord) {
     // Every item that edits a word, in both modes: a pick moved over the palette and cancelled
     // leaves the screen as it was and the word with all its bits, the high byte included.
     for (int16_t mode : {0, 1}) {
-        for (int16_t item : mode == 0 ? std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<int16_t>{0, 1, 2, 3, 4, 5}) {
+        for (int16_t item : mode == 0 ? std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                                      : std::vector<int16_t>{0, 1, 2, 3, 4, 5}) {
             SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(item));
             SetUp();
             col.selected_item = item;
@@ -85,9 +89,10 @@ TEST_F(ColAlpha, EnterKeepsTheCellUnderThePointerAndShowsIt) {
     script(move_to_grid(2, 5, 7) + "press release");
     col_pick_colour();
     EXPECT_EQ(cnf.colours.mask_set[0][0], 0x25);
-    EXPECT_EQ(pf_alpha_cell(16, 3).attr, 0x25);   // the first text of sample mask 1
-    EXPECT_EQ(pf_alpha_cell(18, 14).attr, cnf.colours.mask_set[0][1]);   // its fields redrawn in their own
-    EXPECT_EQ(pf_alpha_cell(4, 3 * 5 + 9).ch, ' ');   // the marker is gone
+    EXPECT_EQ(pf_alpha_cell(16, 3).attr, 0x25);  // the first text of sample mask 1
+    EXPECT_EQ(pf_alpha_cell(18, 14).attr,
+              cnf.colours.mask_set[0][1]);           // its fields redrawn in their own
+    EXPECT_EQ(pf_alpha_cell(4, 3 * 5 + 9).ch, ' ');  // the marker is gone
 }
 
 TEST_F(ColAlpha, GridFromThePointerWithoutDividingByZero) {
@@ -114,9 +119,10 @@ TEST_F(ColAlpha, GridFromThePointerWithoutDividingByZero) {
 TEST_F(ColAlpha, HeldButtonIsNoChoiceInTheItemList) {
     // The press that chose the menu action is still held when the list opens and the pointer
     // moves on over item 2 before it is let go; item 5 is the one pressed afterwards.
-    script(move_to_grid(0, 0, 10) + "press " + move_to_grid(2, 0, 10) + "release " + move_to_grid(5, 0, 10) + "press release");
-    dig_poll();   // the move
-    dig_poll();   // the press
+    script(move_to_grid(0, 0, 10) + "press " + move_to_grid(2, 0, 10) + "release " +
+           move_to_grid(5, 0, 10) + "press release");
+    dig_poll();  // the move
+    dig_poll();  // the press
     ASSERT_EQ(dig.enter, 1);
     EXPECT_EQ(col_item_menu(item_texts()), 5);
     EXPECT_EQ(col.selected_item, 5);
@@ -137,7 +143,7 @@ TEST_F(ColAlpha, ItemListLeavesOnItsLastItemAndOnCancel) {
 
 TEST_F(ColAlpha, KeyboardEmulationMovesTheCellAndNeverLoopsOnAKey) {
     draw_editor(1);
-    col.selected_item = 4;   // HELP word 0
+    col.selected_item = 4;  // HELP word 0
     dig.emulation = 1;
     col.emu_row = 0;
     col.emu_col = 0;
@@ -146,7 +152,7 @@ TEST_F(ColAlpha, KeyboardEmulationMovesTheCellAndNeverLoopsOnAKey) {
     col_pick_colour();
     EXPECT_EQ(cnf.colours.help_row[0], 0x12);
     EXPECT_EQ(script_left(), 0u);
-    EXPECT_TRUE(pf_dig.pushed.empty());   // nothing pushed back to come round again
+    EXPECT_TRUE(pf_dig.pushed.empty());  // nothing pushed back to come round again
 }
 
 TEST_F(ColAlpha, FailingPointerReachesTheFailureDialog) {
@@ -157,7 +163,7 @@ TEST_F(ColAlpha, FailingPointerReachesTheFailureDialog) {
     col_pointer_grid(&row, &column, &buttons);
     EXPECT_EQ(dig.emulation, 0);
     EXPECT_EQ(column, 15);
-    EXPECT_EQ(win.count, 0);   // the dialog gave the screen back
+    EXPECT_EQ(win.count, 0);  // the dialog gave the screen back
     // Ignore: the keyboard from now on.
     pf_dig.fail_reads = 1;
     script("I Enter Right");
@@ -182,7 +188,10 @@ TEST_F(ColAlpha, FailureDialogLettersComeFromTheTextBeforeEachParenthesis) {
     struct {
         const char* text;
         const char* letters;
-    } cases[] = {{"Answer a(bort), i(gnore) or r(etry):", "air"}, {"X(1) Y(2) Z(3)", "xyz"}, {"q(1) w(2)", "qwr"}, {"none", "air"}};
+    } cases[] = {{"Answer a(bort), i(gnore) or r(etry):", "air"},
+                 {"X(1) Y(2) Z(3)", "xyz"},
+                 {"q(1) w(2)", "qwr"},
+                 {"none", "air"}};
     for (const auto& c : cases) {
         char l[3] = {'a', 'i', 'r'};
         dig_answer_letters(c.text, l);
@@ -199,7 +208,13 @@ TEST_F(ColAlpha, QuestionAndWaitForEnterLetAHeldButtonGoFirst) {
     struct {
         const char* keys;
         int16_t answer;
-    } cases[] = {{"J", 1}, {"o", 1}, {"S", 1}, {"y", 1}, {"N", 0}, {"1 F1 Enter y", 1}, {"move 3 3 press release", 1}};
+    } cases[] = {{"J", 1},
+                 {"o", 1},
+                 {"S", 1},
+                 {"y", 1},
+                 {"N", 0},
+                 {"1 F1 Enter y", 1},
+                 {"move 3 3 press release", 1}};
     for (const auto& c : cases) {
         script(c.keys);
         EXPECT_EQ(col_ask_yes_no("Save"), c.answer) << c.keys;
@@ -211,7 +226,7 @@ TEST_F(ColAlpha, QuestionAndWaitForEnterLetAHeldButtonGoFirst) {
     script("move 6 6 release x");
     ASSERT_EQ(win_open(1, "", 0x07, 0, 0x07, 0x07, 1, 1, 3, 20), 0);
     ui_wait_enter();
-    EXPECT_EQ(script_left(), 1u);   // only the key that ended the wait
+    EXPECT_EQ(script_left(), 1u);  // only the key that ended the wait
     EXPECT_NE(pf_alpha_row_text(1).find("<Enter>"), std::string::npos);
 }
 

@@ -21,7 +21,8 @@ class col_test : public setup_test {
 protected:
     void SetUp() override {
         setup_test::SetUp();
-        for (const char* f : {"POMVEL.BIN", "PVMESCOL.BIN", "PVMSKCOL.BIN", "MESERROR.BIN", "PVMESGEN.BIN"})
+        for (const char* f :
+             {"POMVEL.BIN", "PVMESCOL.BIN", "PVMSKCOL.BIN", "MESERROR.BIN", "PVMESGEN.BIN"})
             std::filesystem::copy_file(std::string(PV_PRODUCT_DIR) + "/" + f, t->host_path(f));
         ASSERT_EQ(msg_load_names("POMVEL", msg.names, msg.names_count), 0);
         ASSERT_EQ(msg_load_all("PVMESCOL", col.messages, col.message_count), 0);
@@ -46,7 +47,8 @@ protected:
         for (int r = 1; r <= 24; ++r)
             for (int c = 1; c <= 80; ++c) {
                 const long x = pf_pointer_x(c, pf_dig.xmax), y = pf_pointer_y(r, pf_dig.ymax);
-                if (x * column_max / pf_dig.xmax == column && row_max - y * row_max / pf_dig.ymax == row)
+                if (x * column_max / pf_dig.xmax == column &&
+                    row_max - y * row_max / pf_dig.ymax == row)
                     return "move " + std::to_string(r) + " " + std::to_string(c) + " ";
             }
         ADD_FAILURE() << "no cell for " << row << "," << column;

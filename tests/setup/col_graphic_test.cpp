@@ -53,9 +53,45 @@ TEST_F(ColGraphic, GeometryDoublesFromAHeightOf800) {
         int16_t w, h, scale, x0, y0, dx, dy;
         int16_t box1[2], box8[2], row0[2], row3[2], row4[2], row7[2];
     } cases[] = {
-        {640, 480, 1, 280, 220, 64, 36, {247, 277}, {569, 599}, {48, 72}, {156, 180}, {268, 292}, {376, 400}},
-        {640, 799, 1, 280, 379, 64, 63, {247, 277}, {569, 599}, {84, 126}, {273, 315}, {463, 505}, {652, 694}},
-        {640, 800, 2, 240, 360, 64, 60, {398, 416}, {594, 612}, {80, 120}, {260, 300}, {440, 480}, {620, 660}},
+        {640,
+         480,
+         1,
+         280,
+         220,
+         64,
+         36,
+         {247, 277},
+         {569, 599},
+         {48, 72},
+         {156, 180},
+         {268, 292},
+         {376, 400}},
+        {640,
+         799,
+         1,
+         280,
+         379,
+         64,
+         63,
+         {247, 277},
+         {569, 599},
+         {84, 126},
+         {273, 315},
+         {463, 505},
+         {652, 694}},
+        {640,
+         800,
+         2,
+         240,
+         360,
+         64,
+         60,
+         {398, 416},
+         {594, 612},
+         {80, 120},
+         {260, 300},
+         {440, 480},
+         {620, 660}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -93,8 +129,11 @@ TEST_F(ColGraphic, FirstFrameMatchesItsGoldenPicture) {
     };
     run_keys("Esc");
     ASSERT_TRUE(written);
-    const std::string golden_path = std::string(PV_SOURCE_DIR) + "/tests/setup/golden/col_graphic_640x480.png";
-    if (const char* u = std::getenv("PV_UPDATE_GOLDEN"); u && *u == '1') std::filesystem::copy_file(out, golden_path, std::filesystem::copy_options::overwrite_existing);
+    const std::string golden_path =
+        std::string(PV_SOURCE_DIR) + "/tests/setup/golden/col_graphic_640x480.png";
+    if (const char* u = std::getenv("PV_UPDATE_GOLDEN"); u && *u == '1')
+        std::filesystem::copy_file(out, golden_path,
+                                   std::filesystem::copy_options::overwrite_existing);
     int w = 0, h = 0, gw = 0, gh = 0;
     std::vector<uint8_t> got, want;
     ASSERT_TRUE(read_png(out, w, h, got));
@@ -112,14 +151,21 @@ TEST_F(ColGraphic, PressesHitBoxesOnTheirEdgesAndNothingInTheGaps) {
     struct {
         int16_t x;
         int16_t box;
-    } xs[] = {{int16_t(g.box_left[1] - 1), 0}, {g.box_left[1], 1}, {g.box_right[1], 1}, {int16_t(g.box_right[1] + 1), 0},
-              {int16_t(g.box_left[2] - 1), 0}, {g.box_left[8], 8}, {g.box_right[8], 8}, {int16_t(g.box_right[8] + 1), 0}};
+    } xs[] = {{int16_t(g.box_left[1] - 1), 0},
+              {g.box_left[1], 1},
+              {g.box_right[1], 1},
+              {int16_t(g.box_right[1] + 1), 0},
+              {int16_t(g.box_left[2] - 1), 0},
+              {g.box_left[8], 8},
+              {g.box_right[8], 8},
+              {int16_t(g.box_right[8] + 1), 0}};
     for (const auto& c : xs) EXPECT_EQ(col_gr_box_at(c.x), c.box) << c.x;
     struct {
         int16_t y;
         int16_t row;
-    } ys[] = {{int16_t(g.row_top[0] - 1), -1}, {g.row_top[0], 0}, {g.row_bottom[0], 0}, {int16_t(g.row_bottom[0] + 1), -1},
-              {g.row_top[4], 4}, {g.row_bottom[7], 7}, {int16_t(g.row_bottom[7] + 1), -1}};
+    } ys[] = {{int16_t(g.row_top[0] - 1), -1},    {g.row_top[0], 0}, {g.row_bottom[0], 0},
+              {int16_t(g.row_bottom[0] + 1), -1}, {g.row_top[4], 4}, {g.row_bottom[7], 7},
+              {int16_t(g.row_bottom[7] + 1), -1}};
     for (const auto& c : ys) EXPECT_EQ(col_gr_row_at(c.y), c.row) << c.y;
 
     cnf_colour_store& s = cnf.colours;
@@ -139,11 +185,11 @@ TEST_F(ColGraphic, PressesHitBoxesOnTheirEdgesAndNothingInTheGaps) {
         int16_t* word;
         int16_t from, to;
     } cases[] = {
-        {0, 1, &s.stat_row[0], 0x1241, 0x1244},   // box 1 is nibble 4; the rest of the word stays
+        {0, 1, &s.stat_row[0], 0x1241, 0x1244},  // box 1 is nibble 4; the rest of the word stays
         {0, 4, &s.stat_row[0], 0x41, 0x41},
-        {1, 8, &s.stat_row[1], 0x46, 0x40},       // box 8 is nibble 0
+        {1, 8, &s.stat_row[1], 0x46, 0x40},  // box 8 is nibble 0
         {5, 2, &s.cmd_row[1], 0x35, 0x32},
-        {3, 3, &s.stat_row[2], 0x30, 0x60},       // row 3: only word 2's background
+        {3, 3, &s.stat_row[2], 0x30, 0x60},  // row 3: only word 2's background
     };
     for (const auto& c : cases) {
         *c.word = c.from;
@@ -154,7 +200,7 @@ TEST_F(ColGraphic, PressesHitBoxesOnTheirEdgesAndNothingInTheGaps) {
     s.stat_row[0] = 0x41;
     s.stat_row[1] = 0x46;
     s.stat_row[2] = 0x30;
-    col_gr_apply(mid(6), row_y(2));   // box 6 is nibble 3
+    col_gr_apply(mid(6), row_y(2));  // box 6 is nibble 3
     EXPECT_EQ(s.stat_row[0], 0x31);
     EXPECT_EQ(s.stat_row[1], 0x36);
     EXPECT_EQ(s.stat_row[2], 0x30);
@@ -202,10 +248,13 @@ TEST_F(ColGraphic, PointerFailureDialogShowsOnTheTextScreenAndTheGraphicsComeBac
         if (c.fn == 6 && !asked) {
             asked = true;
             bool shown = false;
-            for (int r = 1; r <= 25; ++r) shown |= pf_alpha_row_text(r).find("The pointer cannot be read") != std::string::npos;
+            for (int r = 1; r <= 25; ++r)
+                shown |=
+                    pf_alpha_row_text(r).find("The pointer cannot be read") != std::string::npos;
             dialog_seen = shown && !pf_gfx.shown && ui_screen.text_mode == 1;
         }
-        if (c.fn == 3 && asked && !graphics_back) graphics_back = pf_gfx.shown && ui_screen.text_mode == 0;
+        if (c.fn == 3 && asked && !graphics_back)
+            graphics_back = pf_gfx.shown && ui_screen.text_mode == 0;
     };
     pf_dig.fail_reads = 1;
     // Retry, then a press in the leave area (the bottom screen rows lie below 2 y0).
@@ -235,11 +284,11 @@ TEST_F(ColGraphic, PressOnABoxAppliesAndTheNextPressWaitsForTheRelease) {
     ASSERT_NE(hit_r, 0);
     cnf.colours.stat_row[0] = 0x44;
     // The press is held while the pointer goes on to the leave area: only a new press leaves.
-    script("move " + std::to_string(hit_r) + " " + std::to_string(hit_c) + " press move " + std::to_string(leave_r) +
-           " 40 release press release");
+    script("move " + std::to_string(hit_r) + " " + std::to_string(hit_c) + " press move " +
+           std::to_string(leave_r) + " 40 release press release");
     col_graphic_editor();
     EXPECT_EQ(cnf.colours.stat_row[0], 0x41);
-    EXPECT_EQ(script_left(), 1u);   // left at the second press: its release is not read
+    EXPECT_EQ(script_left(), 1u);  // left at the second press: its release is not read
 }
 
 }  // namespace

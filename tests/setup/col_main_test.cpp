@@ -9,7 +9,7 @@
 namespace {
 
 struct ColMain : col_test {
-    std::vector<std::string> seen;   // screen rows holding a text when a key was asked for
+    std::vector<std::string> seen;  // screen rows holding a text when a key was asked for
     drv_entry real{};
     static ColMain* self;
     static int16_t spy(void*, drv_call& c) {
@@ -32,8 +32,8 @@ ColMain* ColMain::self = nullptr;
 
 TEST_F(ColMain, MenuMaskWithAnotherFieldCountIsReportedAndNothingIsAsked) {
     t->write("MENU.src", "mask 0 last 2\n: x\n=  0  1  2\nend\n");
-    const std::string cmd = std::string(PV_BINARY_DIR) + "/tools/rescomp masks '" + t->host_path("MENU.src") + "' '" +
-                            t->host_path("PVMSKCOL.BIN") + "'";
+    const std::string cmd = std::string(PV_BINARY_DIR) + "/tools/rescomp masks '" +
+                            t->host_path("MENU.src") + "' '" + t->host_path("PVMSKCOL.BIN") + "'";
     ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
     // The start-up opens the drivers anew: the spy goes in front of the digitizer it finds.
     pf_devtab_reset();
@@ -59,7 +59,9 @@ TEST_F(ColMain, SaveThatCannotReadTheFileShowsWhyAndLeavesIt) {
     EXPECT_TRUE(was_shown("Read error"));
     EXPECT_EQ(col.changed, 1);
     EXPECT_FALSE(t->exists("POMVEL.old"));
-    EXPECT_EQ(listing(), (std::vector<std::string>{"MESERROR.BIN", "POMVEL.BIN", "POMVEL.CNF", "PVMESCOL.BIN", "PVMESGEN.BIN", "PVMSKCOL.BIN"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"MESERROR.BIN", "POMVEL.BIN", "POMVEL.CNF", "PVMESCOL.BIN",
+                                        "PVMESGEN.BIN", "PVMSKCOL.BIN"}));
 }
 
 }  // namespace

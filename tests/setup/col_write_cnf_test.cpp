@@ -20,7 +20,8 @@ TEST_F(ColWriteCnf, RewritesAgainstGoldenFiles) {
         EXPECT_EQ(col_write_cnf(), 0);
         EXPECT_EQ(t->read("POMVEL.cnf"), golden(base + ".cnf"));
         EXPECT_EQ(t->read("POMVEL.old"), golden(base + ".old"));
-        EXPECT_EQ(listing(), (std::vector<std::string>{"POMVEL.cnf", "POMVEL.old"}));   // no temporary file left
+        EXPECT_EQ(listing(), (std::vector<std::string>{"POMVEL.cnf",
+                                                       "POMVEL.old"}));  // no temporary file left
         EXPECT_EQ(col.changed, 0);
         TearDown();
     }
@@ -33,7 +34,7 @@ TEST_F(ColWriteCnf, TwiceInARowLeavesOneBlockOfColourLines) {
     ASSERT_EQ(col_write_cnf(), 0);
     ASSERT_EQ(col_write_cnf(), 0);
     EXPECT_EQ(t->read("POMVEL.cnf"), golden("cnf/twice.cnf"));
-    EXPECT_EQ(t->read("POMVEL.old"), golden("cnf/twice.old"));   // the first rewrite's result
+    EXPECT_EQ(t->read("POMVEL.old"), golden("cnf/twice.old"));  // the first rewrite's result
 }
 
 TEST_F(ColWriteCnf, WithoutAConfigurationFileTheColourLinesStandAlone) {
@@ -41,7 +42,7 @@ TEST_F(ColWriteCnf, WithoutAConfigurationFileTheColourLinesStandAlone) {
     ASSERT_EQ(col_write_cnf(), 0);
     EXPECT_EQ(t->read("POMVEL.cnf"), golden("cnf/no_cnf.cnf"));
     EXPECT_EQ(listing(), std::vector<std::string>{"POMVEL.cnf"});
-    EXPECT_EQ(cnf.set_current, 0);   // set 0 is current after the mask lines
+    EXPECT_EQ(cnf.set_current, 0);  // set 0 is current after the mask lines
 }
 
 // Failures: the result says so, the configuration file keeps its bytes, no temporary file is
@@ -54,7 +55,8 @@ TEST_F(ColWriteCnf, AFailureLeavesTheConfigurationFileAsItWas) {
         void (*arrange)(temp_drive&);
     } cases[] = {
         // The new file cannot take the configuration file's place.
-        {"read-only .cnf", 5, [](temp_drive& d) { chmod(d.host_path("POMVEL.cnf").c_str(), 0444); }},
+        {"read-only .cnf", 5,
+         [](temp_drive& d) { chmod(d.host_path("POMVEL.cnf").c_str(), 0444); }},
         // An .old that cannot be deleted (a directory of that name).
         {".old not deletable", 5, [](temp_drive& d) { d.mkdir("POMVEL.old"); }},
         // The file does not open: nothing is written through it, and no new file replaces it.
@@ -83,11 +85,12 @@ TEST_F(ColWriteCnf, KeptAndDroppedLines) {
         bool kept;
     } cases[] = {
         {"ALFA 7 1", true},
-        {"GRAFIC 200 640 ; for the status line", true},   // a keyword line, whatever its comment says
+        {"GRAFIC 200 640 ; for the status line",
+         true},  // a keyword line, whatever its comment says
         {"  rcb 1 10000 ; msk", true},
         {"EDIT 0x07 0x70 0x0f ; help", true},
-        {"; an error in the last release", false},       // a comment naming a colour keyword
-        {"ALFAX 1 ; msk", false},                          // not a keyword the reader acts on
+        {"; an error in the last release", false},  // a comment naming a colour keyword
+        {"ALFAX 1 ; msk", false},                   // not a keyword the reader acts on
         {"STATUS 1", false},
         {"; nothing to see", true},
         {"", true},

@@ -34,8 +34,12 @@ TEST_F(FkKbd, ReadingAsATable) {
         {"a huge number ends", " 1 A\n99999999999999999999 B\n 2 C\n", {{1, "A"}}},
         {"no 16-bit wrap", " 1 A\n65539 Z\n", {{1, "A"}}},
         {"tabs", "\t4\tTAB KEY\t\n", {{4, "TAB KEY"}}},
-        {"a 30-character line ends nothing", " 5 ABCDEFGHIJKLMNOPQRSTUVWXYZA\n 6 next\n", {{5, "ABCDEFGHI"}, {6, "NEXT"}}},
-        {"order and duplicates", "40 LAST\n 1 FIRST\n20 MID\n 1 AGAIN\n", {{1, "AGAIN"}, {20, "MID"}, {40, "LAST"}}},
+        {"a 30-character line ends nothing",
+         " 5 ABCDEFGHIJKLMNOPQRSTUVWXYZA\n 6 next\n",
+         {{5, "ABCDEFGHI"}, {6, "NEXT"}}},
+        {"order and duplicates",
+         "40 LAST\n 1 FIRST\n20 MID\n 1 AGAIN\n",
+         {{1, "AGAIN"}, {20, "MID"}, {40, "LAST"}}},
         {"inner blanks kept", " 9 my key\n", {{9, "MY KEY"}}},
         {"CR LF and no final line feed", " 1 ONE\r\n 2 TWO", {{1, "ONE"}, {2, "TWO"}}},
     };
@@ -46,7 +50,8 @@ TEST_F(FkKbd, ReadingAsATable) {
         ASSERT_EQ(fk_read_kbd("KEYS.KBD", &table), 0);
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(named_keys(*table), c.keys);
-        for (int k = 0; k < fk_keys; ++k) EXPECT_LE(std::strlen(table->name[k]), size_t(fk_name_max));
+        for (int k = 0; k < fk_keys; ++k)
+            EXPECT_LE(std::strlen(table->name[k]), size_t(fk_name_max));
         mem_free(table);
     }
 }
@@ -99,14 +104,18 @@ TEST_F(FkKbd, WritingGivesTheExact600Bytes) {
     std::string want;
     for (int k = 1; k <= 40; ++k) {
         char line[32];
-        std::snprintf(line, sizeof line, "%2d %-10s\r\n", k, k == 1 ? "PRINT" : k == 40 ? "ABCDEFGHI" : "");
+        std::snprintf(line, sizeof line, "%2d %-10s\r\n", k,
+                      k == 1    ? "PRINT"
+                      : k == 40 ? "ABCDEFGHI"
+                                : "");
         want += line;
     }
     const std::string got = t->read("OUT.KBD");
     EXPECT_EQ(got.size(), 600u);
     EXPECT_EQ(got, want);
     EXPECT_EQ(got.substr(0, 15), " 1 PRINT     \r\n");
-    EXPECT_EQ(got.substr(15, 15), " 2           \r\n");   // an empty slot: the number and eleven blanks
+    EXPECT_EQ(got.substr(15, 15),
+              " 2           \r\n");  // an empty slot: the number and eleven blanks
     EXPECT_EQ(got.substr(585), "40 ABCDEFGHI \r\n");
     EXPECT_EQ(fk.last_name, "OUT.KBD");
     EXPECT_EQ(listing(), std::vector<std::string>{"OUT.KBD"});
@@ -120,7 +129,8 @@ TEST_F(FkKbd, TheRoundTripUpperCasesAndKeepsInnerBlanks) {
     ASSERT_EQ(fk_write_kbd("RT.KBD", &table), 0);
     fk_table* back = nullptr;
     ASSERT_EQ(fk_read_kbd("RT.KBD", &back), 0);
-    EXPECT_EQ(named_keys(*back), (std::map<int, std::string>{{1, "PRINT"}, {5, "ZOOM IN"}, {40, "A B C D E"}}));
+    EXPECT_EQ(named_keys(*back),
+              (std::map<int, std::string>{{1, "PRINT"}, {5, "ZOOM IN"}, {40, "A B C D E"}}));
     mem_free(back);
 }
 
@@ -132,7 +142,7 @@ TEST_F(FkKbd, AFailedSaveLeavesTheOldFile) {
     fk.last_name = "BEFORE.KBD";
     EXPECT_EQ(fk_write_kbd("OLD.KBD", &table), 5);
     EXPECT_EQ(t->read("OLD.KBD"), " 1 OLD\n");
-    EXPECT_EQ(listing(), std::vector<std::string>{"OLD.KBD"});   // no temporary file left
+    EXPECT_EQ(listing(), std::vector<std::string>{"OLD.KBD"});  // no temporary file left
     EXPECT_EQ(fk_write_kbd("NODIR\\NEW.KBD", &table), 2);
     EXPECT_EQ(fk.last_name, "BEFORE.KBD");
 }

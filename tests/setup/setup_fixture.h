@@ -55,12 +55,14 @@ protected:
     // The file names in the drive's directory, sorted.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(t->host())) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(t->host()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
     static std::string golden(const std::string& rel) {
-        std::ifstream i(std::string(PV_SOURCE_DIR) + "/tests/setup/golden/" + rel, std::ios::binary);
+        std::ifstream i(std::string(PV_SOURCE_DIR) + "/tests/setup/golden/" + rel,
+                        std::ios::binary);
         EXPECT_TRUE(i.good()) << rel;
         return std::string(std::istreambuf_iterator<char>(i), {});
     }

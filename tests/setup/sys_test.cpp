@@ -34,7 +34,8 @@ int16_t gate_fn(void* self, drv_call& c) {
 
 struct SysOpen : setup_test {
     std::vector<pf_rec_line> log;
-    gate gates[3] = {{{pf_alpha_entry, nullptr}}, {{pf_gfx_entry, nullptr}}, {{pf_dig_entry, nullptr}}};
+    gate gates[3] = {
+        {{pf_alpha_entry, nullptr}}, {{pf_gfx_entry, nullptr}}, {{pf_dig_entry, nullptr}}};
     pf_recorder rec[3];
 
     void SetUp() override {
@@ -65,9 +66,12 @@ struct SysOpen : setup_test {
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
         for (const auto& l : log) {
-            if (l.driver == "CONSOLE") out.push_back("CONSOLE" + l.text);
-            else if (l.driver == "GD" && l.in.fn == drv_fn::init) out.push_back("GD 2 " + std::to_string(l.in.w[0]));
-            else if (l.in.fn <= 2) out.push_back(l.driver + " " + std::to_string(l.in.fn));
+            if (l.driver == "CONSOLE")
+                out.push_back("CONSOLE" + l.text);
+            else if (l.driver == "GD" && l.in.fn == drv_fn::init)
+                out.push_back("GD 2 " + std::to_string(l.in.w[0]));
+            else if (l.in.fn <= 2)
+                out.push_back(l.driver + " " + std::to_string(l.in.fn));
         }
         return out;
     }
@@ -83,14 +87,30 @@ TEST_F(SysOpen, EachFailingStepPrintsItsLineAfterClosingWhatWasOpened) {
         {"no alpha driver", 0, -1, {"CONSOLE\n 'ad_open' : cannot open alpha-driver\n"}},
         // Without a graphics driver the digitizer is not even looked for. (The alpha open itself
         // makes an initialising call whose answer it does not examine.)
-        {"no graphics driver", 1, -1, {"AD 0", "AD 2", "AD 1", "CONSOLE\n 'gd_open' : cannot open grafic-driver\n"}},
-        {"no digitizer", 2, -1, {"AD 0", "AD 2", "GD 0", "GD 1", "AD 1", "CONSOLE\n 'dg_open' : cannot open digi-driver\n"}},
-        {"alpha refuses", -1, 0, {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "DG 1", "GD 1", "AD 1",
-                                   "CONSOLE\n 'ad_init' : cannot init alpha-driver\n"}},
-        {"graphics refuses", -1, 1, {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400", "DG 1", "GD 1", "AD 1",
-                                      "CONSOLE\n 'gd_init' : cannot init grafic-driver\n"}},
-        {"digitizer refuses", -1, 2, {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400", "DG 2", "DG 1", "GD 1", "AD 1",
-                                       "CONSOLE\n 'dg_init' : cannot init digi-driver\n"}},
+        {"no graphics driver",
+         1,
+         -1,
+         {"AD 0", "AD 2", "AD 1", "CONSOLE\n 'gd_open' : cannot open grafic-driver\n"}},
+        {"no digitizer",
+         2,
+         -1,
+         {"AD 0", "AD 2", "GD 0", "GD 1", "AD 1",
+          "CONSOLE\n 'dg_open' : cannot open digi-driver\n"}},
+        {"alpha refuses",
+         -1,
+         0,
+         {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "DG 1", "GD 1", "AD 1",
+          "CONSOLE\n 'ad_init' : cannot init alpha-driver\n"}},
+        {"graphics refuses",
+         -1,
+         1,
+         {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400", "DG 1", "GD 1", "AD 1",
+          "CONSOLE\n 'gd_init' : cannot init grafic-driver\n"}},
+        {"digitizer refuses",
+         -1,
+         2,
+         {"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400", "DG 2", "DG 1", "GD 1", "AD 1",
+          "CONSOLE\n 'dg_init' : cannot init digi-driver\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,12 +137,13 @@ TEST_F(SysOpen, StartsTheDriversAndSetsTheToolsState) {
     // reaches the driver before the maxima are read.
     t->write("POMVEL.CNF", "DIGITIZER 6 4000\nDIGITIZER 7 0\n");
     sys_open();
-    EXPECT_EQ(calls(), (std::vector<std::string>{"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400", "DG 2"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"AD 0", "AD 2", "GD 0", "DG 0", "AD 2", "GD 2 400",
+                                                 "DG 2"}));
     EXPECT_EQ(ui_screen.text_mode, 1);
     EXPECT_EQ(scr.sound, 1);
     EXPECT_EQ(scr.cursor_mode, 2);
     EXPECT_EQ(scr.x_max, 4000);
-    EXPECT_EQ(scr.y_max, 1);   // a maximum of 0 never divides a position
+    EXPECT_EQ(scr.y_max, 1);  // a maximum of 0 never divides a position
     EXPECT_EQ(ui_hook.puts_at, sys_gt_puts_at);
     log.clear();
     sys_close();
@@ -194,7 +215,8 @@ struct SysGraphics : setup_test {
         setup_test::TearDown();
     }
     // The characters written with function 2Ah, and where the first one went.
-    std::string written(int16_t* line = nullptr, int16_t* col = nullptr, int16_t* colour = nullptr) const {
+    std::string written(int16_t* line = nullptr, int16_t* col = nullptr,
+                        int16_t* colour = nullptr) const {
         std::string s;
         for (const auto& l : log)
             if (l.in.fn == gd_fn::text_char) {
@@ -215,13 +237,12 @@ TEST_F(SysGraphics, TextLinesNeverReachTheLastPosition) {
         size_t length;
         size_t written;
     } cases[] = {
-        {1, 1, 79, 79},   // the inquiry's 79: a text of 79 is written whole
-        {1, 1, 80, 79},   // one of 80 loses its last character
-        {1, 81, 5, 0},    // a column past the line writes nothing
-        {1, 80, 5, 0},    // the last position itself is never written
-        {1, 0, 5, 0},
-        {0, 1, 5, 0},     // there is no line 0
-        {-1, 1, 50, 39},  // a bottom line has its own width
+        {1, 1, 79, 79},                 // the inquiry's 79: a text of 79 is written whole
+        {1, 1, 80, 79},                 // one of 80 loses its last character
+        {1, 81, 5, 0},                  // a column past the line writes nothing
+        {1, 80, 5, 0},                  // the last position itself is never written
+        {1, 0, 5, 0},    {0, 1, 5, 0},  // there is no line 0
+        {-1, 1, 50, 39},                // a bottom line has its own width
         {2, 70, 30, 10},
     };
     for (const auto& c : cases) {
@@ -229,12 +250,13 @@ TEST_F(SysGraphics, TextLinesNeverReachTheLastPosition) {
         std::string text(c.length, 'x');
         sys_gt_puts_at(c.line, c.col, 0x1234, text.c_str());
         int16_t line = 0, col = 0, colour = 0;
-        EXPECT_EQ(written(&line, &col, &colour).size(), c.written) << c.line << "," << c.col << "," << c.length;
+        EXPECT_EQ(written(&line, &col, &colour).size(), c.written)
+            << c.line << "," << c.col << "," << c.length;
         if (c.written) {
             EXPECT_EQ(line, c.line);
             EXPECT_EQ(col, c.col);
-            EXPECT_EQ(colour, 0x34);   // the low byte of the colour word
-            EXPECT_EQ(a.col, c.col + int(c.written));   // the text cursor stands behind the text
+            EXPECT_EQ(colour, 0x34);                   // the low byte of the colour word
+            EXPECT_EQ(a.col, c.col + int(c.written));  // the text cursor stands behind the text
         }
     }
 }
@@ -249,9 +271,9 @@ TEST_F(SysGraphics, ClearingABottomLineTakesTheTopWidthCutAtItsOwn) {
     EXPECT_EQ(col, 1);
     EXPECT_EQ(colour, 0x71);
     EXPECT_EQ(a.line, -1);
-    EXPECT_EQ(a.col, 1);   // and the cursor at the line's start
+    EXPECT_EQ(a.col, 1);  // and the cursor at the line's start
     log.clear();
-    a.top = 400;           // at most 254 blanks, one position short of the end
+    a.top = 400;  // at most 254 blanks, one position short of the end
     a.bottom = 400;
     sys_gt_clear_line(1, 0x07);
     EXPECT_EQ(written().size(), 254u);
@@ -267,8 +289,10 @@ TEST_F(SysGraphics, CursorShapeFromTheCursorMode) {
         scr_cursor_at(100, 200);
         std::vector<std::pair<int, int>> got;
         for (const auto& l : log)
-            if (l.in.fn == gd_fn::set_param && l.in.w[0] == 223) got.push_back({l.in.w[1], 0});
-            else if (l.in.fn == gd_fn::cursor_at) got.push_back({l.in.w[0], l.in.w[1]});
+            if (l.in.fn == gd_fn::set_param && l.in.w[0] == 223)
+                got.push_back({l.in.w[1], 0});
+            else if (l.in.fn == gd_fn::cursor_at)
+                got.push_back({l.in.w[0], l.in.w[1]});
         EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{c.shape, 0}, {100, 200}})) << c.mode;
     }
 }
@@ -281,9 +305,12 @@ TEST_F(SysGraphics, TheScreenSwitchSetsTheTextWindowMode) {
     EXPECT_EQ(ui_screen.text_mode, 1);
     std::vector<std::string> got;
     for (const auto& l : log)
-        if (l.in.fn == gd_fn::enter_graphics) got.push_back("show " + std::to_string(l.in.w[0]));
-        else if (l.in.fn == gd_fn::leave_graphics) got.push_back("leave");
-        else if (l.in.fn == gd_fn::set_param) got.push_back("22 := " + std::to_string(l.in.w[1]));
+        if (l.in.fn == gd_fn::enter_graphics)
+            got.push_back("show " + std::to_string(l.in.w[0]));
+        else if (l.in.fn == gd_fn::leave_graphics)
+            got.push_back("leave");
+        else if (l.in.fn == gd_fn::set_param)
+            got.push_back("22 := " + std::to_string(l.in.w[1]));
     EXPECT_EQ(got, (std::vector<std::string>{"show 5", "22 := 1", "leave", "22 := 3"}));
 }
 

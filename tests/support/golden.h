@@ -9,8 +9,8 @@
 #include <string>
 
 // folder: below the source tree ("tests/forms/golden"); now: the dump as it is.
-inline void expect_golden(const std::string& folder, const std::string& name, const std::string& now)
-{
+inline void expect_golden(const std::string& folder, const std::string& name,
+                          const std::string& now) {
     const std::string path = std::string(PV_SOURCE_DIR) + "/" + folder + "/" + name;
     if (const char* u = std::getenv("PV_UPDATE_GOLDEN"); u && *u == '1') {
         std::ofstream(path, std::ios::binary) << now;

@@ -11,33 +11,29 @@
 #include "data/elem.h"
 #include "data/elem_fields.h"
 
-void penc_put16(penc_bytes& b, int16_t v)
-{
+void penc_put16(penc_bytes& b, int16_t v) {
     uint16_t u = static_cast<uint16_t>(v);
     b.push_back(static_cast<uint8_t>(u & 0xFF));
     b.push_back(static_cast<uint8_t>(u >> 8));
 }
 
-void penc_putd(penc_bytes& b, double v)
-{
+void penc_putd(penc_bytes& b, double v) {
     uint64_t u = std::bit_cast<uint64_t>(v);
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
-void penc_putyx(penc_bytes& b, double x, double y)
-{
+void penc_putyx(penc_bytes& b, double x, double y) {
     penc_putd(b, y);
     penc_putd(b, x);
 }
 
-void penc_put_field(penc_bytes& b, const std::string& text, int field)
-{
+void penc_put_field(penc_bytes& b, const std::string& text, int field) {
     for (int i = 0; i < field; ++i)
-        b.push_back(i < field - 1 && i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : 0);
+        b.push_back(
+            i < field - 1 && i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-penc_bytes penc_record(char letter, const penc_bytes& payload, penc_header h, int length)
-{
+penc_bytes penc_record(char letter, const penc_bytes& payload, penc_header h, int length) {
     penc_bytes b;
     penc_put16(b, h.chain);
     penc_put16(b, h.colour);
@@ -49,8 +45,7 @@ penc_bytes penc_record(char letter, const penc_bytes& payload, penc_header h, in
     return b;
 }
 
-penc_bytes penc_end()
-{
+penc_bytes penc_end() {
     penc_bytes b(8, 0);
     b.push_back('E');
     b.push_back(0);
@@ -64,20 +59,17 @@ namespace {
 struct penc_payload {
     penc_bytes b;
     explicit penc_payload(size_t n) : b(n, 0) {}
-    void i16(int off, int16_t v)
-    {
+    void i16(int off, int16_t v) {
         penc_bytes t;
         penc_put16(t, v);
         std::copy(t.begin(), t.end(), b.begin() + off);
     }
-    void d(int off, double v)
-    {
+    void d(int off, double v) {
         penc_bytes t;
         penc_putd(t, v);
         std::copy(t.begin(), t.end(), b.begin() + off);
     }
-    void yx(int off, double x, double y)
-    {
+    void yx(int off, double x, double y) {
         d(off, y);
         d(off + 8, x);
     }
@@ -85,8 +77,7 @@ struct penc_payload {
 
 }  // namespace
 
-penc_bytes penc_version(const std::string& text)
-{
+penc_bytes penc_version(const std::string& text) {
     penc_bytes p;
     for (char c : text) p.push_back(static_cast<uint8_t>(c));
     p.push_back(0);
@@ -96,30 +87,26 @@ penc_bytes penc_version(const std::string& text)
     return penc_record('V', p, penc_header{0, 0, 0, 0});
 }
 
-penc_bytes penc_extent(double width, double height)
-{
+penc_bytes penc_extent(double width, double height) {
     penc_payload p(16);
     p.yx(elem_point_at, width, height);
     return penc_record('Q', p.b, penc_header{0, 0, 0, 0});
 }
 
-penc_bytes penc_base(double x, double y)
-{
+penc_bytes penc_base(double x, double y) {
     penc_payload p(16);
     p.yx(elem_point_at, x, y);
     return penc_record('X', p.b, penc_header{0, 0, 0, 0});
 }
 
-penc_bytes penc_point(double x, double y, penc_header h)
-{
+penc_bytes penc_point(double x, double y, penc_header h) {
     penc_payload p(16);
     p.yx(elem_point_at, x, y);
     return penc_record('O', p.b, h);
 }
 
 penc_bytes penc_line(double x1, double y1, double x2, double y2, int16_t ltype, int16_t width,
-                     penc_header h)
-{
+                     penc_header h) {
     penc_payload p(36);
     p.yx(elem_line_from, x1, y1);
     p.yx(elem_line_to, x2, y2);
@@ -129,8 +116,7 @@ penc_bytes penc_line(double x1, double y1, double x2, double y2, int16_t ltype, 
 }
 
 penc_bytes penc_arc(double cx, double cy, double radius, double start, double end, int16_t ltype,
-                    int16_t width, penc_header h)
-{
+                    int16_t width, penc_header h) {
     penc_payload p(44);
     p.yx(elem_arc_centre, cx, cy);
     p.d(elem_arc_end, end);
@@ -142,8 +128,7 @@ penc_bytes penc_arc(double cx, double cy, double radius, double start, double en
 }
 
 penc_bytes penc_ellipse(double cx, double cy, double a, double b, double rotation, double start,
-                        double end, int16_t ltype, int16_t spare, penc_header h)
-{
+                        double end, int16_t ltype, int16_t spare, penc_header h) {
     penc_payload p(60);
     p.yx(elem_arc_centre, cx, cy);
     p.d(elem_arc_end, end);
@@ -157,8 +142,7 @@ penc_bytes penc_ellipse(double cx, double cy, double a, double b, double rotatio
 }
 
 penc_bytes penc_fill(char letter, double x0, double y0, double x1, double y1, double x2, double y2,
-                     penc_header h)
-{
+                     penc_header h) {
     penc_payload p(48);
     p.yx(elem_fill_p0, x0, y0);
     p.yx(elem_fill_p1, x1, y1);
@@ -166,16 +150,15 @@ penc_bytes penc_fill(char letter, double x0, double y0, double x1, double y1, do
     return penc_record(letter, p.b, h);
 }
 
-penc_bytes penc_rect(double x0, double y0, double x1, double y1, penc_header h)
-{
+penc_bytes penc_rect(double x0, double y0, double x1, double y1, penc_header h) {
     penc_payload p(32);
     p.yx(elem_fill_p0, x0, y0);
     p.yx(elem_fill_p1, x1, y1);
     return penc_record('N', p.b, h);
 }
 
-penc_bytes penc_text(char letter, const penc_text_fields& t, const std::string& text, penc_header h)
-{
+penc_bytes penc_text(char letter, const penc_text_fields& t, const std::string& text,
+                     penc_header h) {
     penc_payload p(elem_text_offset);
     p.yx(elem_text_at, t.x, t.y);
     p.d(elem_text_size, t.size);
@@ -193,8 +176,8 @@ penc_bytes penc_text(char letter, const penc_text_fields& t, const std::string& 
 }
 
 penc_bytes penc_insert(double x, double y, double rotation, double sx, double sy,
-                       const std::string& name, penc_header h, bool long_form, const penc_bytes& tail)
-{
+                       const std::string& name, penc_header h, bool long_form,
+                       const penc_bytes& tail) {
     penc_payload p(elem_insert_name_offset);
     p.yx(elem_insert_at, x, y);
     p.d(elem_insert_rotation, rotation);
@@ -208,15 +191,13 @@ penc_bytes penc_insert(double x, double y, double rotation, double sx, double sy
     return penc_record('A', p.b, h);
 }
 
-penc_bytes penc_join(const std::vector<penc_bytes>& parts)
-{
+penc_bytes penc_join(const std::vector<penc_bytes>& parts) {
     penc_bytes b;
     for (const auto& p : parts) b.insert(b.end(), p.begin(), p.end());
     return b;
 }
 
-penc_bytes penc_drawing(double width, double height, const std::vector<penc_bytes>& records)
-{
+penc_bytes penc_drawing(double width, double height, const std::vector<penc_bytes>& records) {
     penc_bytes b = penc_join({penc_version(), penc_extent(width, height)});
     for (const auto& r : records) b.insert(b.end(), r.begin(), r.end());
     penc_bytes e = penc_end();
@@ -224,8 +205,7 @@ penc_bytes penc_drawing(double width, double height, const std::vector<penc_byte
     return b;
 }
 
-penc_bytes penc_symbol(double base_x, double base_y, const std::vector<penc_bytes>& records)
-{
+penc_bytes penc_symbol(double base_x, double base_y, const std::vector<penc_bytes>& records) {
     penc_bytes b = penc_join({penc_version(), penc_base(base_x, base_y)});
     for (const auto& r : records) b.insert(b.end(), r.begin(), r.end());
     penc_bytes e = penc_end();
@@ -233,16 +213,14 @@ penc_bytes penc_symbol(double base_x, double base_y, const std::vector<penc_byte
     return b;
 }
 
-bool penc_write_file(const std::string& host_path, const penc_bytes& b)
-{
+bool penc_write_file(const std::string& host_path, const penc_bytes& b) {
     std::ofstream f(host_path, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return static_cast<bool>(f);
 }
 
-penc_bytes penc_read_file(const std::string& host_path)
-{
+penc_bytes penc_read_file(const std::string& host_path) {
     std::ifstream f(host_path, std::ios::binary);
     if (!f) return {};
     return penc_bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -17,7 +17,7 @@ struct penc_header {
 // Little-endian field appenders for building payloads by hand.
 void penc_put16(penc_bytes& b, int16_t v);
 void penc_putd(penc_bytes& b, double v);
-void penc_putyx(penc_bytes& b, double x, double y);   // a point: y first, then x
+void penc_putyx(penc_bytes& b, double x, double y);  // a point: y first, then x
 // A terminated text in a field of exactly field bytes (cut to field - 1 characters).
 void penc_put_field(penc_bytes& b, const std::string& text, int field);
 
@@ -39,12 +39,11 @@ penc_bytes penc_line(double x1, double y1, double x2, double y2, int16_t ltype =
 penc_bytes penc_arc(double cx, double cy, double radius, double start, double end,
                     int16_t ltype = 0, int16_t width = 0, penc_header h = {});
 // 'k': centre, end, start, line type, the uninterpreted word, a, b, rotation.
-penc_bytes penc_ellipse(double cx, double cy, double a, double b, double rotation,
-                        double start, double end, int16_t ltype = 0, int16_t spare = 0,
-                        penc_header h = {});
+penc_bytes penc_ellipse(double cx, double cy, double a, double b, double rotation, double start,
+                        double end, int16_t ltype = 0, int16_t spare = 0, penc_header h = {});
 // 'm' or 'M': three points; 'N': two corners.
-penc_bytes penc_fill(char letter, double x0, double y0, double x1, double y1, double x2,
-                     double y2, penc_header h = {});
+penc_bytes penc_fill(char letter, double x0, double y0, double x1, double y1, double x2, double y2,
+                     penc_header h = {});
 penc_bytes penc_rect(double x0, double y0, double x1, double y1, penc_header h = {});
 // Texts 'C' (34-byte field, length 66), 'D' and 'd' (length 33 + text length).
 struct penc_text_fields {

@@ -5,8 +5,7 @@
 
 #include "platform/dos_file.h"
 
-inline std::string test_product_drive()
-{
+inline std::string test_product_drive() {
     dos_map_drive('P' - 'A' + 1, PV_PRODUCT_DIR);
     return "P:\\";
 }

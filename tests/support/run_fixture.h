@@ -24,13 +24,12 @@
 #include "tests/support/test_reset.h"
 
 struct run_keys {
-    int16_t esc_file = 0;         // Esc is waiting while this file of the list is converted
+    int16_t esc_file = 0;  // Esc is waiting while this file of the list is converted
     bool esc_sent = false;
     std::deque<int16_t> answers;  // keys for the waits (the stop question); Esc when used up
 };
 
-inline int16_t run_fake_dg(void* self, drv_call& c)
-{
+inline int16_t run_fake_dg(void* self, drv_call& c) {
     auto* k = static_cast<run_keys*>(self);
     const bool esc = k->esc_file != 0 && cvm.file_number == k->esc_file && !k->esc_sent;
     if (c.fn == dg_fn::key_ready) return esc ? int16_t(key::esc) : int16_t(0);
@@ -102,10 +101,10 @@ protected:
         }
     }
     // The protocol header of one file, as the run writes it.
-    std::string header(const std::string& source_label, const std::string& source, const std::string& target_label,
-                       const std::string& target) {
-        return "\n" + std::string(75, '-') + "\n\n" + source_label + "  " + source + "\n" + target_label + "  " +
-               target + "\n\n";
+    std::string header(const std::string& source_label, const std::string& source,
+                       const std::string& target_label, const std::string& target) {
+        return "\n" + std::string(75, '-') + "\n\n" + source_label + "  " + source + "\n" +
+               target_label + "  " + target + "\n\n";
     }
     // A run over A, B and C (written to OUT\ with the extension ext) with Esc pressed while B
     // is converted, then Enter (the run goes on) or Esc (it stops) at the stop question: the
@@ -123,7 +122,8 @@ protected:
             keys.answers = {answer};
             const bool go_on = answer == key::enter;
             EXPECT_EQ(run(nullptr), go_on ? 1 : 2);
-            std::string expected = head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
+            std::string expected =
+                head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
             if (go_on) expected += head("C") + "\tFinished without errors\n";
             EXPECT_EQ(protocol(), expected);
             EXPECT_EQ(drive.read("OUT/B." + ext), "OLD");
@@ -138,7 +138,8 @@ protected:
     std::vector<std::string> temporaries(const std::string& rel = "OUT") {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(drive.host_path(rel)))
-            if (e.path().extension().string().rfind(".$", 0) == 0) out.push_back(e.path().filename().string());
+            if (e.path().extension().string().rfind(".$", 0) == 0)
+                out.push_back(e.path().filename().string());
         return out;
     }
 };

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 temp_drive::temp_drive(char letter, bool make_current) : letter_(letter) {
     if (letter_ >= 'a' && letter_ <= 'z') letter_ = static_cast<char>(letter_ - 32);
-    if (letter_ < 'A' || letter_ > 'Z') throw std::invalid_argument("temp_drive: not a drive letter");
+    if (letter_ < 'A' || letter_ > 'Z')
+        throw std::invalid_argument("temp_drive: not a drive letter");
     const char* base = std::getenv("TMPDIR");
     std::string templ = std::string(base && *base ? base : "/tmp") + "/pvdrive.XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
@@ -35,9 +36,11 @@ temp_drive::~temp_drive() {
     // Files made read-only by a test must not keep the directory alive. A symbolic link is
     // left as it is: changing it would change whatever it points at, maybe outside the drive.
     // One entry that cannot be changed does not stop the others.
-    for (auto it = fs::recursive_directory_iterator(host_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(host_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code entry_ec;
-        if (!it->is_symlink(entry_ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entry_ec);
+        if (!it->is_symlink(entry_ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entry_ec);
     }
     fs::remove_all(host_, ec);
 }

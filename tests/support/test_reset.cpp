@@ -34,8 +34,7 @@
 #include "setup/sys.h"
 #include "viewer/ed.h"
 
-void test_reset_all()
-{
+void test_reset_all() {
     // platform: the drive table is kept; everything else starts again.
     dos.failing = {};
     dos.write_room = {};
@@ -95,8 +94,7 @@ void test_reset_all()
     scr = {};
 }
 
-void test_start_headless()
-{
+void test_start_headless() {
     pf_drivers_reset();
     ad_open();
     dg_open();

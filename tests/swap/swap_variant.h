@@ -2,6 +2,6 @@
 #pragma once
 
 struct swap_variant_state {
-    int shown = 0;    // windows shown through the variant
+    int shown = 0;  // windows shown through the variant
 };
 extern swap_variant_state swap_variant;

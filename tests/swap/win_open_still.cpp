@@ -6,8 +6,7 @@
 
 swap_variant_state swap_variant;
 
-void win_open_show(int16_t id)
-{
+void win_open_show(int16_t id) {
     ++swap_variant.shown;
     win_activate(id, 0);
 }

@@ -14,7 +14,7 @@ namespace {
 using lines = std::vector<std::string>;
 using keys_t = std::vector<int16_t>;
 constexpr int16_t K = key::ctrl_k, Q = key::ctrl_q;
-constexpr int16_t ctrl_l = 12;   // repeat the last search
+constexpr int16_t ctrl_l = 12;  // repeat the last search
 
 keys_t typed(const std::string& s) { return keys_t(s.begin(), s.end()); }
 keys_t operator+(keys_t a, const keys_t& b) {
@@ -28,31 +28,56 @@ struct block_case {
     lines text;
     keys_t keys;
     lines after;
-    int16_t line, col;   // the cursor afterwards
+    int16_t line, col;  // the cursor afterwards
 };
 
 TEST_F(ed_test, BlockTable) {
-    const keys_t mark_3_6 = repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 3) + keys_t{K, 'k'};
+    const keys_t mark_3_6 =
+        repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 3) + keys_t{K, 'k'};
     const block_case cases[] = {
-        {"copy a one-line block onto its start", {"abcXYZdef"}, mark_3_6 + repeat(key::left, 3) + keys_t{K, 'c'},
-         {"abcXYZXYZdef"}, 1, 3},
-        {"move a one-line block onto its start", {"abcXYZdef"}, mark_3_6 + repeat(key::left, 3) + keys_t{K, 'v'},
-         {"abcXYZdef"}, 1, 3},
-        {"move columns 10 to 12 to column 2", {"0123456789ABCdef"},
-         repeat(key::right, 10) + keys_t{K, 'b'} + repeat(key::right, 3) + keys_t{K, 'k', key::home, key::right,
-                                                                                 key::right, K, 'v'},
-         {"01ABC23456789def"}, 1, 2},
-        {"copy with the cursor inside does nothing", {"abcXYZdef"}, mark_3_6 + keys_t{key::left, K, 'c'},
-         {"abcXYZdef"}, 1, 5},
-        {"copy two lines to another line", {"abcd", "efgh", "ij"},
+        {"copy a one-line block onto its start",
+         {"abcXYZdef"},
+         mark_3_6 + repeat(key::left, 3) + keys_t{K, 'c'},
+         {"abcXYZXYZdef"},
+         1,
+         3},
+        {"move a one-line block onto its start",
+         {"abcXYZdef"},
+         mark_3_6 + repeat(key::left, 3) + keys_t{K, 'v'},
+         {"abcXYZdef"},
+         1,
+         3},
+        {"move columns 10 to 12 to column 2",
+         {"0123456789ABCdef"},
+         repeat(key::right, 10) + keys_t{K, 'b'} + repeat(key::right, 3) +
+             keys_t{K, 'k', key::home, key::right, key::right, K, 'v'},
+         {"01ABC23456789def"},
+         1,
+         2},
+        {"copy with the cursor inside does nothing",
+         {"abcXYZdef"},
+         mark_3_6 + keys_t{key::left, K, 'c'},
+         {"abcXYZdef"},
+         1,
+         5},
+        {"copy two lines to another line",
+         {"abcd", "efgh", "ij"},
          keys_t{key::right, K, 'b', key::down, key::right, K, 'k', key::down, key::end, K, 'c'},
-         {"abcd", "efgh", "ijbcd", "ef"}, 3, 2},
-        {"move two lines to the end", {"abcd", "efgh", "ij"},
+         {"abcd", "efgh", "ijbcd", "ef"},
+         3,
+         2},
+        {"move two lines to the end",
+         {"abcd", "efgh", "ij"},
          keys_t{key::right, K, 'b', key::down, key::right, K, 'k', key::down, key::end, K, 'v'},
-         {"agh", "ijbcd", "ef"}, 2, 2},
-        {"delete a block over three lines", {"0123456789AB", "inner", "wxyz"},
+         {"agh", "ijbcd", "ef"},
+         2,
+         2},
+        {"delete a block over three lines",
+         {"0123456789AB", "inner", "wxyz"},
          keys_t{key::right, key::right, K, 'b', key::down, key::down, key::right, K, 'k', K, 'y'},
-         {"01z"}, 1, 2},
+         {"01z"},
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +97,9 @@ TEST_F(ed_test, BlockDeleteMovesCursor) {
     t[6] = "ABCDEFGH";
     set_text(t);
     ed.col = 0;
-    keys_t k = repeat(key::down, 4) + repeat(key::right, 10) + keys_t{K, 'b'} + repeat(key::down, 2) +
-               keys_t{key::home} + repeat(key::right, 4) + keys_t{K, 'k', key::right, key::right, K, 'y'};
+    keys_t k = repeat(key::down, 4) + repeat(key::right, 10) + keys_t{K, 'b'} +
+               repeat(key::down, 2) + keys_t{key::home} + repeat(key::right, 4) +
+               keys_t{K, 'k', key::right, key::right, K, 'y'};
     run(k);
     EXPECT_EQ(ed.line, 5);
     EXPECT_EQ(ed.col, 12);
@@ -84,12 +110,12 @@ TEST_F(ed_test, BlockDeleteMovesCursor) {
 struct search_case {
     const char* name;
     lines text;
-    keys_t before;   // keys before ^Q F / ^Q A
+    keys_t before;  // keys before ^Q F / ^Q A
     bool replace;
     std::string find, replacement, options;
     lines after;
     int16_t line, col;
-    keys_t answers = {};   // to the replacement questions
+    keys_t answers = {};  // to the replacement questions
 };
 
 TEST_F(ed_test, SearchTable) {
@@ -97,22 +123,67 @@ TEST_F(ed_test, SearchTable) {
     const search_case cases[] = {
         {"once forwards", abc, {}, false, "abc", "", "", abc, 1, 6},
         {"option 2", abc, {}, false, "abc", "", "2", abc, 1, 10},
-        {"backwards finds the nearest on the cursor line first", abc, {key::end}, false, "abc", "", "b", abc, 1, 7},
-        {"backwards: the nearest of overlapping hits", {"aaax"}, {key::end}, false, "aa", "", "b", {"aaax"}, 1, 1},
+        {"backwards finds the nearest on the cursor line first",
+         abc,
+         {key::end},
+         false,
+         "abc",
+         "",
+         "b",
+         abc,
+         1,
+         7},
+        {"backwards: the nearest of overlapping hits",
+         {"aaax"},
+         {key::end},
+         false,
+         "aa",
+         "",
+         "b",
+         {"aaax"},
+         1,
+         1},
         {"backwards over a line", abc, {key::down, key::right}, false, "abc", "", "b", abc, 1, 7},
-        {"whole text ignoring case ends behind the last hit", abc, {}, false, "abc", "", "gu", abc, 2, 7},
+        {"whole text ignoring case ends behind the last hit",
+         abc,
+         {},
+         false,
+         "abc",
+         "",
+         "gu",
+         abc,
+         2,
+         7},
         {"not found leaves the cursor", abc, {key::right}, false, "zzz", "", "", abc, 1, 1},
-        {"replace every a by aa without questions", {"a b a", "aa"}, {}, true, "a", "aa", "gn",
-         {"aa b aa", "aaaa"}, 2, 4},
-        {"replace asks; n leaves, y replaces", {"a a"}, {}, true, "a", "X", "2", {"X a"}, 1, 3, {'y', 'n'}},
+        {"replace every a by aa without questions",
+         {"a b a", "aa"},
+         {},
+         true,
+         "a",
+         "aa",
+         "gn",
+         {"aa b aa", "aaaa"},
+         2,
+         4},
+        {"replace asks; n leaves, y replaces",
+         {"a a"},
+         {},
+         true,
+         "a",
+         "X",
+         "2",
+         {"X a"},
+         1,
+         3,
+         {'y', 'n'}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         set_text(c.text);
         ed.col = 0;
         ed.search = ed.replacement = ed.options = "";
-        keys_t k = c.before + keys_t{Q, static_cast<int16_t>(c.replace ? 'a' : 'f')} + typed(c.find) +
-                   keys_t{key::enter};
+        keys_t k = c.before + keys_t{Q, static_cast<int16_t>(c.replace ? 'a' : 'f')} +
+                   typed(c.find) + keys_t{key::enter};
         if (c.replace) k = k + typed(c.replacement) + keys_t{key::enter};
         k = k + typed(c.options) + keys_t{key::enter};
         k = k + c.answers;
@@ -127,7 +198,7 @@ TEST_F(ed_test, SearchTable) {
 TEST_F(ed_test, RepeatAndEmptySearch) {
     set_text({"ab ab ab"});
     ed.col = 0;
-    run({ctrl_l});   // an empty search text: nothing
+    run({ctrl_l});  // an empty search text: nothing
     EXPECT_EQ(ed.col, 0);
     EXPECT_FALSE(shown(24, "Not found"));
     run(keys_t{Q, 'f'} + typed("ab") + keys_t{key::enter, key::enter, ctrl_l});
@@ -143,8 +214,8 @@ TEST_F(ed_test, ReplacementThatDoesNotFitStops) {
     set_text({std::string(127, 'x') + "a", "a"});
     ed.max_lines = 2;
     ed.col = 0;
-    run(keys_t{Q, 'a'} + typed("a") + keys_t{key::enter} + typed("bb") + keys_t{key::enter} + typed("gn") +
-        keys_t{key::enter});
+    run(keys_t{Q, 'a'} + typed("a") + keys_t{key::enter} + typed("bb") + keys_t{key::enter} +
+        typed("gn") + keys_t{key::enter});
     EXPECT_EQ(text(), (lines{std::string(127, 'x') + "a", "a"}));
     EXPECT_TRUE(shown(24, "The text is full"));
 }
@@ -176,8 +247,8 @@ protected:
 TEST_F(ed_files_test, WriteBlockReadFileSave) {
     set_text({"0123456789", "second"});
     ed.col = 0;
-    keys_t k = repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 4) + keys_t{K, 'k', K, 'w'} +
-               typed("T:\\BLK.TXT") + keys_t{key::enter};
+    keys_t k = repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 4) +
+               keys_t{K, 'k', K, 'w'} + typed("T:\\BLK.TXT") + keys_t{key::enter};
     run(k);
     EXPECT_EQ(t.read("BLK.TXT"), "3456");
     // Read it in at the start of line 2.

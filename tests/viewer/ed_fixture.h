@@ -35,7 +35,8 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
         k->keys.pop_front();
         return code;
     }
-    case dg_fn::key_ready: return k->keys.empty() ? 0 : k->keys.front();   // the waiting key, as the platform answers
+    case dg_fn::key_ready:
+        return k->keys.empty() ? 0 : k->keys.front();  // the waiting key, as the platform answers
     default: return 0;
     }
 }
@@ -75,13 +76,16 @@ protected:
     }
     // Row (1-based) of the screen at the n-th wait for a key (negative: from the end).
     std::string row_at(int n, int row) const {
-        const win_screen& s = script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
+        const win_screen& s =
+            script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
         std::string out;
-        for (int c = 0; c < pf_cols; ++c) out.push_back(static_cast<char>(s[size_t((row - 1) * pf_cols + c)].ch));
+        for (int c = 0; c < pf_cols; ++c)
+            out.push_back(static_cast<char>(s[size_t((row - 1) * pf_cols + c)].ch));
         return out;
     }
     uint8_t attr_at(int n, int row, int col) const {
-        const win_screen& s = script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
+        const win_screen& s =
+            script.screens.at(static_cast<size_t>(n < 0 ? int(script.screens.size()) + n : n));
         return s[size_t((row - 1) * pf_cols + col - 1)].attr;
     }
     // Whether any wait for a key showed the text on the given screen row.

@@ -52,12 +52,12 @@ TEST_F(ed_test, BlockMarksAndHighlight) {
     EXPECT_EQ(ed.line, 1);
     EXPECT_EQ(ed.col, 2);
     const int n = -1;
-    EXPECT_EQ(attr_at(n, 2, 2), 0x07);   // 'b' before the start
-    EXPECT_EQ(attr_at(n, 2, 3), 0x70);   // 'c' the first block character
+    EXPECT_EQ(attr_at(n, 2, 2), 0x07);  // 'b' before the start
+    EXPECT_EQ(attr_at(n, 2, 3), 0x70);  // 'c' the first block character
     EXPECT_EQ(attr_at(n, 2, 8), 0x70);
-    EXPECT_EQ(attr_at(n, 2, 9), 0x07);   // blanks after the text are never highlighted
-    EXPECT_EQ(attr_at(n, 3, 1), 0x70);   // an inner line whole
-    EXPECT_EQ(attr_at(n, 4, 3), 0x70);   // 's' the last block character
+    EXPECT_EQ(attr_at(n, 2, 9), 0x07);  // blanks after the text are never highlighted
+    EXPECT_EQ(attr_at(n, 3, 1), 0x70);  // an inner line whole
+    EXPECT_EQ(attr_at(n, 4, 3), 0x70);  // 's' the last block character
     EXPECT_EQ(attr_at(n, 4, 4), 0x07);
     // An end before the start leaves the block hidden; ^K H shows and hides a block.
     k = {key::down, K, 'b', key::up, K, 'k'};
@@ -76,7 +76,7 @@ TEST_F(ed_test, ProtocolViewerGeometryAndReadOnly) {
     keys_t k = {'x', key::enter, key::tab, key::del, key::backspace, 25, key::ins, key::pgdn};
     EXPECT_EQ(run(k), 0);
     EXPECT_EQ(text(), numbered(30));
-    EXPECT_EQ(ed.line, 15);   // the page is 14 lines for height 19
+    EXPECT_EQ(ed.line, 15);  // the page is 14 lines for height 19
     EXPECT_EQ(ed.insert, 0);
     EXPECT_NE(row_at(0, 5).find("Text viewer"), std::string::npos);
     EXPECT_NE(row_at(0, 5).find("ESC = Exit"), std::string::npos);
@@ -90,7 +90,7 @@ struct leave_case {
     const char* name;
     keys_t keys;
     int16_t result;
-    int16_t strip_message;   // 82 or 152: the question asked, 0 none
+    int16_t strip_message;  // 82 or 152: the question asked, 0 none
 };
 
 TEST_F(ed_test, LeavingAndQuestions) {
@@ -101,8 +101,14 @@ TEST_F(ed_test, LeavingAndQuestions) {
         {"Esc without a change", {key::esc}, 0, 0},
         {"Esc after a change, Enter ignored, yes", {'a', key::esc, key::enter, 'q', 'y'}, 1, 152},
         {"Esc after a change, no", {'a', key::esc, 'N'}, 0, 152},
-        {"Esc after a change, Esc goes on, then ^K Q yes", {'a', key::esc, key::esc, K, 'q', 'y'}, 0, 82},
-        {"backspace at the start still marks the text changed", {key::backspace, key::esc, 'y'}, 1, 152},
+        {"Esc after a change, Esc goes on, then ^K Q yes",
+         {'a', key::esc, key::esc, K, 'q', 'y'},
+         0,
+         82},
+        {"backspace at the start still marks the text changed",
+         {key::backspace, key::esc, 'y'},
+         1,
+         152},
         {"^K X", {K, 'x'}, 1, 0},
         {"F1 re-enters the loop", {key::f1, key::esc}, 0, 0},
     };
@@ -110,7 +116,7 @@ TEST_F(ed_test, LeavingAndQuestions) {
         SCOPED_TRACE(c.name);
         set_text({"text"});
         EXPECT_EQ(run(c.keys), c.result);
-        EXPECT_EQ(script.after_end, 0);   // left by the script's own keys
+        EXPECT_EQ(script.after_end, 0);  // left by the script's own keys
         if (c.strip_message == 152) {
             EXPECT_TRUE(shown(24, "The text was changed."));
             EXPECT_TRUE(shown(25, "Keep the changes? (n/y)"));

@@ -30,13 +30,13 @@ TEST_F(txt_test, InsertLineLimitsAndMarks) {
     set_text({"one", "two"});
     ed.blk_start_line = 2;
     ed.blk_end_line = 0;
-    EXPECT_EQ(txt_insert_line(&ed, 3, "three"), 0);   // count + 1 appends
-    EXPECT_EQ(txt_insert_line(&ed, 5, "x"), 16);      // count + 2 refused
+    EXPECT_EQ(txt_insert_line(&ed, 3, "three"), 0);  // count + 1 appends
+    EXPECT_EQ(txt_insert_line(&ed, 5, "x"), 16);     // count + 2 refused
     EXPECT_EQ(txt_insert_line(&ed, 0, "x"), 16);
-    EXPECT_EQ(txt_insert_line(&ed, 2, std::string(200, 'z').c_str()), 0);   // cut to 128
+    EXPECT_EQ(txt_insert_line(&ed, 2, std::string(200, 'z').c_str()), 0);  // cut to 128
     EXPECT_EQ(text(), (lines{"one", std::string(128, 'z'), "two", "three"}));
-    EXPECT_EQ(ed.blk_start_line, 3);   // the mark follows its line
-    EXPECT_EQ(ed.blk_end_line, 0);     // an unset mark stays unset
+    EXPECT_EQ(ed.blk_start_line, 3);  // the mark follows its line
+    EXPECT_EQ(ed.blk_end_line, 0);    // an unset mark stays unset
     mem.fail_after = 0;
     EXPECT_EQ(txt_insert_line(&ed, 1, "x"), 1);
     EXPECT_EQ(ed.count, 4);
@@ -58,9 +58,9 @@ TEST_F(txt_test, DeleteLineClampsAndMovesMarks) {
     ed.blk_end_col = 1;
     EXPECT_EQ(txt_delete_line(&ed, 2), 4);
     EXPECT_EQ(text(), (lines{"a", "c", "d"}));
-    EXPECT_EQ(ed.blk_start_line, 2);   // a mark on the removed line keeps its number, column 0
+    EXPECT_EQ(ed.blk_start_line, 2);  // a mark on the removed line keeps its number, column 0
     EXPECT_EQ(ed.blk_start_col, 0);
-    EXPECT_EQ(ed.blk_end_line, 3);     // a later mark moves up
+    EXPECT_EQ(ed.blk_end_line, 3);  // a later mark moves up
     EXPECT_EQ(ed.blk_end_col, 1);
     // Restricted mode leaves the marks where they are.
     ed.restricted = 1;
@@ -83,12 +83,34 @@ TEST_F(txt_test, InsertTextReflowTable) {
     const insert_case cases[] = {
         {"plain", {"abcdef"}, 1, 3, 0, "XY", 0, {"abcXYdef"}, 1},
         {"break in the middle", {"abcdef"}, 1, 3, 1, "XY", 0, {"abcXY", "def"}, 2},
-        {"break at the end adds an empty line", {"abc", "z"}, 1, 3, 1, "XY", 0, {"abcXY", "", "z"}, 2},
+        {"break at the end adds an empty line",
+         {"abc", "z"},
+         1,
+         3,
+         1,
+         "XY",
+         0,
+         {"abcXY", "", "z"},
+         2},
         {"break at column 0 with no text", {"abc"}, 1, 0, 1, "", 0, {"", "abc"}, 2},
-        {"too long wraps", {"ab"}, 1, 1, 0, std::string(130, 'y'), 0,
-         {"a" + std::string(127, 'y'), "yyyb"}, 2},
-        {"wrap then break", {"ab"}, 1, 1, 1, std::string(130, 'y'), 0,
-         {"a" + std::string(127, 'y'), "yyy", "b"}, 3},
+        {"too long wraps",
+         {"ab"},
+         1,
+         1,
+         0,
+         std::string(130, 'y'),
+         0,
+         {"a" + std::string(127, 'y'), "yyyb"},
+         2},
+        {"wrap then break",
+         {"ab"},
+         1,
+         1,
+         1,
+         std::string(130, 'y'),
+         0,
+         {"a" + std::string(127, 'y'), "yyy", "b"},
+         3},
         {"column past the end", {"abc"}, 1, 4, 0, "X", 16, {"abc"}, 1},
         {"line out of range", {"abc"}, 2, 0, 0, "X", 16, {"abc"}, 2},
         {"full line plus one", {l128}, 1, 128, 0, "Q", 0, {l128, "Q"}, 2},
@@ -124,14 +146,15 @@ TEST_F(txt_test, InsertTextIntoFullTableKeepsLine) {
     int16_t line = 1;
     EXPECT_EQ(txt_insert_text(&ed, &line, 3, 1, "XY"), 16);
     EXPECT_EQ(text(), (lines{"abcdef", "z"}));
-    EXPECT_EQ(txt_insert_text(&ed, &line, 3, 0, "XY"), 0);   // no new line needed
+    EXPECT_EQ(txt_insert_text(&ed, &line, 3, 0, "XY"), 0);  // no new line needed
     EXPECT_EQ(text(), (lines{"abcXYdef", "z"}));
 }
 
 TEST_F(txt_test, AppendWrapsLongText) {
     EXPECT_EQ(txt_append(&ed, "short"), 0);
     EXPECT_EQ(txt_append(&ed, std::string(300, 'a').c_str()), 0);
-    EXPECT_EQ(text(), (lines{"short", std::string(128, 'a'), std::string(128, 'a'), std::string(44, 'a')}));
+    EXPECT_EQ(text(),
+              (lines{"short", std::string(128, 'a'), std::string(128, 'a'), std::string(44, 'a')}));
 }
 
 }  // namespace

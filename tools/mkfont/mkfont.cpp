@@ -33,15 +33,13 @@ struct mkf_point {
     int x, y;
 };
 
-int mkf_unit(double v)
-{
+int mkf_unit(double v) {
     long r = std::lround(v * mkf_scale);
     return r < 0 ? 0 : (r > 255 ? 255 : static_cast<int>(r));
 }
 
 // One glyph's records: code, point count, record count, the points, padding to 16 bytes.
-bool mkf_encode(int code, const std::vector<mkf_point>& pts, std::vector<uint8_t>& out)
-{
+bool mkf_encode(int code, const std::vector<mkf_point>& pts, std::vector<uint8_t>& out) {
     if (pts.size() > 255) return false;
     size_t bytes = 3 + 3 * pts.size();
     size_t n = (bytes + 15) / 16;
@@ -60,8 +58,7 @@ bool mkf_encode(int code, const std::vector<mkf_point>& pts, std::vector<uint8_t
 }
 
 // Parses one .jhf line into points; false when the line is not a glyph.
-bool mkf_parse(const std::string& line, std::vector<mkf_point>& pts)
-{
+bool mkf_parse(const std::string& line, std::vector<mkf_point>& pts) {
     if (line.size() < 10) return false;
     int count = std::atoi(line.substr(5, 3).c_str());
     if (count < 1 || line.size() < 8 + 2 * static_cast<size_t>(count)) return false;
@@ -87,7 +84,15 @@ bool mkf_parse(const std::string& line, std::vector<mkf_point>& pts)
     }
     return true;
 }
-enum mkf_accent { mkf_acute, mkf_grave, mkf_circumflex, mkf_diaeresis, mkf_ring, mkf_tilde, mkf_cedilla };
+enum mkf_accent {
+    mkf_acute,
+    mkf_grave,
+    mkf_circumflex,
+    mkf_diaeresis,
+    mkf_ring,
+    mkf_tilde,
+    mkf_cedilla
+};
 
 struct mkf_composed {
     int code;
@@ -97,35 +102,40 @@ struct mkf_composed {
 
 // The code page's accented letters.
 constexpr mkf_composed mkf_composed_letters[] = {
-    {0x80, 'C', mkf_cedilla},    {0x81, 'u', mkf_diaeresis},  {0x82, 'e', mkf_acute},
-    {0x83, 'a', mkf_circumflex}, {0x84, 'a', mkf_diaeresis},  {0x85, 'a', mkf_grave},
-    {0x86, 'a', mkf_ring},       {0x87, 'c', mkf_cedilla},    {0x88, 'e', mkf_circumflex},
-    {0x89, 'e', mkf_diaeresis},  {0x8A, 'e', mkf_grave},      {0x8B, 'i', mkf_diaeresis},
-    {0x8C, 'i', mkf_circumflex}, {0x8D, 'i', mkf_grave},      {0x8E, 'A', mkf_diaeresis},
-    {0x8F, 'A', mkf_ring},       {0x90, 'E', mkf_acute},      {0x93, 'o', mkf_circumflex},
-    {0x94, 'o', mkf_diaeresis},  {0x95, 'o', mkf_grave},      {0x96, 'u', mkf_circumflex},
-    {0x97, 'u', mkf_grave},      {0x98, 'y', mkf_diaeresis},  {0x99, 'O', mkf_diaeresis},
-    {0x9A, 'U', mkf_diaeresis},  {0xA0, 'a', mkf_acute},      {0xA1, 'i', mkf_acute},
-    {0xA2, 'o', mkf_acute},      {0xA3, 'u', mkf_acute},      {0xA4, 'n', mkf_tilde},
+    {0x80, 'C', mkf_cedilla},    {0x81, 'u', mkf_diaeresis}, {0x82, 'e', mkf_acute},
+    {0x83, 'a', mkf_circumflex}, {0x84, 'a', mkf_diaeresis}, {0x85, 'a', mkf_grave},
+    {0x86, 'a', mkf_ring},       {0x87, 'c', mkf_cedilla},   {0x88, 'e', mkf_circumflex},
+    {0x89, 'e', mkf_diaeresis},  {0x8A, 'e', mkf_grave},     {0x8B, 'i', mkf_diaeresis},
+    {0x8C, 'i', mkf_circumflex}, {0x8D, 'i', mkf_grave},     {0x8E, 'A', mkf_diaeresis},
+    {0x8F, 'A', mkf_ring},       {0x90, 'E', mkf_acute},     {0x93, 'o', mkf_circumflex},
+    {0x94, 'o', mkf_diaeresis},  {0x95, 'o', mkf_grave},     {0x96, 'u', mkf_circumflex},
+    {0x97, 'u', mkf_grave},      {0x98, 'y', mkf_diaeresis}, {0x99, 'O', mkf_diaeresis},
+    {0x9A, 'U', mkf_diaeresis},  {0xA0, 'a', mkf_acute},     {0xA1, 'i', mkf_acute},
+    {0xA2, 'o', mkf_acute},      {0xA3, 'u', mkf_acute},     {0xA4, 'n', mkf_tilde},
     {0xA5, 'N', mkf_tilde},
 };
 
 int mkf_clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // The strokes of a glyph without those that lie wholly above the rest (the dot of i).
-std::vector<mkf_point> mkf_without_dot(const std::vector<mkf_point>& pts)
-{
+std::vector<mkf_point> mkf_without_dot(const std::vector<mkf_point>& pts) {
     std::vector<std::vector<mkf_point>> strokes;
     for (const mkf_point& p : pts) {
         if (p.move || strokes.empty()) strokes.emplace_back();
         strokes.back().push_back(p);
     }
-    int low_top = 0;   // the top of the stroke that reaches lowest
+    int low_top = 0;  // the top of the stroke that reaches lowest
     int lowest = 256;
     for (const auto& st : strokes) {
         int lo = 256, hi = 0;
-        for (const mkf_point& p : st) { lo = std::min(lo, p.y); hi = std::max(hi, p.y); }
-        if (lo < lowest) { lowest = lo; low_top = hi; }
+        for (const mkf_point& p : st) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        if (lo < lowest) {
+            lowest = lo;
+            low_top = hi;
+        }
     }
     std::vector<mkf_point> out;
     for (const auto& st : strokes) {
@@ -138,38 +148,76 @@ std::vector<mkf_point> mkf_without_dot(const std::vector<mkf_point>& pts)
 }
 
 // The base letter's points with the accent's strokes added.
-std::vector<mkf_point> mkf_compose(const std::vector<mkf_point>& base_pts, char base, mkf_accent accent)
-{
+std::vector<mkf_point> mkf_compose(const std::vector<mkf_point>& base_pts, char base,
+                                   mkf_accent accent) {
     std::vector<mkf_point> pts = base == 'i' ? mkf_without_dot(base_pts) : base_pts;
     int min_x = 255, max_x = 0, min_y = 255, max_y = 0;
     for (const mkf_point& p : pts) {
-        min_x = std::min(min_x, p.x); max_x = std::max(max_x, p.x);
-        min_y = std::min(min_y, p.y); max_y = std::max(max_y, p.y);
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
     }
     int cx = (min_x + max_x) / 2;
-    int y0 = max_y + 16;   // the accent's foot, a little above the letter
+    int y0 = max_y + 16;  // the accent's foot, a little above the letter
     auto move = [&](int x, int y) { pts.push_back({true, mkf_clamp(x), mkf_clamp(y)}); };
     auto draw = [&](int x, int y) { pts.push_back({false, mkf_clamp(x), mkf_clamp(y)}); };
-    auto dot = [&](int x, int y) { move(x - 3, y); draw(x + 3, y); draw(x + 3, y + 6); draw(x - 3, y + 6); draw(x - 3, y); };
+    auto dot = [&](int x, int y) {
+        move(x - 3, y);
+        draw(x + 3, y);
+        draw(x + 3, y + 6);
+        draw(x - 3, y + 6);
+        draw(x - 3, y);
+    };
     switch (accent) {
-    case mkf_acute: move(cx - 6, y0); draw(cx + 10, y0 + 22); break;
-    case mkf_grave: move(cx + 6, y0); draw(cx - 10, y0 + 22); break;
-    case mkf_circumflex: move(cx - 16, y0); draw(cx, y0 + 18); draw(cx + 16, y0); break;
-    case mkf_diaeresis: dot(cx - 14, y0 + 4); dot(cx + 14, y0 + 4); break;
-    case mkf_ring:
-        move(cx - 4, y0); draw(cx + 4, y0); draw(cx + 9, y0 + 5); draw(cx + 9, y0 + 13); draw(cx + 4, y0 + 18);
-        draw(cx - 4, y0 + 18); draw(cx - 9, y0 + 13); draw(cx - 9, y0 + 5); draw(cx - 4, y0);
+    case mkf_acute:
+        move(cx - 6, y0);
+        draw(cx + 10, y0 + 22);
         break;
-    case mkf_tilde: move(cx - 18, y0 + 2); draw(cx - 9, y0 + 12); draw(cx + 9, y0 + 2); draw(cx + 18, y0 + 12); break;
-    case mkf_cedilla: move(cx, min_y); draw(cx, min_y - 8); draw(cx + 8, min_y - 14); draw(cx, min_y - 22); draw(cx - 6, min_y - 20); break;
+    case mkf_grave:
+        move(cx + 6, y0);
+        draw(cx - 10, y0 + 22);
+        break;
+    case mkf_circumflex:
+        move(cx - 16, y0);
+        draw(cx, y0 + 18);
+        draw(cx + 16, y0);
+        break;
+    case mkf_diaeresis:
+        dot(cx - 14, y0 + 4);
+        dot(cx + 14, y0 + 4);
+        break;
+    case mkf_ring:
+        move(cx - 4, y0);
+        draw(cx + 4, y0);
+        draw(cx + 9, y0 + 5);
+        draw(cx + 9, y0 + 13);
+        draw(cx + 4, y0 + 18);
+        draw(cx - 4, y0 + 18);
+        draw(cx - 9, y0 + 13);
+        draw(cx - 9, y0 + 5);
+        draw(cx - 4, y0);
+        break;
+    case mkf_tilde:
+        move(cx - 18, y0 + 2);
+        draw(cx - 9, y0 + 12);
+        draw(cx + 9, y0 + 2);
+        draw(cx + 18, y0 + 12);
+        break;
+    case mkf_cedilla:
+        move(cx, min_y);
+        draw(cx, min_y - 8);
+        draw(cx + 8, min_y - 14);
+        draw(cx, min_y - 22);
+        draw(cx - 6, min_y - 20);
+        break;
     }
     return pts;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: mkfont FONT.jhf T1.DAT\n");
         return 2;
@@ -184,7 +232,8 @@ int main(int argc, char** argv)
     int code = 32;
     int lineno = 0;
     std::vector<mkf_point> pts;
-    std::vector<std::vector<mkf_point>> ascii(128);   // the points of codes 32 to 126, kept for composing
+    std::vector<std::vector<mkf_point>> ascii(
+        128);  // the points of codes 32 to 126, kept for composing
     while (std::getline(in, line)) {
         ++lineno;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -204,13 +253,13 @@ int main(int argc, char** argv)
     }
     for (const mkf_composed& m : mkf_composed_letters) {
         const std::vector<mkf_point>& base = ascii[static_cast<size_t>(m.base)];
-        if (base.empty()) continue;   // a font without the letter has no accented form either
+        if (base.empty()) continue;  // a font without the letter has no accented form either
         if (!mkf_encode(m.code, mkf_compose(base, m.base, m.accent), out)) {
             std::fprintf(stderr, "mkfont: composed glyph %02Xh too large\n", m.code);
             return 1;
         }
     }
-    out.insert(out.end(), 16, 0);   // the end record
+    out.insert(out.end(), 16, 0);  // the end record
     std::string tmp = std::string(argv[2]) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {

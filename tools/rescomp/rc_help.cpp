@@ -24,9 +24,9 @@ constexpr int rc_help_line_max = 98;
 constexpr size_t rc_help_dir_size = rc_help_entries * 6;
 constexpr size_t rc_help_table_size = rc_help_topics * 4;
 
-using rc_help_entry = std::vector<std::string>;                 // lines, CP437
-using rc_help_topic = std::map<int, rc_help_entry>;             // by entry
-using rc_help_file = std::map<int, rc_help_topic>;              // by topic
+using rc_help_entry = std::vector<std::string>;      // lines, CP437
+using rc_help_topic = std::map<int, rc_help_entry>;  // by entry
+using rc_help_file = std::map<int, rc_help_topic>;   // by topic
 
 void rc_put32(std::string& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
@@ -45,7 +45,9 @@ uint16_t rc_get16(const std::string& b, size_t at) {
 }
 
 bool rc_number(const std::string& word, int lo, int hi, int& v) {
-    if (word.empty() || word.size() > 4 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (word.empty() || word.size() > 4 ||
+        word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     v = std::atoi(word.c_str());
     return v >= lo && v <= hi;
 }
@@ -122,7 +124,8 @@ std::string rc_help_encode(const rc_help_file& file) {
     // The shared empty directory: every entry empty, pointing past the directory.
     const size_t empty_dir = out.size();
     out.append(rc_help_dir_size, '\0');
-    for (int e = 0; e < rc_help_entries; ++e) rc_put32(out, empty_dir + size_t(4 * e), uint32_t(empty_dir + rc_help_dir_size));
+    for (int e = 0; e < rc_help_entries; ++e)
+        rc_put32(out, empty_dir + size_t(4 * e), uint32_t(empty_dir + rc_help_dir_size));
     for (int t = 0; t < rc_help_topics; ++t) rc_put32(out, size_t(4 * t), uint32_t(empty_dir));
     for (const auto& [t, entries] : file) {
         if (entries.empty()) continue;
@@ -162,7 +165,8 @@ bool rc_help_dump(const std::string& bytes, std::string& out, std::string& error
     for (int t = 0; t < rc_help_topics; ++t) {
         const uint32_t dir = rc_get32(bytes, size_t(4 * t));
         if (dir < rc_help_table_size || dir + rc_help_dir_size > bytes.size()) {
-            error = "topic " + std::to_string(t) + ": directory offset " + std::to_string(dir) + " out of the file";
+            error = "topic " + std::to_string(t) + ": directory offset " + std::to_string(dir) +
+                    " out of the file";
             return false;
         }
         bool header = false;
@@ -182,7 +186,8 @@ bool rc_help_dump(const std::string& bytes, std::string& out, std::string& error
             for (uint16_t i = 0; i < count; ++i) {
                 size_t end = bytes.find('\0', at);
                 if (end == std::string::npos) {
-                    error = "topic " + std::to_string(t) + " entry " + std::to_string(e) + ": cut short";
+                    error = "topic " + std::to_string(t) + " entry " + std::to_string(e) +
+                            ": cut short";
                     return false;
                 }
                 s << rc_from_cp437(bytes.substr(at, end - at)) << "\n";

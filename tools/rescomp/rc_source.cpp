@@ -10,13 +10,12 @@
 namespace {
 
 struct rc_limits {
-    int text_max;      // characters of a text (the record holds one more for the NUL)
+    int text_max;  // characters of a text (the record holds one more for the NUL)
     int record_size;
-    int number_max;    // the highest number the layout holds
+    int number_max;  // the highest number the layout holds
 };
 
-rc_limits rc_limits_of(rc_kind kind)
-{
+rc_limits rc_limits_of(rc_kind kind) {
     switch (kind) {
     case rc_kind::names: return {8, 9, 7280};
     // One record more follows the highest message (see rc_encode), and the whole file
@@ -27,21 +26,19 @@ rc_limits rc_limits_of(rc_kind kind)
     return {0, 1, 0};
 }
 
-std::string rc_where(const std::string& path, int line)
-{
+std::string rc_where(const std::string& path, int line) {
     return path + ":" + std::to_string(line) + ": ";
 }
 
-void rc_put_word(std::string& out, uint16_t w)
-{
+void rc_put_word(std::string& out, uint16_t w) {
     out += char(w & 0xFF);
     out += char(w >> 8);
 }
 
-} // namespace
+}  // namespace
 
-bool rc_read_lines(const std::string& path, std::vector<std::string>& lines, std::vector<std::string>& errors)
-{
+bool rc_read_lines(const std::string& path, std::vector<std::string>& lines,
+                   std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(path + ": cannot open");
@@ -55,8 +52,7 @@ bool rc_read_lines(const std::string& path, std::vector<std::string>& lines, std
     return true;
 }
 
-bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors)
-{
+bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(path + ": cannot open");
@@ -67,12 +63,10 @@ bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>
     const size_t before = errors.size();
     while (std::getline(in, line)) {
         ++lineno;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t p = 0;
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-        if (p == line.size() || line[p] == '#')
-            continue;
+        if (p == line.size() || line[p] == '#') continue;
         size_t q = p;
         while (q < line.size() && line[q] >= '0' && line[q] <= '9') ++q;
         if (q == p || q - p > 5) {
@@ -102,8 +96,7 @@ bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>
             continue;
         }
         ++q;
-        if (q < line.size() && line[q] == ' ')
-            ++q;
+        if (q < line.size() && line[q] == ' ') ++q;
         std::string why;
         if (!rc_to_cp437(line.substr(q), e.text, why)) {
             errors.push_back(rc_where(path, lineno) + why);
@@ -111,7 +104,8 @@ bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>
         }
         if (out.count(number)) {
             errors.push_back(rc_where(path, lineno) + "number " + std::to_string(number) +
-                             " given twice (first on line " + std::to_string(out[number].line) + ")");
+                             " given twice (first on line " + std::to_string(out[number].line) +
+                             ")");
             continue;
         }
         out[number] = e;
@@ -120,8 +114,7 @@ bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>
 }
 
 bool rc_check(rc_kind kind, const std::string& path, const rc_entries& entries,
-              std::vector<std::string>& errors)
-{
+              std::vector<std::string>& errors) {
     const rc_limits lim = rc_limits_of(kind);
     const size_t before = errors.size();
     for (const auto& [number, e] : entries) {
@@ -141,16 +134,15 @@ bool rc_check(rc_kind kind, const std::string& path, const rc_entries& entries,
         // without a marker is shown as it stands and must not look like a format.
         if (e.is_format ? !fmt_matches(e.text.c_str(), e.kinds.c_str())
                         : !fmt_matches(e.text.c_str(), ""))
-            errors.push_back(at + (e.is_format ? "conversions differ from [" + e.kinds + "]"
-                                               : std::string("conversions in a text without a format marker")));
+            errors.push_back(
+                at + (e.is_format ? "conversions differ from [" + e.kinds + "]"
+                                  : std::string("conversions in a text without a format marker")));
     }
-    if (entries.empty())
-        errors.push_back(path + ": no entries");
+    if (entries.empty()) errors.push_back(path + ": no entries");
     return errors.size() == before;
 }
 
-std::string rc_encode(rc_kind kind, const rc_entries& entries)
-{
+std::string rc_encode(rc_kind kind, const rc_entries& entries) {
     const rc_limits lim = rc_limits_of(kind);
     const int highest = entries.empty() ? 0 : entries.rbegin()->first;
     // Message files and the name table store the highest record number, short-text files
@@ -163,21 +155,20 @@ std::string rc_encode(rc_kind kind, const rc_entries& entries)
     for (int i = 0; i < records; ++i) {
         std::string rec(size_t(lim.record_size), '\0');
         auto it = entries.find(i);
-        if (it != entries.end())
-            rec.replace(0, it->second.text.size(), it->second.text);
+        if (it != entries.end()) rec.replace(0, it->second.text.size(), it->second.text);
         out += rec;
     }
     return out;
 }
 
-bool rc_dump(rc_kind kind, const std::string& bytes, std::string& out, std::string& error)
-{
+bool rc_dump(rc_kind kind, const std::string& bytes, std::string& out, std::string& error) {
     const rc_limits lim = rc_limits_of(kind);
     if (bytes.size() < 2) {
         error = "no count word";
         return false;
     }
-    const unsigned count = unsigned((unsigned char)bytes[0]) | unsigned((unsigned char)bytes[1]) << 8;
+    const unsigned count = unsigned((unsigned char)bytes[0]) | unsigned((unsigned char)bytes[1])
+                                                                   << 8;
     const unsigned records = kind == rc_kind::shorts ? count : count + 1;
     if (bytes.size() < 2 + size_t(records) * size_t(lim.record_size)) {
         error = "shorter than its count word says";

@@ -12,25 +12,26 @@
 
 namespace {
 
-bool rc_kind_of(const char* word, rc_kind& kind)
-{
-    if (!std::strcmp(word, "names")) kind = rc_kind::names;
-    else if (!std::strcmp(word, "messages")) kind = rc_kind::messages;
-    else if (!std::strcmp(word, "short")) kind = rc_kind::shorts;
-    else return false;
+bool rc_kind_of(const char* word, rc_kind& kind) {
+    if (!std::strcmp(word, "names"))
+        kind = rc_kind::names;
+    else if (!std::strcmp(word, "messages"))
+        kind = rc_kind::messages;
+    else if (!std::strcmp(word, "short"))
+        kind = rc_kind::shorts;
+    else
+        return false;
     return true;
 }
 
-int rc_usage()
-{
+int rc_usage() {
     std::cerr << "usage: rescomp names|messages|short|help|masks SOURCE OUTPUT\n"
                  "       rescomp dump names|messages|short|help|masks BINARY\n";
     return 2;
 }
 
 // Writes beside the target and renames, so that a failed build never leaves a half file.
-bool rc_write(const std::string& path, const std::string& bytes)
-{
+bool rc_write(const std::string& path, const std::string& bytes) {
     const std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -49,8 +50,7 @@ bool rc_write(const std::string& path, const std::string& bytes)
 }
 
 // "masks" compiles a mask source (or dumps a mask file, when source is null).
-int rc_masks_main(bool dump, const char* file, const char* source)
-{
+int rc_masks_main(bool dump, const char* file, const char* source) {
     if (dump) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -70,8 +70,7 @@ int rc_masks_main(bool dump, const char* file, const char* source)
     std::vector<rc_mask> masks;
     std::vector<std::string> errors;
     if (!rc_parse_masks(source, masks, errors)) {
-        for (const auto& e : errors)
-            std::cerr << e << "\n";
+        for (const auto& e : errors) std::cerr << e << "\n";
         return 1;
     }
     if (!rc_write(file, rc_encode_masks(masks))) {
@@ -81,19 +80,16 @@ int rc_masks_main(bool dump, const char* file, const char* source)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 4)
-        return rc_usage();
+int main(int argc, char** argv) {
+    if (argc != 4) return rc_usage();
     rc_kind kind = rc_kind::names;
     const bool dump = !std::strcmp(argv[1], "dump");
     if (!std::strcmp(argv[dump ? 2 : 1], "masks"))
         return rc_masks_main(dump, argv[3], dump ? nullptr : argv[2]);
     if (dump) {
-        if (std::strcmp(argv[2], "help") != 0 && !rc_kind_of(argv[2], kind))
-            return rc_usage();
+        if (std::strcmp(argv[2], "help") != 0 && !rc_kind_of(argv[2], kind)) return rc_usage();
         std::ifstream in(argv[3], std::ios::binary);
         if (!in) {
             std::cerr << argv[3] << ": cannot open\n";
@@ -114,8 +110,7 @@ int main(int argc, char** argv)
         std::string bytes;
         std::vector<std::string> errors;
         if (!rc_help_compile(argv[2], bytes, errors)) {
-            for (const auto& e : errors)
-                std::cerr << e << "\n";
+            for (const auto& e : errors) std::cerr << e << "\n";
             return 1;
         }
         if (!rc_write(argv[3], bytes)) {
@@ -124,15 +119,12 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (!rc_kind_of(argv[1], kind))
-        return rc_usage();
+    if (!rc_kind_of(argv[1], kind)) return rc_usage();
     rc_entries entries;
     std::vector<std::string> errors;
-    if (rc_parse(argv[2], entries, errors))
-        rc_check(kind, argv[2], entries, errors);
+    if (rc_parse(argv[2], entries, errors)) rc_check(kind, argv[2], entries, errors);
     if (!errors.empty()) {
-        for (const auto& e : errors)
-            std::cerr << e << "\n";
+        for (const auto& e : errors) std::cerr << e << "\n";
         return 1;
     }
     if (!rc_write(argv[3], rc_encode(kind, entries))) {

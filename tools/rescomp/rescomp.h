@@ -7,14 +7,15 @@
 
 // UTF-8 to code page 437 (false and the offending line's message on a character CP437 lacks)
 // and back. Tabs pass only when kept (mask and help lines hold them for the screen to expand).
-bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error, bool keep_tabs = false);
+bool rc_to_cp437(const std::string& utf8, std::string& out, std::string& error,
+                 bool keep_tabs = false);
 std::string rc_from_cp437(const std::string& cp437);
 
 // One numbered text of a source: "N: text" or, for a text used as a printf format,
 // "N [kinds]: text" with the argument kinds the program passes (i int, l long, f double,
 // s string), e.g. "33 [l]: ...".
 struct rc_entry {
-    std::string text;        // CP437
+    std::string text;  // CP437
     bool is_format = false;
     std::string kinds;
     int line = 0;
@@ -22,7 +23,8 @@ struct rc_entry {
 using rc_entries = std::map<int, rc_entry>;
 
 // The lines of a source file (a CR before each line end dropped); false when it cannot be opened.
-bool rc_read_lines(const std::string& path, std::vector<std::string>& lines, std::vector<std::string>& errors);
+bool rc_read_lines(const std::string& path, std::vector<std::string>& lines,
+                   std::vector<std::string>& errors);
 
 // Reads a source; false with the errors listed (file:line: reason).
 bool rc_parse(const std::string& path, rc_entries& out, std::vector<std::string>& errors);
@@ -46,7 +48,8 @@ struct rc_mask {
     std::map<int, std::pair<int, int>> pos;
 };
 // Reads a mask source (the format is described in rc_mask.cpp); false with the errors listed.
-bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out, std::vector<std::string>& errors);
+bool rc_parse_masks(const std::string& path, std::vector<rc_mask>& out,
+                    std::vector<std::string>& errors);
 // The mask file: a directory of 100 ids (unused slots -1), then one 2631-byte record a mask.
 std::string rc_encode_masks(const std::vector<rc_mask>& masks);
 // The source form of a mask file; false when the file is not one.
