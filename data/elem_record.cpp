@@ -25,7 +25,8 @@ double elem_record::get_double(int off) const {
     uint64_t u = 0;
     // On a little-endian host the stored bytes are the value's own: one load, no byte loop
     // (the compiler keeps the loop as eight loads, and records are built per group).
-    if constexpr (std::endian::native == std::endian::little) std::memcpy(&u, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&u, p, 8);
     else
         for (int i = 7; i >= 0; --i) u = (u << 8) | p[i];
     return std::bit_cast<double>(u);
@@ -35,7 +36,8 @@ void elem_record::put_double(int off, double v) {
     if (!elem_in_payload(off, 8)) return;
     uint64_t u = std::bit_cast<uint64_t>(v);
     uint8_t* p = payload() + off;
-    if constexpr (std::endian::native == std::endian::little) std::memcpy(p, &u, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(p, &u, 8);
     else
         for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
 }

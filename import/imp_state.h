@@ -62,7 +62,7 @@ struct tbl_state {
     // The last name looked up and its answer (index, or -2 for frozen): entities come in runs
     // on one layer. Valid only while layer_of is, and made afresh with it.
     std::string last_layer_name;
-    int16_t last_layer = 0;                  // 0: none looked up since layer_of was made
+    int16_t last_layer = 0;  // 0: none looked up since layer_of was made
 };
 extern tbl_state tbl;
 
