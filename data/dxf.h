@@ -14,6 +14,9 @@ constexpr int dxf_value_size = dxf_value_max_import + 1;
 // 60 and above an int16; only the field of the code's kind is meaningful after a read.
 struct dxf_group {
     int16_t code = 0;
+    // The value's length, up to its first zero byte: set by a read of a string group and by a
+    // push-back, kept by the others (a group whose value is written otherwise has it stale).
+    uint16_t length = 0;
     char value[dxf_value_size] = {};
     double real = 0.0;
     int16_t integer = 0;
@@ -28,15 +31,22 @@ constexpr int16_t dxf_res_endblk = -5;
 // The reader's own input: raw blocks of the stream it reads, split into lines in place. A DOS
 // stream is read unconverted and its text mode (CR LF to LF, the end at Ctrl-Z) done here.
 constexpr size_t dxf_input_block = 128 * 1024;
+constexpr size_t dxf_parse_slack = 8;  // readable bytes after the buffer's lines
 struct dxf_input {
     FILE* stream = nullptr;   // the stream the buffer holds bytes of
     uint64_t serial = 0;      // its serial number (0: not a DOS stream, read through stdio)
     uint64_t closes = 0;      // dos_stream_closes() when the stream was last checked
     bool text = false;        // a DOS text stream: its CR LF and Ctrl-Z are handled here
     bool end = false;         // nothing more comes from the stream
-    std::vector<char> buf;    // dxf_input_block bytes once used
+    std::vector<char> buf;    // dxf_input_block bytes and the parse slack once used
     size_t pos = 0, len = 0;  // unread bytes buf[pos, len)
-    char long_line[dxf_value_size] = {};  // the kept part of a line longer than the buffer
+    // Line feeds found ahead: bit i of lf_mask is a line feed at buf[scan - 64 + i] not yet
+    // taken, and buf[pos, scan) holds no other. Whatever moves pos or the bytes otherwise
+    // sets scan = pos and lf_mask = 0, which is always true.
+    size_t scan = 0;
+    uint64_t lf_mask = 0;
+    // The kept part of a line longer than the buffer (with the parse slack after it).
+    char long_line[dxf_value_size + dxf_parse_slack] = {};
 };
 
 // Writer state: the stream the group writers last wrote to and the line end they write there.
@@ -94,6 +104,10 @@ double dxf_parse_double(const char* s);
 // zero byte ends the text as the terminator would.
 int16_t dxf_parse_int16_n(const char* s, size_t n);
 double dxf_parse_double_n(const char* s, size_t n);
+// The same for a line in a buffer that can be read for at least dxf_parse_slack bytes past
+// its end (those bytes are loaded, never counted): the reader's own buffer.
+int16_t dxf_parse_int16_padded(const char* s, size_t n);
+double dxf_parse_double_padded(const char* s, size_t n);
 // Formats v exactly as "%.6lf" would in the C locale into buf; returns the length.
 // buf must hold dxf_double_buf bytes.
 constexpr int dxf_double_buf = 352;

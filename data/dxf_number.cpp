@@ -1,4 +1,5 @@
 // Number conversions of DXF value lines: locale-free parsing and "%.6lf"-exact formatting.
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -48,6 +49,73 @@ int16_t dxf_parse_int16_n(const char* s, size_t n) {
 int16_t dxf_parse_int16(const char* s) { return s ? dxf_parse_int16_n(s, std::strlen(s)) : 0; }
 
 namespace {
+constexpr bool dxf_little = std::endian::native == std::endian::little;
+constexpr uint64_t dxf_zeros8 = 0x3030303030303030ULL;
+
+// Eight bytes of a line, the first one lowest.
+inline uint64_t dxf_load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The same less '0' each: digits become 0 to 9.
+inline uint64_t dxf_load_digits(const char* p) { return dxf_load8(p) ^ dxf_zeros8; }
+
+// How many of the eight bytes lead with digits, at most limit.
+inline int dxf_digit_run(uint64_t a, size_t limit) {
+    // A byte above 9 gets its top bit (after a sum that cannot carry into the next byte).
+    uint64_t above =
+        (((a & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | a) & 0x8080808080808080ULL;
+    size_t k = above != 0 ? static_cast<size_t>(__builtin_ctzll(above) >> 3) : 8;
+    return static_cast<int>(k < limit ? k : limit);
+}
+
+// The number the first k (1 to 8) digits of a spell: the digits move to the top bytes, the
+// zeros below them lead, and pairs, fours and eights are joined by three multiplications.
+inline uint64_t dxf_digits_value(uint64_t a, int k) {
+    a <<= 8 * (8 - k);
+    a = ((a & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    a = ((a & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((a & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+constexpr uint64_t dxf_pow10_int[] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+}  // namespace
+
+int16_t dxf_parse_int16_padded(const char* s, size_t n) {
+    if constexpr (dxf_little) {
+        const char* p = s;
+        const char* e = s + n;
+        // Code lines lead with up to two spaces ("%3d"): counted in one step, not one by one.
+        uint64_t x = dxf_load8(p) ^ 0x2020202020202020ULL;
+        uint64_t space =
+            ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x | 0x7F7F7F7F7F7F7F7FULL);
+        uint64_t other = ~space & 0x8080808080808080ULL;
+        size_t spaces = other != 0 ? static_cast<size_t>(__builtin_ctzll(other) >> 3) : 8;
+        p += spaces < n ? spaces : n;
+        while (p < e && dxf_is_blank(*p)) ++p;
+        bool neg = false;
+        if (p < e && (*p == '+' || *p == '-')) {
+            neg = *p == '-';
+            ++p;
+        }
+        uint64_t a = dxf_load_digits(p);
+        int k = dxf_digit_run(a, static_cast<size_t>(e - p));
+        // Up to five digits the byte loop keeps every one; longer numbers go to it.
+        if (k <= 5) {
+            long v = k > 0 ? static_cast<long>(dxf_digits_value(a, k)) : 0;
+            if (neg) v = -v;
+            if (v > 32767) return 32767;
+            if (v < -32768) return -32768;
+            return static_cast<int16_t>(v);
+        }
+    }
+    return dxf_parse_int16_n(s, n);
+}
+
+namespace {
 // Exact powers of ten: a whole number below 2^53 divided by one of them is the correctly
 // rounded value of the decimal, as from_chars gives it.
 constexpr double dxf_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -78,7 +146,33 @@ bool dxf_plain_decimal(const char* p, const char* e, double& out) {
     return true;
 }
 
-// The number of a line of n bytes (not terminated; a zero byte ends it).
+// dxf_plain_decimal for a text followed by at least eight readable bytes: the whole part and
+// the fraction are read eight digits at a time. The same checks decide, on the same number.
+bool dxf_plain_decimal_padded(const char* p, const char* e, double& out) {
+    if constexpr (!dxf_little) return dxf_plain_decimal(p, e, out);
+    uint64_t a = dxf_load_digits(p);
+    int whole = dxf_digit_run(a, static_cast<size_t>(e - p));
+    if (whole == 8) return dxf_plain_decimal(p, e, out);
+    uint64_t m = whole > 0 ? dxf_digits_value(a, whole) : 0;
+    const char* q = p + whole;
+    int frac = 0;
+    if (q < e && *q == '.') {
+        ++q;
+        uint64_t b = dxf_load_digits(q);
+        frac = dxf_digit_run(b, static_cast<size_t>(e - q));
+        if (frac == 8) return dxf_plain_decimal(p, e, out);
+        if (frac > 0) m = m * dxf_pow10_int[frac] + dxf_digits_value(b, frac);
+        q += frac;
+    }
+    if (whole + frac == 0) return false;
+    if (q < e && (*q == 'e' || *q == 'E')) return false;
+    out = static_cast<double>(m) / dxf_pow10[frac];
+    return true;
+}
+
+// The number of a line of n bytes (not terminated; a zero byte ends it); padded: eight bytes
+// after the line can be read.
+template <bool padded>
 double dxf_parse_number(const char* s, size_t n) {
     if (!s) return 0.0;
     // A zero byte ends the text; the short path stops at it by itself (it is no digit, sign,
@@ -94,7 +188,11 @@ double dxf_parse_number(const char* s, size_t n) {
     if (p < end && (*p == '+' || *p == '-')) return 0.0;
     bool hex = end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
     double v = 0.0;
-    if (!hex && dxf_plain_decimal(p, end, v)) return neg ? -v : v;
+    if constexpr (padded) {
+        if (!hex && dxf_plain_decimal_padded(p, end, v)) return neg ? -v : v;
+    } else {
+        if (!hex && dxf_plain_decimal(p, end, v)) return neg ? -v : v;
+    }
     if (const void* z = std::memchr(s, 0, n)) {
         n = static_cast<size_t>(static_cast<const char*>(z) - s);
         end = s + n;
@@ -114,8 +212,13 @@ double dxf_parse_number(const char* s, size_t n) {
 }  // namespace
 
 double dxf_parse_double_n(const char* s, size_t n) {
-    double v = dxf_parse_number(s, n);
+    double v = dxf_parse_number<false>(s, n);
     // "1e999", "inf" and "nan" are no numbers a drawing can hold: they count as none.
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double dxf_parse_double_padded(const char* s, size_t n) {
+    double v = dxf_parse_number<true>(s, n);
     return std::isfinite(v) ? v : 0.0;
 }
 

@@ -1,6 +1,9 @@
 // DXF group reader: whole lines, one push-back, a running line counter; opening and closing DXF files.
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 
@@ -37,6 +40,29 @@ constexpr char dxf_ctrl_z = 26;
     return nullptr;
 }
 
+// The line feeds of the 64 bytes at p as bits (bit i for p[i]).
+[[gnu::always_inline]] inline uint64_t dxf_lf_bits(const char* p) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto part = [&](int i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        return static_cast<uint64_t>(
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+    };
+    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+#else
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == '\n') << i;
+    return bits;
+#endif
+}
+
+// Forgets the line feeds found ahead (after pos or the bytes moved).
+inline void dxf_input_resync(dxf_input& d) {
+    d.scan = d.pos;
+    d.lf_mask = 0;
+}
+
 // Binds the input buffer to the stream asked for. A stream that is not the one buffered, or a
 // stream closed and another opened at the same address, starts afresh.
 void dxf_input_bind(FILE* in) {
@@ -51,7 +77,9 @@ void dxf_input_bind(FILE* in) {
     d.text = info.serial != 0 && info.text;
     d.end = false;
     d.pos = d.len = 0;
-    if (d.buf.size() != dxf_input_block) d.buf.assign(dxf_input_block, '\0');
+    dxf_input_resync(d);
+    if (d.buf.size() != dxf_input_block + dxf_parse_slack)
+        d.buf.assign(dxf_input_block + dxf_parse_slack, '\0');
 }
 
 // Reads the next block after the unread bytes (moved to the front). A DOS stream is read
@@ -65,7 +93,8 @@ bool dxf_input_fill() {
         d.len -= d.pos;
         d.pos = 0;
     }
-    size_t room = d.buf.size() - d.len;
+    dxf_input_resync(d);
+    size_t room = dxf_input_block - d.len;
     if (room == 0) return false;
     char* at = d.buf.data() + d.len;
     long got;
@@ -150,7 +179,7 @@ bool dxf_read_long_line(dxf_line& line, size_t keep) {
 bool dxf_next_line_slow(dxf_line& line, size_t keep) {
     dxf_input& d = dxf.input;
     for (;;) {
-        if (d.pos == 0 && d.len == d.buf.size()) return dxf_read_long_line(line, keep);
+        if (d.pos == 0 && d.len == dxf_input_block) return dxf_read_long_line(line, keep);
         if (!dxf_input_fill()) {
             if (d.len == d.pos) return false;
             // The last line, without a line feed.
@@ -171,13 +200,25 @@ bool dxf_next_line_slow(dxf_line& line, size_t keep) {
     }
 }
 
-// The next line; false at the end of the input before any byte.
+// The next line; false at the end of the input before any byte. The line feeds are found 64
+// bytes at a time, ahead of the lines; the last bytes of the buffer are looked at one by one.
 [[gnu::always_inline]] inline bool dxf_next_line(dxf_line& line, size_t keep) {
     dxf_input& d = dxf.input;
-    const char* lf = dxf_find_lf(d.buf.data() + d.pos, d.buf.data() + d.len);
-    if (!lf) return dxf_next_line_slow(line, keep);
-    dxf_take_line(line, keep, lf);
-    return true;
+    const char* base = d.buf.data();
+    while (d.lf_mask == 0 && d.len - d.scan >= 64) {
+        d.lf_mask = dxf_lf_bits(base + d.scan);
+        d.scan += 64;
+    }
+    if (d.lf_mask != 0) {
+        const char* lf = base + d.scan - 64 + __builtin_ctzll(d.lf_mask);
+        d.lf_mask &= d.lf_mask - 1;
+        dxf_take_line(line, keep, lf);
+        return true;
+    }
+    const char* lf = dxf_find_lf(base + d.scan, base + d.len);
+    bool got = lf ? (dxf_take_line(line, keep, lf), true) : dxf_next_line_slow(line, keep);
+    dxf_input_resync(d);
+    return got;
 }
 
 // End of the input inside a group: the current file is abandoned by the level-2 report.
@@ -192,14 +233,33 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     return dxf_res_eof;
 }
 
+// The first zero byte of p[0, n), or n; p is followed by the parse slack (eight bytes are
+// looked at in one step, and the lowest byte flagged is always a zero one).
+[[gnu::always_inline]] inline size_t dxf_zero_at(const char* p, size_t n) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    for (size_t i = 0; i < n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (uint64_t z = (w - ones) & ~w & highs; z != 0) {
+            size_t k = i + static_cast<size_t>(__builtin_ctzll(z) >> 3);
+            return k < n ? k : n;
+        }
+    }
+    return n;
+}
+
 // A group's copy for the push-back: what a read gives of it, the value up to its terminator.
 void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     to.code = from.code;
     to.real = from.real;
     to.integer = from.integer;
-    size_t n = strnlen(from.value, dxf_value_size - 1);
-    std::memmove(to.value, from.value, n);
+    // The length a read gave is the terminator's place; a value written otherwise is measured
+    // (one whose stale length still meets a zero byte copies the same text).
+    size_t n = from.length;
+    if (n >= dxf_value_size || from.value[n] != '\0') n = strnlen(from.value, dxf_value_size - 1);
+    if (&to != &from) std::memcpy(to.value, from.value, n);
     to.value[n] = '\0';
+    to.length = static_cast<uint16_t>(n);
 }
 
 int16_t dxf_result(const dxf_group& g) {
@@ -235,6 +295,7 @@ void dxf_close_file() {
     if (f == dxf.input.stream) {
         dxf.input.stream = nullptr;
         dxf.input.pos = dxf.input.len = 0;
+        dxf_input_resync(dxf.input);
     }
     if (f) dos_fclose(f);
 }
@@ -246,6 +307,7 @@ void dxf_reset_reader() {
     dxf.input.stream = nullptr;
     dxf.input.pos = dxf.input.len = 0;
     dxf.input.end = false;
+    dxf_input_resync(dxf.input);
 }
 
 int16_t dxf_read_group(dxf_group& g, FILE* in) {
@@ -259,7 +321,7 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
     dxf_input_bind(in);
     dxf_line line;
     if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
-    g.code = dxf_parse_int16_n(line.text, line.kept);
+    g.code = dxf_parse_int16_padded(line.text, line.kept);
     ++dxf.line_count;
     if (g.code < 10) {
         size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max
@@ -267,13 +329,14 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
         if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
         std::memcpy(g.value, line.text, line.kept);
         g.value[line.kept] = '\0';
+        g.length = static_cast<uint16_t>(dxf_zero_at(line.text, line.kept));
         if (line.length >= static_cast<long>(keep)) dxf_report_long_line();
     } else {
         if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
         if (g.code < 60)
-            g.real = dxf_parse_double_n(line.text, line.kept);
+            g.real = dxf_parse_double_padded(line.text, line.kept);
         else
-            g.integer = dxf_parse_int16_n(line.text, line.kept);
+            g.integer = dxf_parse_int16_padded(line.text, line.kept);
     }
     return dxf_result(g);
 }

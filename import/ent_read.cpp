@@ -71,28 +71,39 @@ bool ent_layer_is(const tbl_layer& l, const char* name, size_t n) {
     return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
 }
 
+// The hash slot a layer name starts its probe at.
+size_t ent_layer_hash(const char* name, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    return (h ^ (h >> 16)) & (tbl_layer_hash_slots - 1);
+}
+
 // Layer entry of a name: its index (the first entry of that name), or 1 for a name the
 // table lacks.
 int16_t ent_layer_index(const char* name, size_t n) {
     if (!tbl.layer_of_ready) {
-        tbl.layer_of.clear();
-        for (int16_t k = 1; k <= tbl.layer_count; ++k) tbl.layer_of.emplace(tbl.layers[k].name, k);
+        std::memset(tbl.layer_of, 0, sizeof tbl.layer_of);
+        for (int16_t k = 1; k <= tbl.layer_count; ++k) {
+            const std::string& l = tbl.layers[k].name;
+            size_t i = ent_layer_hash(l.data(), l.size());
+            while (tbl.layer_of[i] != 0 &&
+                   !ent_layer_is(tbl.layers[tbl.layer_of[i]], l.data(), l.size()))
+                i = (i + 1) & (tbl_layer_hash_slots - 1);
+            if (tbl.layer_of[i] == 0) tbl.layer_of[i] = k;
+        }
         tbl.layer_of_ready = true;
-        tbl.last_layer = 0;
     }
-    auto it = tbl.layer_of.find(std::string_view(name, n));
-    return it == tbl.layer_of.end() ? 1 : it->second;
+    for (size_t i = ent_layer_hash(name, n);; i = (i + 1) & (tbl_layer_hash_slots - 1)) {
+        int16_t k = tbl.layer_of[i];
+        if (k == 0) return 1;
+        if (ent_layer_is(tbl.layers[k], name, n)) return k;
+    }
 }
 
 int16_t ent_layer_find(const char* name, size_t n) {
-    if (tbl.layer_of_ready && tbl.last_layer != 0 && tbl.last_layer_name.size() == n &&
-        std::memcmp(tbl.last_layer_name.data(), name, n) == 0)
-        return tbl.last_layer;
     int16_t k = ent_layer_index(name, n);
     if (k <= tbl.layer_count && tbl.layers[k].frozen && ent_layer_is(tbl.layers[k], name, n))
         k = -2;
-    tbl.last_layer_name.assign(name, n);
-    tbl.last_layer = k;
     return k;
 }
 
@@ -122,8 +133,8 @@ int16_t ent_layer_ltype(int16_t layer) {
     return tbl.layers[layer].line_type;
 }
 
-int16_t ent_set_layer(const char* name) {
-    int16_t k = ent_layer_find(name);
+int16_t ent_set_layer(const char* name, size_t n) {
+    int16_t k = ent_layer_find(name, n);
     if (k == -2) return 1;
     elem_record& s = ent_slot();
     s.set_layer(k);
@@ -192,7 +203,7 @@ int16_t ent_next_group() {
             return 0;
         case 8:
             ent.layer_seen = true;
-            if (ent_set_layer(ent.group.value) == 1) {
+            if (ent_set_layer(ent.group.value, ent.group.length) == 1) {
                 ent_drop_rest();
                 return 0;
             }

@@ -2,9 +2,7 @@
 // Each DXF file starts from imp_reset_file_state(); only the font list and ent_run outlive a file.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,12 +26,6 @@ extern imp_state imp;
 // A string value of the file in code page 437, the drawings' own.
 std::string imp_text(const char* value);
 
-// Hashes layer names for look-ups by a name that is no std::string.
-struct tbl_name_hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // Line and layer tables. Names are kept whole; they are cut only for display.
 struct tbl_ltype {
     std::string name;
@@ -45,8 +37,9 @@ struct tbl_layer {
     int16_t line_type = 0;
     bool frozen = false;  // flag 1 of group 70
 };
-constexpr int tbl_ltype_slots = 16;   // the last one is never named: fifteen are kept
-constexpr int tbl_layer_slots = 128;  // entries 1 to 127; entry 0 is never filled
+constexpr int tbl_ltype_slots = 16;        // the last one is never named: fifteen are kept
+constexpr int tbl_layer_slots = 128;       // entries 1 to 127; entry 0 is never filled
+constexpr int tbl_layer_hash_slots = 256;  // twice the entries: probes stay short
 struct tbl_state {
     tbl_ltype ltypes[tbl_ltype_slots];
     int16_t ltype_last = -1;  // tbl_ltype_last
@@ -56,13 +49,10 @@ struct tbl_state {
     // (0: not looked up since the table last changed).
     int16_t zero_index = 0;
     bool zero_frozen = false;
-    // The first entry of each layer name, made when first needed after the table changed.
-    std::unordered_map<std::string, int16_t, tbl_name_hash, std::equal_to<>> layer_of;
+    // The first entry of each layer name by a hash of the name (open addressing, 0: free),
+    // made when first needed after the table changed.
+    int16_t layer_of[tbl_layer_hash_slots] = {};
     bool layer_of_ready = false;
-    // The last name looked up and its answer (index, or -2 for frozen): entities come in runs
-    // on one layer. Valid only while layer_of is, and made afresh with it.
-    std::string last_layer_name;
-    int16_t last_layer = 0;  // 0: none looked up since layer_of was made
 };
 extern tbl_state tbl;
 

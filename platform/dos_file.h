@@ -146,7 +146,8 @@ struct dos_stream_info {
 dos_stream_info dos_stream_query(FILE* f);
 // How many streams of dos_fopen were closed so far: a reader that holds a stream's bytes checks
 // its stream again when this moves.
-uint64_t dos_stream_closes();
+extern uint64_t dos_stream_close_count;
+inline uint64_t dos_stream_closes() { return dos_stream_close_count; }
 // The file's own bytes, unconverted, from the descriptor's position (past what the stream has
 // buffered, so only for a stream never read through stdio): count, 0 at the end (also for a
 // device sink or a stream not of dos_fopen), -1 on a read failure (after the critical-error

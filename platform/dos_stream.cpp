@@ -17,11 +17,10 @@ enum class dos_sink { none, discard, printer };
 struct dos_cookie;
 
 // The open streams of dos_fopen by their FILE*, so that the DXF reader and writer can reach
-// their descriptors; counters of streams opened and closed.
+// their descriptors; the counter of streams opened (dos_stream_close_count counts those closed).
 struct dos_stream_state {
     std::unordered_map<const FILE*, dos_cookie*> open;
     uint64_t opened = 0;
-    uint64_t closes = 0;
 };
 dos_stream_state dos_streams;
 
@@ -225,7 +224,7 @@ int dos_cookie_close(void* cookie) {
             dos_streams.open.erase(it);
             break;
         }
-    ++dos_streams.closes;
+    ++dos_stream_close_count;
     int r = 0;
     if (c->fd >= 0 && ::close(c->fd) != 0) r = -1;
     delete c;
@@ -343,7 +342,7 @@ dos_stream_info dos_stream_query(FILE* f) {
     return info;
 }
 
-uint64_t dos_stream_closes() { return dos_streams.closes; }
+uint64_t dos_stream_close_count = 0;
 
 ssize_t dos_read_raw(FILE* f, char* buf, size_t n) {
     dos_cookie* c = f ? dos_cookie_of(f) : nullptr;

@@ -129,6 +129,16 @@ double c_library_number(const char* t) {
     return std::isfinite(v) ? v : 0.0;
 }
 
+// The padded parsers read eight bytes past the text: digits there must change nothing.
+double padded_double(const char* t) {
+    std::string b = std::string(t) + "98765432";
+    return dxf_parse_double_padded(b.data(), std::strlen(t));
+}
+int16_t padded_int16(const char* t) {
+    std::string b = std::string(t) + "98765432";
+    return dxf_parse_int16_padded(b.data(), std::strlen(t));
+}
+
 TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
     const char* texts[] = {"0",      "1.5",        "  -2.5e3", "+.5",       "\t7",   "1e-5",
                            "-0",     "12abc",      "abc",      "",          " + 1",  "--1",
@@ -141,6 +151,18 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
         long li = std::strtol(t, nullptr, 10);
         int16_t wi = static_cast<int16_t>(li > 32767 ? 32767 : (li < -32768 ? -32768 : li));
         EXPECT_EQ(dxf_parse_int16(t), wi) << '"' << t << '"';
+        EXPECT_EQ(padded_double(t), want) << '"' << t << '"';
+        EXPECT_EQ(padded_int16(t), wi) << '"' << t << '"';
+    }
+    for (const char* t : {"  0", " 10", "100", "1001", "-5", "32767", "32768", "99999", "100000",
+                          "-32769", "12345678", "123456789", "  +7x", "\t8"})
+        EXPECT_EQ(padded_int16(t), dxf_parse_int16(t)) << '"' << t << '"';
+    std::mt19937_64 ints(11);
+    for (int i = 0; i < 50000; ++i) {
+        char buf[64];
+        long v = static_cast<long>(ints() >> (ints() % 64)) * (i % 2 ? 1 : -1);
+        std::snprintf(buf, sizeof buf, "%*ld", static_cast<int>(ints() % 8), v);
+        EXPECT_EQ(padded_int16(buf), dxf_parse_int16(buf)) << buf;
     }
     EXPECT_EQ(dxf_parse_int16("999999999999999999999"), 32767);
     EXPECT_EQ(dxf_parse_int16("-999999999999999999999"), -32768);
@@ -153,6 +175,7 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
         char buf[64];
         std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "  %.6e", v);
         EXPECT_EQ(dxf_parse_double(buf), c_library_number(buf)) << buf;
+        EXPECT_EQ(padded_double(buf), c_library_number(buf)) << buf;
     }
     // Plain decimals of every length, which take the parser's short path.
     for (int i = 0; i < 200000; ++i) {
@@ -161,6 +184,7 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
         std::snprintf(buf, sizeof buf, "%s%.*f", i % 3 ? "" : "-", static_cast<int>(rng() % 25), v);
         EXPECT_EQ(dxf_parse_double(buf), c_library_number(buf)) << buf;
         EXPECT_EQ(dxf_parse_double_n(buf, std::strlen(buf)), c_library_number(buf)) << buf;
+        EXPECT_EQ(padded_double(buf), c_library_number(buf)) << buf;
     }
 }
 

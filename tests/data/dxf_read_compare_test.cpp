@@ -59,6 +59,9 @@ std::string read_all(FILE* f, bool reference, int max_groups) {
         out += std::to_string(r) + " " + std::to_string(g.code) + " ";
         if (g.code < 10) {
             out += g.value;
+            // The length the reader gives with a string value is the text's own.
+            if (!reference && g.length != std::strlen(g.value))
+                out += " (length " + std::to_string(g.length) + ")";
         } else if (g.code < 60) {
             std::snprintf(buf, sizeof buf, "%a", g.real);
             out += buf;

@@ -416,7 +416,7 @@ penc_bytes gen_drawing(long n) {
     return penc_drawing(1216, 1000, recs);
 }
 
-std::string table_path() { return std::string(PV_SOURCE_DIR) + "/tests/e2e/golden/bytes.txt"; }
+std::string table_path() { return PV_SOURCE_DIR "/tests/e2e/golden/bytes.txt"; }
 
 }  // namespace
 

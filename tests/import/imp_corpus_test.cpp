@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string corpus_dir() { return std::string(PV_SOURCE_DIR) + "/../shared/dxf-corpus"; }
+std::string corpus_dir() { return PV_SOURCE_DIR "/../shared/dxf-corpus"; }
 
 struct corpus_counts {
     bool binary = false;
