@@ -86,6 +86,19 @@ constexpr uint64_t dxf_pow10_int[] = {1,      10,      100,      1000,     10000
 
 int16_t dxf_parse_int16_padded(const char* s, size_t n) {
     if constexpr (dxf_little) {
+        // The group codes as DXF writers put them, "%3d" ("  0", " 10", "100"): the leading
+        // spaces become zeros and the three digits are read at once.
+        if (n == 3) {
+            uint32_t w = static_cast<uint32_t>(dxf_load8(s)) & 0xFFFFFFu;
+            uint32_t x = w ^ 0x202020u;
+            uint32_t sp = ~(((x & 0x7F7F7Fu) + 0x7F7F7Fu) | x | 0x7F7F7Fu) & 0x808080u;
+            if (sp == 0 || sp == 0x80u || sp == 0x8080u) {
+                uint32_t d = (w + (sp >> 3)) ^ 0x303030u;
+                if (((((d & 0x7F7F7Fu) + 0x767676u) | d) & 0x808080u) == 0)
+                    return static_cast<int16_t>((d & 0xFF) * 100 + ((d >> 8) & 0xFF) * 10 +
+                                                (d >> 16));
+            }
+        }
         const char* p = s;
         const char* e = s + n;
         // Code lines lead with up to two spaces ("%3d"): counted in one step, not one by one.

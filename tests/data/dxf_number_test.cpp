@@ -154,8 +154,10 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
         EXPECT_EQ(padded_double(t), want) << '"' << t << '"';
         EXPECT_EQ(padded_int16(t), wi) << '"' << t << '"';
     }
-    for (const char* t : {"  0", " 10", "100", "1001", "-5", "32767", "32768", "99999", "100000",
-                          "-32769", "12345678", "123456789", "  +7x", "\t8"})
+    for (const char* t :
+         {"  0",    " 10",      "100",       "1001",  "-5",  "32767", "32768", "99999", "100000",
+          "-32769", "12345678", "123456789", "  +7x", "\t8", "-10",   " -1",   " 1 ",   "   ",
+          "1 2",    "+10",      "  +",       "\t10",  "999", "0 0",   "/00",   ":00"})
         EXPECT_EQ(padded_int16(t), dxf_parse_int16(t)) << '"' << t << '"';
     std::mt19937_64 ints(11);
     for (int i = 0; i < 50000; ++i) {
