@@ -65,10 +65,14 @@ inline void dxf_input_resync(dxf_input& d) {
 
 // Binds the input buffer to the stream asked for. A stream that is not the one buffered, or a
 // stream closed and another opened at the same address, starts afresh.
-void dxf_input_bind(FILE* in) {
+void dxf_input_rebind(FILE* in);
+[[gnu::always_inline]] inline void dxf_input_bind(FILE* in) {
+    if (in != dxf.input.stream || dos_stream_closes() != dxf.input.closes) dxf_input_rebind(in);
+}
+
+[[gnu::noinline]] void dxf_input_rebind(FILE* in) {
     dxf_input& d = dxf.input;
     uint64_t closes = dos_stream_closes();
-    if (in == d.stream && closes == d.closes) return;
     dos_stream_info info = dos_stream_query(in);
     d.closes = closes;
     if (in == d.stream && info.serial == d.serial) return;
@@ -257,7 +261,13 @@ void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     // (one whose stale length still meets a zero byte copies the same text).
     size_t n = from.length;
     if (n >= dxf_value_size || from.value[n] != '\0') n = strnlen(from.value, dxf_value_size - 1);
-    if (&to != &from) std::memcpy(to.value, from.value, n);
+    // Names and short texts move in one fixed step (both fields are far longer).
+    if (&to == &from) {
+    } else if (n < 16) {
+        std::memcpy(to.value, from.value, 16);
+    } else {
+        std::memcpy(to.value, from.value, n);
+    }
     to.value[n] = '\0';
     to.length = static_cast<uint16_t>(n);
 }

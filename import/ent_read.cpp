@@ -1,4 +1,6 @@
 // Entity reading: the entity table, the common groups, the slot store, its flush and REPEAT.
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,12 +28,22 @@ constexpr ent_table_entry ent_entity_table[] = {
     {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},  {"3DLINE", ent_line},
 };
 
-// The table entry of an entity name, null for a name the import does not convert: one
-// comparison after a switch on the length and the first letter.
-const ent_table_entry* ent_find_entity(const char* name) {
-    // The names are short: a loop here costs less than the library call.
-    size_t n = 0;
-    while (n < 9 && name[n] != '\0') ++n;
+// The first eight bytes of each name, the first one lowest, zeros after its end.
+constexpr size_t ent_entity_count = sizeof ent_entity_table / sizeof ent_entity_table[0];
+constexpr std::array<uint64_t, ent_entity_count> ent_entity_keys = [] {
+    std::array<uint64_t, ent_entity_count> keys{};
+    for (size_t e = 0; e < ent_entity_count; ++e)
+        for (int i = 0; i < 8 && ent_entity_table[e].name[i] != '\0'; ++i)
+            keys[e] |= static_cast<uint64_t>(static_cast<uint8_t>(ent_entity_table[e].name[i]))
+                       << (8 * i);
+    return keys;
+}();
+
+// The table entry of the entity name of a group (its value and length), null for a name the
+// import does not convert: one comparison after a switch on the length and the first letter.
+const ent_table_entry* ent_find_entity(const dxf_group& g) {
+    const char* name = g.value;
+    size_t n = g.length;
     int i = -1;
     switch (n) {
     case 3: i = 4; break;                       // ARC
@@ -60,8 +72,18 @@ const ent_table_entry* ent_find_entity(const char* name) {
     case 8: i = 0; break;  // POLYLINE
     default: break;
     }
-    if (i < 0 || std::memcmp(name, ent_entity_table[i].name, n + 1) != 0) return nullptr;
-    return &ent_entity_table[i];
+    if (i < 0) return nullptr;
+    const ent_table_entry& e = ent_entity_table[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        // The value field is far longer than eight bytes; those after the name are masked off.
+        uint64_t w;
+        std::memcpy(&w, name, 8);
+        if (n < 8) w &= (uint64_t(1) << (8 * n)) - 1;
+        if (w != ent_entity_keys[static_cast<size_t>(i)]) return nullptr;
+    } else if (std::memcmp(name, e.name, n) != 0) {
+        return nullptr;
+    }
+    return &e;
 }
 
 // A layer's name is the name looked for: lengths first, then the bytes.
@@ -326,7 +348,7 @@ int16_t ent_read_entities() {
             return r;
         }
         if (ent.group.code != 0) continue;
-        const ent_table_entry* found = ent_find_entity(ent.group.value);
+        const ent_table_entry* found = ent_find_entity(ent.group);
         ent_begin_entity(found ? found->name : "");
         if (found) {
             found->handler();
