@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // Byte layout of the shared buffer: 8 header bytes as stored, 7 spare bytes never stored,
@@ -54,6 +55,13 @@ constexpr int elem_hdr_reserved = 6;
 // payload byte (+0 = buffer byte 16), as the record layouts are written.
 struct elem_record {
     uint8_t bytes[elem_buffer_size] = {};
+
+    // All bytes zero, as a fresh record. Records are cleared once per entity read: two
+    // halves are stored in a few wide moves, where the whole would be a string instruction.
+    void clear() {
+        std::memset(bytes, 0, elem_buffer_size / 2);
+        std::memset(bytes + elem_buffer_size / 2, 0, elem_buffer_size - elem_buffer_size / 2);
+    }
 
     char type() const { return static_cast<char>(bytes[elem_type_offset]); }
     void set_type(char t) { bytes[elem_type_offset] = static_cast<uint8_t>(t); }

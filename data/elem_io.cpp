@@ -69,7 +69,7 @@ void pic_close() {
     elem.elem_old_format = false;
 }
 
-void elem_clear() { elem.rec = elem_record{}; }
+void elem_clear() { elem.rec.clear(); }
 
 int16_t elem_write() {
     elem_record& r = elem.rec;
@@ -114,7 +114,7 @@ int16_t elem_write() {
 int16_t elem_read() {
     elem_record& r = elem.rec;
     // A fresh buffer per record: nothing of the previous record can pass for this one's text.
-    r = elem_record{};
+    r.clear();
     FILE* f = elem.pic_read_handle;
     if (!f) return 4;
     uint8_t head[9];

@@ -10,7 +10,7 @@ namespace {
 // The slot at ent_slot_index as a fresh record of a kind, with the header of proto.
 elem_record& ent_slot_like(const elem_record& proto, char type) {
     elem_record& s = ent_slot();
-    s = elem_record{};
+    s.clear();
     s.set_chain(proto.chain());
     s.set_colour(proto.colour());
     s.set_layer(proto.layer());

@@ -141,7 +141,7 @@ elem_record& ent_slot() { return ent_slot_at(ent.slot_index); }
 void ent_begin_record(char type) {
     elem_record& s = ent_slot();
     int16_t chain = s.chain(), colour = s.colour(), layer = s.layer();
-    s = elem_record{};
+    s.clear();
     s.set_chain(chain);
     s.set_colour(colour);
     s.set_layer(layer);
@@ -194,7 +194,7 @@ static void ent_begin_entity(const char* name) {
     ent.layer_seen = false;
     ent.entity_name = name;
     elem_record& s = ent_slot();
-    s = elem_record{};
+    s.clear();
     if (tbl.zero_index == 0) {
         tbl.zero_index = ent_layer_index("0", 1);
         tbl.zero_frozen = ent_layer_find("0", 1) == -2;

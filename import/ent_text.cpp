@@ -166,7 +166,7 @@ void ent_text() {
         const elem_record prev = ent_slot();
         ++ent.slot_index;
         elem_record& n = ent_slot();
-        n = elem_record{};
+        n.clear();
         std::memcpy(n.bytes, prev.bytes, elem_payload_offset + elem_text_offset);
         double nx = 0, ny = 0;
         geo_polar_point(prev.get_x(elem_text_at), prev.get_y(elem_text_at),

@@ -80,7 +80,7 @@ void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
 void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
     elem_record& s = ent_slot();
     if (ent.entity_ltype == -2) ent.entity_ltype = ent_layer_ltype(s.layer());
-    s = elem_record{};
+    s.clear();
     s.set_chain(pl_state.chain);
     s.set_colour(from.colour);
     s.set_layer(from.layer);
