@@ -31,7 +31,7 @@ constexpr int16_t dxf_res_endblk = -5;
 // The reader's own input: raw blocks of the stream it reads, split into lines in place. A DOS
 // stream is read unconverted and its text mode (CR LF to LF, the end at Ctrl-Z) done here.
 constexpr size_t dxf_input_block = 128 * 1024;
-constexpr size_t dxf_parse_slack = 8;  // readable bytes after the buffer's lines
+constexpr size_t dxf_parse_slack = 16;  // readable bytes after the buffer's lines
 struct dxf_input {
     FILE* stream = nullptr;   // the stream the buffer holds bytes of
     uint64_t serial = 0;      // its serial number (0: not a DOS stream, read through stdio)

@@ -237,6 +237,20 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     return dxf_res_eof;
 }
 
+// Copies n bytes of a string value into a value field. Names and short texts move in one
+// fixed step of 16 bytes (the field is far longer and the source has the parse slack after
+// it, or is a value field too); longer ones go to the library, as a copy whose length the
+// compiler cannot bound, which it would otherwise do with a string instruction slow to start.
+[[gnu::always_inline]] inline void dxf_copy_value(char* to, const char* from, size_t n) {
+    static_assert(dxf_parse_slack >= 16 && dxf_value_size > 16);
+    if (n < 16) {
+        std::memcpy(to, from, 16);
+        return;
+    }
+    asm("" : "+r"(n));
+    std::memcpy(to, from, n);
+}
+
 // The first zero byte of p[0, n), or n; p is followed by the parse slack (eight bytes are
 // looked at in one step, and the lowest byte flagged is always a zero one).
 [[gnu::always_inline]] inline size_t dxf_zero_at(const char* p, size_t n) {
@@ -261,13 +275,7 @@ void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     // (one whose stale length still meets a zero byte copies the same text).
     size_t n = from.length;
     if (n >= dxf_value_size || from.value[n] != '\0') n = strnlen(from.value, dxf_value_size - 1);
-    // Names and short texts move in one fixed step (both fields are far longer).
-    if (&to == &from) {
-    } else if (n < 16) {
-        std::memcpy(to.value, from.value, 16);
-    } else {
-        std::memcpy(to.value, from.value, n);
-    }
+    if (&to != &from) dxf_copy_value(to.value, from.value, n);
     to.value[n] = '\0';
     to.length = static_cast<uint16_t>(n);
 }
@@ -337,7 +345,7 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
         size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max
                                                                          : dxf_value_size - 1);
         if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
-        std::memcpy(g.value, line.text, line.kept);
+        dxf_copy_value(g.value, line.text, line.kept);
         g.value[line.kept] = '\0';
         g.length = static_cast<uint16_t>(dxf_zero_at(line.text, line.kept));
         if (line.length >= static_cast<long>(keep)) dxf_report_long_line();

@@ -99,7 +99,8 @@ int16_t elem_write() {
         std::memcpy(out, r.bytes, elem_header_size);
         out[8] = static_cast<uint8_t>(kind);
         out[9] = static_cast<uint8_t>(len);
-        if (len > 0) std::memcpy(out + 10, r.payload(), static_cast<size_t>(len));
+        // The whole payload area is moved in a fixed number of wide steps; len bytes go out.
+        std::memcpy(out + 10, r.payload(), elem_payload_max);
         size_t n = 10 + static_cast<size_t>(len);
         // Without a current file the record is prepared as for any file, and the write fails.
         FILE* f = elem.pic_write_handle;
