@@ -267,7 +267,7 @@ int16_t dxf_unexpected_end(dxf_group& g) {
 }
 
 // A group's copy for the push-back: what a read gives of it, the value up to its terminator.
-void dxf_copy_group(dxf_group& to, const dxf_group& from) {
+[[gnu::always_inline]] inline void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     to.code = from.code;
     to.real = from.real;
     to.integer = from.integer;

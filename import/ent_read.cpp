@@ -89,8 +89,12 @@ const ent_table_entry* ent_find_entity(const dxf_group& g) {
 // A layer's name is the name looked for: lengths first, then the bytes.
 bool ent_layer_is(const tbl_layer& l, const char* name, size_t n) {
     if (l.name.size() != n) return false;
-    if (n == 0) return true;
-    return l.name[0] == name[0] && std::memcmp(l.name.data() + 1, name + 1, n - 1) == 0;
+    const char* a = l.name.data();
+    // Layer names are mostly a few characters: compared here, the library takes long ones.
+    if (n > 16) return std::memcmp(a, name, n) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != name[i]) return false;
+    return true;
 }
 
 // The hash slot a layer name starts its probe at.

@@ -1,6 +1,8 @@
 // The alpha screen's cell buffer and the alpha driver's functions over it.
 #include "platform/drv_functions.h"
 #include "platform/pf_alpha.h"
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include "platform/pf_cp437.h"
 #include "platform/pf_screen.h"
@@ -93,11 +95,20 @@ void pf_alpha_scroll_rect(int row, int col, int rows, int cols, int lines, uint8
     if (rows <= 0 || cols <= 0 || lines == 0) return;
     int n = lines > 0 ? lines : -lines;
     if (n > rows) n = rows;
+    // Cell by cell as reading and putting each would: the part of the row on the screen is
+    // written (from a source row off the screen as blank cells), and every cell counts as a
+    // change. Done as one move per row, since a window scrolls on every line it adds.
+    const int c0 = col < 1 ? 1 : col, c1 = col + cols - 1 > pf_cols ? pf_cols : col + cols - 1;
     auto copy_row = [&](int to, int from) {
-        for (int c = 0; c < cols; ++c) {
-            pf_cell v = pf_alpha_cell(from, col + c);
-            pf_alpha_put(to, col + c, v.ch, v.attr);
-        }
+        if (to < 1 || to > pf_rows || c0 > c1) return;
+        pf_cell* dst = &pf_alpha.cells[to - 1][c0 - 1];
+        const size_t span = static_cast<size_t>(c1 - c0 + 1);
+        if (from >= 1 && from <= pf_rows)
+            std::memmove(dst, &pf_alpha.cells[from - 1][c0 - 1], span * sizeof(pf_cell));
+        else
+            std::fill(dst, dst + span, pf_cell{});
+        pf_alpha.changes += static_cast<uint32_t>(span);
+        pf_alpha.dirty[to - 1] = true;
     };
     if (lines > 0) {
         for (int r = row; r + n < row + rows; ++r) copy_row(r, r + n);

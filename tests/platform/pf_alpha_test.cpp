@@ -131,3 +131,52 @@ TEST_F(PfAlpha, DumpShowsTextAsUtf8AndAttributesInHex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scrolling a rectangle, cell by cell as reading each source cell and putting it would: a
+// source off the screen reads as a blank, a target off the screen is dropped, and the rows
+// freed are filled.
+TEST_F(PfAlpha, ScrollMovesCellsAsReadAndPutOneByOne) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 400; ++round) {
+        for (auto& line : pf_alpha.cells)
+            for (auto& c : line) c = {uint8_t(rng()), uint8_t(rng())};
+        pf_cell before[pf_rows][pf_cols];
+        std::memcpy(before, pf_alpha.cells, sizeof before);
+        int row = int(rng() % 30) - 3, col = int(rng() % 90) - 5;
+        int rows = int(rng() % 30), cols = int(rng() % 90);
+        int lines = int(rng() % 13) - 6;
+        auto old_cell = [&](int r, int c) {
+            return r >= 1 && r <= pf_rows && c >= 1 && c <= pf_cols ? before[r - 1][c - 1]
+                                                                    : pf_cell{};
+        };
+        pf_cell want[pf_rows][pf_cols];
+        std::memcpy(want, before, sizeof want);
+        auto put = [&](int r, int c, pf_cell v) {
+            if (r >= 1 && r <= pf_rows && c >= 1 && c <= pf_cols) want[r - 1][c - 1] = v;
+        };
+        int n = std::min(lines > 0 ? lines : -lines, rows);
+        if (rows > 0 && cols > 0 && lines != 0) {
+            if (lines > 0) {
+                for (int r = row; r + n < row + rows; ++r)
+                    for (int c = col; c < col + cols; ++c) put(r, c, old_cell(r + n, c));
+                for (int r = row + rows - n; r < row + rows; ++r)
+                    for (int c = col; c < col + cols; ++c) put(r, c, {' ', 0x4E});
+            } else {
+                for (int r = row + rows - 1; r - n >= row; --r)
+                    for (int c = col; c < col + cols; ++c) put(r, c, old_cell(r - n, c));
+                for (int r = row; r < row + n; ++r)
+                    for (int c = col; c < col + cols; ++c) put(r, c, {' ', 0x4E});
+            }
+        }
+        pf_alpha_scroll_rect(row, col, rows, cols, lines, 0x4E);
+        for (int r = 0; r < pf_rows; ++r)
+            for (int c = 0; c < pf_cols; ++c)
+                ASSERT_TRUE(pf_alpha.cells[r][c].ch == want[r][c].ch &&
+                            pf_alpha.cells[r][c].attr == want[r][c].attr)
+                    << "round " << round << " cell " << r + 1 << "," << c + 1;
+    }
+}
+
+}  // namespace
