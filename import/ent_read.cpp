@@ -250,9 +250,15 @@ void ent_skip() {
 }
 
 void ent_offset(elem_record& r, double dx, double dy) {
+    // A value the sum leaves as it was is not stored again: records without an array are
+    // written right after this, and a store that changes nothing only delays reading them.
+    auto shift = [&](int off, double d) {
+        double v = r.get_double(off), w = v + d;
+        if (std::bit_cast<uint64_t>(w) != std::bit_cast<uint64_t>(v)) r.put_double(off, w);
+    };
     auto move = [&](int off) {
-        r.put_double(off, r.get_double(off) + dy);
-        r.put_double(off + 8, r.get_double(off + 8) + dx);
+        shift(off, dy);
+        shift(off + 8, dx);
     };
     switch (r.type()) {
     case 'A': move(elem_insert_at); break;
