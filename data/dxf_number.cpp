@@ -163,6 +163,19 @@ bool dxf_plain_decimal(const char* p, const char* e, double& out) {
 // the fraction are read eight digits at a time. The same checks decide, on the same number.
 bool dxf_plain_decimal_padded(const char* p, const char* e, double& out) {
     if constexpr (!dxf_little) return dxf_plain_decimal(p, e, out);
+    // The shape DXF writers give coordinates ("%.6f": up to eight digits, a point, six
+    // decimals): both parts are read at once, neither waiting for the other's end.
+    size_t len = static_cast<size_t>(e - p);
+    if (len >= 8 && len <= 15 && p[len - 7] == '.') {
+        int whole = static_cast<int>(len - 7);
+        uint64_t a = dxf_load_digits(p), b = dxf_load_digits(p + len - 6);
+        if (dxf_digit_run(a, 8) >= whole && dxf_digit_run(b, 6) == 6) {
+            out =
+                static_cast<double>(dxf_digits_value(a, whole) * 1000000 + dxf_digits_value(b, 6)) /
+                1e6;
+            return true;
+        }
+    }
     uint64_t a = dxf_load_digits(p);
     int whole = dxf_digit_run(a, static_cast<size_t>(e - p));
     if (whole == 8) return dxf_plain_decimal(p, e, out);
