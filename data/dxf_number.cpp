@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include "data/dxf.h"
+#include "data/dxf_bytes.h"
 
 namespace {
 bool dxf_is_blank(char c) {
@@ -52,21 +53,13 @@ namespace {
 constexpr bool dxf_little = std::endian::native == std::endian::little;
 constexpr uint64_t dxf_zeros8 = 0x3030303030303030ULL;
 
-// Eight bytes of a line, the first one lowest.
-inline uint64_t dxf_load8(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
 // The same less '0' each: digits become 0 to 9.
 inline uint64_t dxf_load_digits(const char* p) { return dxf_load8(p) ^ dxf_zeros8; }
 
 // How many of the eight bytes lead with digits, at most limit.
 inline int dxf_digit_run(uint64_t a, size_t limit) {
     // A byte above 9 gets its top bit (after a sum that cannot carry into the next byte).
-    uint64_t above =
-        (((a & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | a) & 0x8080808080808080ULL;
+    uint64_t above = dxf_nondigit_bytes(a);
     size_t k = above != 0 ? static_cast<size_t>(__builtin_ctzll(above) >> 3) : 8;
     return static_cast<int>(k < limit ? k : limit);
 }
@@ -89,12 +82,11 @@ int16_t dxf_parse_int16_padded(const char* s, size_t n) {
         // The group codes as DXF writers put them, "%3d" ("  0", " 10", "100"): the leading
         // spaces become zeros and the three digits are read at once.
         if (n == 3) {
-            uint32_t w = static_cast<uint32_t>(dxf_load8(s)) & 0xFFFFFFu;
-            uint32_t x = w ^ 0x202020u;
-            uint32_t sp = ~(((x & 0x7F7F7Fu) + 0x7F7F7Fu) | x | 0x7F7F7Fu) & 0x808080u;
+            uint64_t w = dxf_load8(s) & 0xFFFFFFu;
+            uint64_t sp = dxf_zero_bytes(w ^ 0x202020u) & 0x808080u;
             if (sp == 0 || sp == 0x80u || sp == 0x8080u) {
-                uint32_t d = (w + (sp >> 3)) ^ 0x303030u;
-                if (((((d & 0x7F7F7Fu) + 0x767676u) | d) & 0x808080u) == 0)
+                uint64_t d = (w + (sp >> 3)) ^ 0x303030u;
+                if ((dxf_nondigit_bytes(d) & 0x808080u) == 0)
                     return static_cast<int16_t>((d & 0xFF) * 100 + ((d >> 8) & 0xFF) * 10 +
                                                 (d >> 16));
             }
@@ -102,10 +94,7 @@ int16_t dxf_parse_int16_padded(const char* s, size_t n) {
         const char* p = s;
         const char* e = s + n;
         // Code lines lead with up to two spaces ("%3d"): counted in one step, not one by one.
-        uint64_t x = dxf_load8(p) ^ 0x2020202020202020ULL;
-        uint64_t space =
-            ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x | 0x7F7F7F7F7F7F7F7FULL);
-        uint64_t other = ~space & 0x8080808080808080ULL;
+        uint64_t other = ~dxf_zero_bytes(dxf_load8(p) ^ 0x2020202020202020ULL) & dxf_bytes_highs;
         size_t spaces = other != 0 ? static_cast<size_t>(__builtin_ctzll(other) >> 3) : 8;
         p += spaces < n ? spaces : n;
         while (p < e && dxf_is_blank(*p)) ++p;

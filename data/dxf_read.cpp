@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/dat_hooks.h"
+#include "data/dxf_bytes.h"
 #include "data/dxf.h"
 #include "data/fmt_checked.h"
 #include "platform/dos_file.h"
@@ -23,13 +24,9 @@ constexpr char dxf_ctrl_z = 26;
 // eight bytes are looked at in one step, where a library call per line would cost more than
 // the line. (The lowest byte that matches is the first one on a little-endian machine.)
 [[gnu::always_inline]] inline const char* dxf_find_lf(const char* p, const char* end) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    constexpr uint64_t lfs = ones * '\n';
+    constexpr uint64_t lfs = dxf_bytes_ones * '\n';
     while (std::endian::native == std::endian::little && p + 8 <= end) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        uint64_t x = w ^ lfs;
-        uint64_t t = (x - ones) & ~x & highs;
+        uint64_t t = dxf_first_zero_byte(dxf_load8(p) ^ lfs);
         if (t != 0) return p + (__builtin_ctzll(t) >> 3);
         p += 8;
     }
@@ -254,11 +251,8 @@ int16_t dxf_unexpected_end(dxf_group& g) {
 // The first zero byte of p[0, n), or n; p is followed by the parse slack (eight bytes are
 // looked at in one step, and the lowest byte flagged is always a zero one).
 [[gnu::always_inline]] inline size_t dxf_zero_at(const char* p, size_t n) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
     for (size_t i = 0; i < n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (uint64_t z = (w - ones) & ~w & highs; z != 0) {
+        if (uint64_t z = dxf_first_zero_byte(dxf_load8(p + i)); z != 0) {
             size_t k = i + static_cast<size_t>(__builtin_ctzll(z) >> 3);
             return k < n ? k : n;
         }
