@@ -152,8 +152,6 @@ void ent_begin_record(char type) {
     s.set_type(type);
 }
 
-int16_t ent_layer_find(const char* name) { return ent_layer_find(name, std::strlen(name)); }
-
 int16_t ent_layer_ltype(int16_t layer) {
     if (layer < 1 || layer >= tbl_layer_slots) return 0;
     return tbl.layers[layer].line_type;
