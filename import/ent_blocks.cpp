@@ -34,6 +34,13 @@ std::string ent_dos_safe(const std::string& s, size_t max) {
     return out;
 }
 
+std::string ent_upper(const std::string& s) {
+    std::string u = s;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
+}
+
 // A symbol file of a device name would write to the device instead of a file.
 bool ent_is_device_stem(const std::string& stem) { return dos_is_device((stem + ".SYB").c_str()); }
 
@@ -41,6 +48,23 @@ bool ent_is_device_stem(const std::string& stem) { return dos_is_device((stem + 
 // symbol directory): a block must never replace it.
 bool ent_is_target(const std::string& stem) {
     if (cvm.current_target.empty()) return false;
+    // Most candidates differ from the drawing's name in the last part of the path: that part,
+    // as the full path gives it, is compared first.
+    if (ent.target_of != cvm.current_target) {
+        const std::string& t = cvm.current_target;
+        size_t end = t.find_last_not_of('.');
+        ent.target_last = t.find_first_of("\\/:") == std::string::npos && end != std::string::npos
+                              ? ent_upper(t.substr(0, end + 1))
+                              : std::string();
+        ent.target_of = t;
+    }
+    bool plain = !ent.target_last.empty();
+    for (char c : stem)
+        if (c == '\\' || c == '/' || c == ':' || c == '.') plain = false;
+    if (plain && (ent.target_last.size() != stem.size() + 4 ||
+                  ent.target_last.compare(stem.size(), 4, ".SYB") != 0 ||
+                  ent.target_last.compare(0, stem.size(), ent_upper(stem)) != 0))
+        return false;
     std::string sym, target;
     if (dos_full_path((cvm.symbol_dir + stem + ".SYB").c_str(), sym) != 0) return false;
     if (dos_full_path((cvm.target_dir + cvm.current_target).c_str(), target) != 0) return false;
@@ -56,13 +80,6 @@ std::string ent_numbered(const std::string& stem, int64_t n, int min_digits) {
     size_t d = std::strlen(digits);
     std::string s = stem.substr(0, d < ent_stem_max ? ent_stem_max - d : 0);
     return s + digits;
-}
-
-std::string ent_upper(const std::string& s) {
-    std::string u = s;
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return u;
 }
 
 // A candidate is free when no entry has it, or it is this very block's; and no other block

@@ -96,6 +96,9 @@ struct ent_state {
     std::string symbol_temp;             // DOS path of the temporary file
     std::string symbol_final;            // DOS path it takes at ENDBLK
     FILE* saved_write_handle = nullptr;  // the drawing's handle, kept aside meanwhile
+    // The drawing's name (target_of) as the last part of its full path (upper case, trailing
+    // dots dropped), empty where only the full path tells (a name with a folder, or dots only).
+    std::string target_of, target_last;
 };
 extern ent_state ent;
 

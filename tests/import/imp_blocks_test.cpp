@@ -293,6 +293,14 @@ TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten) {
     EXPECT_EQ(b[0].name(), "PLANA");
     EXPECT_DOUBLE_EQ(b[1].x(), 7);
     EXPECT_DOUBLE_EQ(fx.symbol("PLANA.SYB").recs[2].x(), 1);
+    // However the drawing's name is spelt.
+    for (const char* spelt : {"SYM\\plan.syb", "SYM\\Plan.Syb"}) {
+        imp_fixture f2;
+        auto r3 =
+            f2.run(blocks(block("PLAN", pt(1, 1))) + imp_entities(insert("PLAN", 0, 0)), spelt);
+        ASSERT_TRUE(r3.ended) << spelt;
+        EXPECT_EQ(f2.symbol("PLANA.SYB").recs[2].x(), 1) << spelt;
+    }
     // A drawing elsewhere keeps the name free for its block.
     auto r2 =
         fx.run(blocks(block("PLAN", pt(2, 2))) + imp_entities(insert("PLAN", 0, 0)), "PLAN.SYB");
