@@ -293,19 +293,23 @@ TEST(ImpBlocks, ABlockNeverReplacesTheDrawingBeingWritten) {
     EXPECT_EQ(b[0].name(), "PLANA");
     EXPECT_DOUBLE_EQ(b[1].x(), 7);
     EXPECT_DOUBLE_EQ(fx.symbol("PLANA.SYB").recs[2].x(), 1);
-    // However the drawing's name is spelt.
-    for (const char* spelt : {"SYM\\plan.syb", "SYM\\Plan.Syb"}) {
-        imp_fixture f2;
-        auto r3 =
-            f2.run(blocks(block("PLAN", pt(1, 1))) + imp_entities(insert("PLAN", 0, 0)), spelt);
-        ASSERT_TRUE(r3.ended) << spelt;
-        EXPECT_EQ(f2.symbol("PLANA.SYB").recs[2].x(), 1) << spelt;
-    }
     // A drawing elsewhere keeps the name free for its block.
     auto r2 =
         fx.run(blocks(block("PLAN", pt(2, 2))) + imp_entities(insert("PLAN", 0, 0)), "PLAN.SYB");
     ASSERT_EQ(r2.body().size(), 1u);
     EXPECT_EQ(r2.body()[0].name(), "PLAN");
+}
+
+// However the drawing's name is spelt, the block keeps off it.
+TEST(ImpBlocks, TheDrawingBeingWrittenIsKnownInAnyCase) {
+    for (const char* spelt : {"SYM\\plan.syb", "SYM\\Plan.Syb"}) {
+        imp_fixture fx;
+        auto r =
+            fx.run(blocks(block("PLAN", pt(1, 1))) + imp_entities(insert("PLAN", 0, 0)), spelt);
+        ASSERT_TRUE(r.ended) << spelt;
+        ASSERT_EQ(r.body().size(), 1u) << spelt;
+        EXPECT_EQ(r.body()[0].name(), "PLANA") << spelt;
+    }
 }
 
 TEST(ImpBlocks, TheTemporarySymbolFileIsNoLongerThanItsFinalName) {
