@@ -226,10 +226,12 @@ void bench_cpu(double& user, double& sys) {
     sys = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
 }
 
-// An empty symbol folder, as the first conversion of a file finds it.
+// An empty symbol folder and no drawing of an earlier round, as the first conversion of a
+// file finds them (replacing a drawing of 70 MB would add the system's freeing of it).
 void bench_fresh_symbols(const std::string& host) {
     std::filesystem::remove_all(host + "/SYM");
     std::filesystem::create_directories(host + "/SYM");
+    std::filesystem::remove(host + "/BENCH.PIC");
 }
 
 // One import by the import run's own per-file routine; seconds taken.

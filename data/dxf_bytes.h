@@ -30,3 +30,55 @@ constexpr uint64_t dxf_first_zero_byte(uint64_t x) {
 constexpr uint64_t dxf_nondigit_bytes(uint64_t a) {
     return (((a & dxf_bytes_lows) + 0x7676767676767676ULL) | a) & dxf_bytes_highs;
 }
+
+constexpr uint64_t dxf_bytes_zeros = 0x3030303030303030ULL;  // '0' in each byte
+
+// Eight bytes of a text less '0' each: digits become 0 to 9.
+inline uint64_t dxf_load_digits(const char* p) { return dxf_load8(p) ^ dxf_bytes_zeros; }
+
+// How many of the eight bytes of a (loaded by dxf_load_digits) lead with digits, at most limit.
+inline int dxf_digit_run(uint64_t a, size_t limit) {
+    // A byte above 9 gets its top bit (after a sum that cannot carry into the next byte).
+    uint64_t above = dxf_nondigit_bytes(a);
+    size_t k = above != 0 ? static_cast<size_t>(__builtin_ctzll(above) >> 3) : 8;
+    return static_cast<int>(k < limit ? k : limit);
+}
+
+// The number the first k (1 to 8) digits of a spell: the digits move to the top bytes, the
+// zeros below them lead, and pairs, fours and eights are joined by three multiplications.
+inline uint64_t dxf_digits_value(uint64_t a, int k) {
+    a <<= 8 * (8 - k);
+    a = ((a & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    a = ((a & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((a & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+// A group code as DXF writers put it, "%3d" ("  0", " 10", "100"), in the three bytes at s
+// (eight can be read): the leading spaces become zeros and the digits are read at once. False
+// for any other three bytes.
+inline bool dxf_code3(const char* s, int16_t& code) {
+    uint64_t w = dxf_load8(s) & 0xFFFFFFu;
+    uint64_t sp = dxf_zero_bytes(w ^ 0x202020u) & 0x808080u;
+    if (sp != 0 && sp != 0x80u && sp != 0x8080u) return false;
+    uint64_t d = (w + (sp >> 3)) ^ 0x303030u;
+    if ((dxf_nondigit_bytes(d) & 0x808080u) != 0) return false;
+    code = static_cast<int16_t>((d & 0xFF) * 100 + ((d >> 8) & 0xFF) * 10 + (d >> 16));
+    return true;
+}
+
+// A number as DXF writers put coordinates, "%.6f" (a minus or not, up to eight digits, a
+// point, six decimals), in the n bytes at p (eight more can be read): both parts are read at
+// once and joined as the general conversion joins them. False for any other text.
+inline bool dxf_fixed6(const char* p, size_t n, double& out) {
+    bool neg = n > 0 && *p == '-';
+    p += neg;
+    n -= neg;
+    if (n < 8 || n > 15 || p[n - 7] != '.') return false;
+    int whole = static_cast<int>(n - 7);
+    uint64_t a = dxf_load_digits(p), b = dxf_load_digits(p + n - 6);
+    if (dxf_digit_run(a, 8) < whole || dxf_digit_run(b, 6) != 6) return false;
+    double v =
+        static_cast<double>(dxf_digits_value(a, whole) * 1000000 + dxf_digits_value(b, 6)) / 1e6;
+    out = neg ? -v : v;
+    return true;
+}

@@ -51,46 +51,14 @@ int16_t dxf_parse_int16(const char* s) { return s ? dxf_parse_int16_n(s, std::st
 
 namespace {
 constexpr bool dxf_little = std::endian::native == std::endian::little;
-constexpr uint64_t dxf_zeros8 = 0x3030303030303030ULL;
-
-// The same less '0' each: digits become 0 to 9.
-inline uint64_t dxf_load_digits(const char* p) { return dxf_load8(p) ^ dxf_zeros8; }
-
-// How many of the eight bytes lead with digits, at most limit.
-inline int dxf_digit_run(uint64_t a, size_t limit) {
-    // A byte above 9 gets its top bit (after a sum that cannot carry into the next byte).
-    uint64_t above = dxf_nondigit_bytes(a);
-    size_t k = above != 0 ? static_cast<size_t>(__builtin_ctzll(above) >> 3) : 8;
-    return static_cast<int>(k < limit ? k : limit);
-}
-
-// The number the first k (1 to 8) digits of a spell: the digits move to the top bytes, the
-// zeros below them lead, and pairs, fours and eights are joined by three multiplications.
-inline uint64_t dxf_digits_value(uint64_t a, int k) {
-    a <<= 8 * (8 - k);
-    a = ((a & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
-    a = ((a & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    return ((a & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
-}
-
 constexpr uint64_t dxf_pow10_int[] = {1,      10,      100,      1000,     10000,
                                       100000, 1000000, 10000000, 100000000};
 }  // namespace
 
 int16_t dxf_parse_int16_padded(const char* s, size_t n) {
     if constexpr (dxf_little) {
-        // The group codes as DXF writers put them, "%3d" ("  0", " 10", "100"): the leading
-        // spaces become zeros and the three digits are read at once.
-        if (n == 3) {
-            uint64_t w = dxf_load8(s) & 0xFFFFFFu;
-            uint64_t sp = dxf_zero_bytes(w ^ 0x202020u) & 0x808080u;
-            if (sp == 0 || sp == 0x80u || sp == 0x8080u) {
-                uint64_t d = (w + (sp >> 3)) ^ 0x303030u;
-                if ((dxf_nondigit_bytes(d) & 0x808080u) == 0)
-                    return static_cast<int16_t>((d & 0xFF) * 100 + ((d >> 8) & 0xFF) * 10 +
-                                                (d >> 16));
-            }
-        }
+        // The group codes as DXF writers put them, "%3d".
+        if (int16_t code; n == 3 && dxf_code3(s, code)) return code;
         const char* p = s;
         const char* e = s + n;
         // Code lines lead with up to two spaces ("%3d"): counted in one step, not one by one.
@@ -152,19 +120,9 @@ bool dxf_plain_decimal(const char* p, const char* e, double& out) {
 // the fraction are read eight digits at a time. The same checks decide, on the same number.
 bool dxf_plain_decimal_padded(const char* p, const char* e, double& out) {
     if constexpr (!dxf_little) return dxf_plain_decimal(p, e, out);
-    // The shape DXF writers give coordinates ("%.6f": up to eight digits, a point, six
-    // decimals): both parts are read at once, neither waiting for the other's end.
-    size_t len = static_cast<size_t>(e - p);
-    if (len >= 8 && len <= 15 && p[len - 7] == '.') {
-        int whole = static_cast<int>(len - 7);
-        uint64_t a = dxf_load_digits(p), b = dxf_load_digits(p + len - 6);
-        if (dxf_digit_run(a, 8) >= whole && dxf_digit_run(b, 6) == 6) {
-            out =
-                static_cast<double>(dxf_digits_value(a, whole) * 1000000 + dxf_digits_value(b, 6)) /
-                1e6;
-            return true;
-        }
-    }
+    // The shape DXF writers give coordinates ("%.6f"), both parts read at once (p follows
+    // the sign, and a second sign was refused before).
+    if (dxf_fixed6(p, static_cast<size_t>(e - p), out)) return true;
     uint64_t a = dxf_load_digits(p);
     int whole = dxf_digit_run(a, static_cast<size_t>(e - p));
     if (whole == 8) return dxf_plain_decimal(p, e, out);

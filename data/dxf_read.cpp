@@ -4,6 +4,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -322,7 +323,9 @@ void dxf_reset_reader() {
     dxf_input_resync(dxf.input);
 }
 
-int16_t dxf_read_group(dxf_group& g, FILE* in) {
+namespace {
+// Any group: the push-back, another stream, lines at the buffer's end or past it.
+[[gnu::noinline]] int16_t dxf_read_group_general(dxf_group& g, FILE* in) {
     if (dxf.pushed) {
         dxf_copy_group(g, dxf.saved);
         dxf.pushed = false;
@@ -351,6 +354,86 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
             g.integer = dxf_parse_int16_padded(line.text, line.kept);
     }
     return dxf_result(g);
+}
+
+// The length of the line of n bytes at t without its CR, as dxf_take_line has it.
+[[gnu::always_inline]] inline size_t dxf_line_length(const dxf_input& d, const char* t, size_t n) {
+    if (n > 0 && t[n - 1] == '\r') {
+        --n;
+        if (d.text && n > 0 && t[n - 1] == '\r') --n;
+    }
+    return n;
+}
+
+// What the fast path gives for a group it leaves to the general path, and for a code-0 group
+// whose value may end a section, table or block (its results are the codes 0 to 999 else).
+constexpr int16_t dxf_fast_none = INT16_MIN;
+constexpr int16_t dxf_fast_check = INT16_MIN + 1;
+
+// The group as nearly every DXF line pair holds it, read where it lies and with no call: both
+// line feeds among those found ahead, a "%3d" code, and a short string or a "%.6f" number. Its
+// results are the general path's to the byte; any other group leaves the input and the group
+// as they were.
+[[gnu::always_inline]] inline int16_t dxf_read_group_fast(dxf_group& g) {
+    dxf_input& d = dxf.input;
+    // The input's state is kept here and stored once the group is taken (the value's copy
+    // would make the compiler load it again after every byte stored).
+    const char* base = d.buf.data();
+    size_t scan = d.scan;
+    const size_t len = d.len;
+    uint64_t mask = d.lf_mask;
+    auto next_lf = [&]() -> const char* {
+        while (mask == 0) {
+            if (len - scan < 64) return nullptr;
+            mask = dxf_lf_bits(base + scan);
+            scan += 64;
+        }
+        const char* lf = base + scan - 64 + __builtin_ctzll(mask);
+        mask &= mask - 1;
+        return lf;
+    };
+    const char* t = base + d.pos;
+    const char* lf1 = next_lf();
+    if (!lf1) return dxf_fast_none;
+    // The code line: three bytes, or four with the CR of CR LF (a CR before that one is no
+    // digit, so such a line is left to the general path).
+    size_t n1 = static_cast<size_t>(lf1 - t);
+    int16_t code;
+    if (!(n1 == 3 || (n1 == 4 && t[3] == '\r')) || !dxf_code3(t, code)) return dxf_fast_none;
+    const char* v = lf1 + 1;
+    const char* lf2 = next_lf();
+    if (!lf2) return dxf_fast_none;
+    size_t n = dxf_line_length(d, v, static_cast<size_t>(lf2 - v));
+    if (code < 10) {
+        // Shorter than the kept part: no report of a long line.
+        if (n >= 16 || n >= static_cast<size_t>(dxf.value_max)) return dxf_fast_none;
+        dxf_copy_value(g.value, v, n);
+        g.value[n] = '\0';
+        g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
+    } else if (code >= 60 || !dxf_fixed6(v, n, g.real)) {
+        return dxf_fast_none;
+    }
+    d.pos = static_cast<size_t>(lf2 + 1 - base);
+    d.scan = scan;
+    d.lf_mask = mask;
+    dxf.line_count += 2;
+    g.code = code;
+    if (code != 0) return code;
+    return g.value[0] == 'E' ? dxf_fast_check : 0;
+}
+}  // namespace
+
+int16_t dxf_read_group(dxf_group& g, FILE* in) {
+    // A stream other than the buffered one, or one closed since, goes the general way (after
+    // a reset or a close no bytes are buffered, so a null stream never gets here either).
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!dxf.pushed && in == dxf.input.stream && dos_stream_closes() == dxf.input.closes) {
+            int16_t r = dxf_read_group_fast(g);
+            if (r == dxf_fast_check) return dxf_result(g);
+            if (r != dxf_fast_none) return r;
+        }
+    }
+    return dxf_read_group_general(g, in);
 }
 
 bool dxf_peek_line(FILE* in, char* dst, int size) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/dat_hooks.h"
+#include "data/dxf_bytes.h"
 #include "data/elem_fields.h"
 #include "data/fmt_checked.h"
 #include "import/imp_read.h"
@@ -86,51 +87,64 @@ const ent_table_entry* ent_find_entity(const dxf_group& g) {
     return &e;
 }
 
-// A layer's name is the name looked for: lengths first, then the bytes.
-bool ent_layer_is(const tbl_layer& l, const char* name, size_t n) {
-    if (l.name.size() != n) return false;
-    const char* a = l.name.data();
-    // Layer names are mostly a few characters: compared here, the library takes long ones.
-    if (n > 16) return std::memcmp(a, name, n) == 0;
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != name[i]) return false;
-    return true;
+// The first eight bytes of a layer name of n bytes at p, zeros after its end; eight bytes at
+// p can be read.
+uint64_t ent_layer_key(const char* p, size_t n) {
+    uint64_t w = dxf_load8(p);
+    if (n >= 8) return w;
+    if constexpr (std::endian::native == std::endian::little)
+        return w & ((uint64_t(1) << (8 * n)) - 1);
+    w = 0;
+    std::memcpy(&w, p, n);
+    return w;
 }
 
 // The hash slot a layer name starts its probe at.
-size_t ent_layer_hash(const char* name, size_t n) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
-    return (h ^ (h >> 16)) & (tbl_layer_hash_slots - 1);
+size_t ent_layer_hash(uint64_t key, size_t n) {
+    static_assert(tbl_layer_hash_slots == 256);
+    return static_cast<size_t>(((key ^ n) * 0x9E3779B97F4A7C15ULL) >> 56);
 }
 
-// Layer entry of a name: its index (the first entry of that name), or 1 for a name the
+// The slot s holds the name of n bytes at p whose key is given.
+bool ent_layer_slot_is(const tbl_layer_slot& s, uint64_t key, const char* p, size_t n) {
+    if (s.key != key || s.length != n) return false;
+    return n <= 8 || std::memcmp(tbl.layers[s.index].name.data() + 8, p + 8, n - 8) == 0;
+}
+
+// The hash of the layer names: each name's first entry.
+[[gnu::noinline, gnu::cold]] void ent_layer_hash_build() {
+    std::memset(static_cast<void*>(tbl.layer_of), 0, sizeof tbl.layer_of);
+    for (int16_t k = 1; k <= tbl.layer_count; ++k) {
+        const std::string& l = tbl.layers[k].name;
+        char head[8] = {};
+        std::memcpy(head, l.data(), l.size() < 8 ? l.size() : 8);
+        uint64_t key = ent_layer_key(head, l.size());
+        size_t i = ent_layer_hash(key, l.size());
+        while (tbl.layer_of[i].index != 0 &&
+               !ent_layer_slot_is(tbl.layer_of[i], key, l.data(), l.size()))
+            i = (i + 1) & (tbl_layer_hash_slots - 1);
+        if (tbl.layer_of[i].index == 0) tbl.layer_of[i] = {key, static_cast<uint32_t>(l.size()), k};
+    }
+    tbl.layer_of_ready = true;
+}
+
+// The first entry of a layer name (eight bytes at name can be read), or 0 for a name the
 // table lacks.
-int16_t ent_layer_index(const char* name, size_t n) {
-    if (!tbl.layer_of_ready) {
-        std::memset(tbl.layer_of, 0, sizeof tbl.layer_of);
-        for (int16_t k = 1; k <= tbl.layer_count; ++k) {
-            const std::string& l = tbl.layers[k].name;
-            size_t i = ent_layer_hash(l.data(), l.size());
-            while (tbl.layer_of[i] != 0 &&
-                   !ent_layer_is(tbl.layers[tbl.layer_of[i]], l.data(), l.size()))
-                i = (i + 1) & (tbl_layer_hash_slots - 1);
-            if (tbl.layer_of[i] == 0) tbl.layer_of[i] = k;
-        }
-        tbl.layer_of_ready = true;
-    }
-    for (size_t i = ent_layer_hash(name, n);; i = (i + 1) & (tbl_layer_hash_slots - 1)) {
-        int16_t k = tbl.layer_of[i];
-        if (k == 0) return 1;
-        if (ent_layer_is(tbl.layers[k], name, n)) return k;
+int16_t ent_layer_entry(const char* name, size_t n) {
+    if (!tbl.layer_of_ready) ent_layer_hash_build();
+    uint64_t key = ent_layer_key(name, n);
+    for (size_t i = ent_layer_hash(key, n);; i = (i + 1) & (tbl_layer_hash_slots - 1)) {
+        const tbl_layer_slot& s = tbl.layer_of[i];
+        if (s.index == 0) return 0;
+        if (ent_layer_slot_is(s, key, name, n)) return s.index;
     }
 }
 
+// Layer entry of a name: its first entry, 1 for a name the table lacks, -2 for a frozen layer.
 int16_t ent_layer_find(const char* name, size_t n) {
-    int16_t k = ent_layer_index(name, n);
-    if (k <= tbl.layer_count && tbl.layers[k].frozen && ent_layer_is(tbl.layers[k], name, n))
-        k = -2;
-    return k;
+    int16_t k = ent_layer_entry(name, n);
+    if (k == 0) return 1;
+    return tbl.layers[k].frozen ? -2 : k;
 }
 
 }  // namespace
@@ -198,8 +212,10 @@ static void ent_begin_entity(const char* name) {
     elem_record& s = ent_slot();
     s.clear();
     if (tbl.zero_index == 0) {
-        tbl.zero_index = ent_layer_index("0", 1);
-        tbl.zero_frozen = ent_layer_find("0", 1) == -2;
+        static const char zero[8] = "0";
+        int16_t k = ent_layer_entry(zero, 1);
+        tbl.zero_index = k == 0 ? 1 : k;
+        tbl.zero_frozen = ent_layer_find(zero, 1) == -2;
     }
     int16_t k = tbl.zero_index;
     ent.default_frozen = tbl.zero_frozen;

@@ -22,7 +22,7 @@ bool imp_target_is_symbol();                     // the output's extension is SY
 // Entity reading, slots and REPEAT.
 int16_t ent_read_entities();                        // entities up to ENDSEC (-3) or ENDBLK (-5)
 int16_t ent_next_group();                           // next group not common to all entities; 0 ends
-int16_t ent_set_layer(const char* name, size_t n);  // 0, or 1 for a frozen layer
+int16_t ent_set_layer(const char* name, size_t n);  // 0, or 1 if frozen; 8 bytes readable
 void ent_set_colour(int16_t colour);                // current slot's colour
 void ent_elevation(double z);                       // group 38: nothing
 int16_t ent_to_thousandths(double v);               // width in thousandths, saturated, not below 0

@@ -40,6 +40,13 @@ struct tbl_layer {
 constexpr int tbl_ltype_slots = 16;        // the last one is never named: fifteen are kept
 constexpr int tbl_layer_slots = 128;       // entries 1 to 127; entry 0 is never filled
 constexpr int tbl_layer_hash_slots = 256;  // twice the entries: probes stay short
+// A slot of the layer hash: the first eight bytes of a name (zeros after its end), its length
+// and its entry (0: a free slot).
+struct tbl_layer_slot {
+    uint64_t key = 0;
+    uint32_t length = 0;
+    int16_t index = 0;
+};
 struct tbl_state {
     tbl_ltype ltypes[tbl_ltype_slots];
     int16_t ltype_last = -1;  // tbl_ltype_last
@@ -51,7 +58,7 @@ struct tbl_state {
     bool zero_frozen = false;
     // The first entry of each layer name by a hash of the name (open addressing, 0: free),
     // made when first needed after the table changed.
-    int16_t layer_of[tbl_layer_hash_slots] = {};
+    tbl_layer_slot layer_of[tbl_layer_hash_slots] = {};
     bool layer_of_ready = false;
 };
 extern tbl_state tbl;

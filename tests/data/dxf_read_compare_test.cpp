@@ -3,6 +3,7 @@
 // with the same line counts, reports and end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -160,6 +161,14 @@ TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes) {
          " 10\r\n  1e999\r\n 20\r\nnan\r\n 30\r\n-0\r\n 40\r\n12345678901234567890.5\r\n"
          " 41\r\n.\r\n 42\r\n1e\r\n 43\r\n--1\r\n 44\r\n 0.000001e6\r\n 45\r\n9007199254740993\r\n"
          " 70\r\n99999\r\n 71\r\n-\r\n 72\r\n \t-5x\r\n"},
+        // Near the shape DXF writers give coordinates, "%.6f".
+        {"six decimals",
+         " 10\n-0.000000\n 20\n12345678.000000\n 30\n123456789.000000\n 11\n1.0000000\n"
+         " 21\n+1.000000\n 31\n-12.500000\r\n 12\n1.5x0000\n 22\n.000000\n 13\n-.500000\n"
+         " 23\n 1.000000\n 14\n1.000000 \n 24\n--1.000000\n 15\n00000001.250000\n"},
+        {"codes and short strings",
+         "  0\r\r\nLINE\n  8\r\n123456789012345\n  8\n1234567890123456\n 08\nX\n  8 \nY\n"
+         "008\nZ\n -8\nW\n  0\nEOFX\n  0\nENDSEC\r\r\n"},
     };
     for (const auto& c : cases) {
         compare(c.name, c.bytes, "rt");
@@ -198,7 +207,7 @@ TEST_F(DxfReadCompare, RandomFilesAcrossBlockEdges) {
         std::string b;
         size_t size = round < 20 ? 2000 : 300000 + static_cast<size_t>(rng() % 100000);
         while (b.size() < size) {
-            switch (rng() % 5) {
+            switch (rng() % 7) {
             case 0: b += alphabet[rng() % sizeof alphabet]; break;
             case 1:
                 b += "  0\r\nLINE\r\n 10\r\n" + std::to_string(rng() % 100000) + ".125\r\n";
@@ -208,6 +217,20 @@ TEST_F(DxfReadCompare, RandomFilesAcrossBlockEdges) {
                 break;
             case 3:
                 b += " 70\n" + std::to_string(static_cast<int>(rng() % 80000) - 40000) + "\r\r\n";
+                break;
+            case 5: {
+                // Coordinates as DXF writers put them, some too long for the short path.
+                char num[40];
+                std::snprintf(num, sizeof num, "%.6f",
+                              (static_cast<double>(rng()) - 2147483648.0) /
+                                  static_cast<double>(1u << (rng() % 31)));
+                b += std::string(" 2") + static_cast<char>('0' + rng() % 10) + "\n" + num +
+                     std::string(rng() % 3, '\r') + "\n";
+                break;
+            }
+            case 6:
+                b += std::string(rng() % 2 ? "  0" : "  1") + std::string(rng() % 2, '\r') + "\n" +
+                     std::string(12 + rng() % 6, 'E') + "\n";
                 break;
             default: b += std::string(rng() % 3, '\r') + "\n"; break;
             }

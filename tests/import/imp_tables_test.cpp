@@ -203,6 +203,28 @@ TEST(ImpTables, LongNamesAreComparedWhole) {
     EXPECT_EQ(body[1].layer, 1);
 }
 
+// Names that are prefixes of each other, around the eight bytes compared at once, each found
+// as itself; a repeated name keeps its first entry, and a name the table lacks gives entry 1.
+TEST(ImpTables, NamesThatArePrefixesOfEachOtherStayApart) {
+    const std::string full = "ABCDEFGHIJ";
+    std::string entries, lines;
+    for (size_t n = 1; n <= full.size(); ++n)
+        entries += layer(full.substr(0, n), static_cast<int>(n));
+    entries += layer("ABC", 99);
+    for (size_t n = full.size(); n >= 1; --n) lines += line(full.substr(0, n), 0, 0, 1, 1);
+    lines += line("ABCDEFGHIJK", 0, 0, 1, 1) + line("abc", 0, 0, 1, 1);
+    imp_fixture fx;
+    auto body = fx.run(imp_entities(lines, imp_section("TABLES", table("LAYER", entries)))).body();
+    ASSERT_EQ(body.size(), full.size() + 2);
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(body[i].layer, static_cast<int>(full.size() - i));
+        EXPECT_EQ(body[i].colour, static_cast<int>(full.size() - i));
+    }
+    EXPECT_EQ(body[full.size()].layer, 1);
+    EXPECT_EQ(body[full.size() + 1].layer, 1);
+}
+
 TEST(ImpTables, TableWithoutEndtabEndsWithItsSection) {
     std::string tables = G(0, "TABLE") + G(2, "LAYER") + layer("0", 7) + layer("B", 4);
     imp_fixture fx;
