@@ -249,6 +249,22 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     std::memcpy(to, from, n);
 }
 
+// A value of n (below 16) bytes and its terminator, stored in one step of 16 bytes (zeros
+// after the text): whoever reads the first bytes of the value next, the layer and entity
+// name look-ups, gets them from that one store, where a load across the copy and a separate
+// terminator byte would wait until both are written.
+[[gnu::always_inline]] inline void dxf_put_short_value(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(n)));
+    __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(text, keep));
+#else
+    dxf_copy_value(to, from, n);
+    to[n] = '\0';
+#endif
+}
+
 // The first zero byte of p[0, n), or n; p is followed by the parse slack (eight bytes are
 // looked at in one step, and the lowest byte flagged is always a zero one).
 [[gnu::always_inline]] inline size_t dxf_zero_at(const char* p, size_t n) {
@@ -270,8 +286,12 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     // (one whose stale length still meets a zero byte copies the same text).
     size_t n = from.length;
     if (n >= dxf_value_size || from.value[n] != '\0') n = strnlen(from.value, dxf_value_size - 1);
-    if (&to != &from) dxf_copy_value(to.value, from.value, n);
-    to.value[n] = '\0';
+    if (n < 16) {
+        dxf_put_short_value(to.value, from.value, n);
+    } else {
+        if (&to != &from) dxf_copy_value(to.value, from.value, n);
+        to.value[n] = '\0';
+    }
     to.length = static_cast<uint16_t>(n);
 }
 
@@ -407,8 +427,7 @@ constexpr int16_t dxf_fast_check = INT16_MIN + 1;
     if (code < 10) {
         // Shorter than the kept part: no report of a long line.
         if (n >= 16 || n >= static_cast<size_t>(dxf.value_max)) return dxf_fast_none;
-        dxf_copy_value(g.value, v, n);
-        g.value[n] = '\0';
+        dxf_put_short_value(g.value, v, n);
         g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
     } else if (code >= 60 || !dxf_fixed6(v, n, g.real)) {
         return dxf_fast_none;

@@ -89,6 +89,10 @@ std::string dxf_text_to_dxf(const std::string& cp437) {
 }
 
 std::string dxf_text_from_dxf(const std::string& value, dxf_text_coding coding) {
+    // Most texts are plain ASCII without an escape: they stay as they are in every coding.
+    bool plain = true;
+    for (char c : value) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\\';
+    if (plain) return value;
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size();) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 // Byte layout of the shared buffer: 8 header bytes as stored, 7 spare bytes never stored,
 // the type letter, then the payload area. Copy sizes (pic_elem_size) count from byte 0.
@@ -87,7 +88,7 @@ struct elem_record {
     // first zero byte or at the field's end, whichever comes first.
     std::string get_text(int off, int field) const;
     // Stores text at off, cut to field - 1 characters, terminated, rest of the field zeroed.
-    void put_text(int off, const std::string& text, int field);
+    void put_text(int off, std::string_view text, int field);
 
     // Points are stored y first, then x.
     double get_y(int off) const { return get_double(off); }
@@ -100,7 +101,7 @@ struct elem_record {
     // The text of a 'C', 'D' or 'd' record at +32 (cut at 34, 81 or 17 characters) and the
     // symbol name of an 'A' record.
     std::string text() const;
-    void set_text(const std::string& t);  // for 'C' cut to 33; 'D'/'d' stored up to the payload end
+    void set_text(std::string_view t);  // for 'C' cut to 33; 'D'/'d' stored up to the payload end
     std::string insert_name() const {
         return get_text(elem_insert_name_offset, elem_insert_name_field);
     }

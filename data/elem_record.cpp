@@ -73,7 +73,7 @@ std::string elem_record::get_text(int off, int field) const {
     return std::string(p, n);
 }
 
-void elem_record::put_text(int off, const std::string& text, int field) {
+void elem_record::put_text(int off, std::string_view text, int field) {
     if (off < 0 || off >= elem_payload_max || field <= 0) return;
     if (off + field > elem_payload_max) field = elem_payload_max - off;
     uint8_t* p = payload() + off;
@@ -87,7 +87,7 @@ std::string elem_record::text() const {
     return get_text(elem_text_offset, elem_text_field(type()));
 }
 
-void elem_record::set_text(const std::string& t) {
+void elem_record::set_text(std::string_view t) {
     int field = type() == 'C' ? elem_text_field_c : elem_payload_max - elem_text_offset;
     put_text(elem_text_offset, t, field);
 }

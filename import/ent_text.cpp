@@ -73,7 +73,7 @@ int16_t ent_text_chunk(const char*& cursor) {
         p += 3;
     }
     cursor = p;
-    ent_slot().set_text(std::string(out, static_cast<size_t>(written)));
+    ent_slot().set_text(std::string_view(out, static_cast<size_t>(written)));
     return static_cast<int16_t>(written - pairs);
 }
 
