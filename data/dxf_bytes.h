@@ -1,6 +1,8 @@
 // Eight bytes at a time: the loads and byte masks of the DXF reader and its number parsers.
 // A mask has the top bit of each byte it marks; the first byte of a text is the lowest.
 #pragma once
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -53,16 +55,30 @@ inline uint64_t dxf_digits_value(uint64_t a, int k) {
     return ((a & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
 }
 
+// The three bytes "%3d" gives each code from 0 to 999 (the first one lowest), and none above:
+// the look-up index of a code line can reach 1665.
+inline constexpr std::array<uint32_t, 2048> dxf_code3_lines = [] {
+    std::array<uint32_t, 2048> t{};
+    for (uint32_t& line : t) line = 0xFFFFFFFFu;
+    for (uint32_t c = 0; c < 1000; ++c) {
+        uint32_t b0 = c >= 100 ? '0' + c / 100 : ' ';
+        uint32_t b1 = c >= 10 ? '0' + c / 10 % 10 : ' ';
+        uint32_t b2 = '0' + c % 10;
+        t[c] = b0 | b1 << 8 | b2 << 16;
+    }
+    return t;
+}();
+
 // A group code as DXF writers put it, "%3d" ("  0", " 10", "100"), in the three bytes at s
-// (eight can be read): the leading spaces become zeros and the digits are read at once. False
-// for any other three bytes.
+// (eight can be read). The low four bits of each byte give the number a "%3d" line of those
+// bytes would spell (a space counts 0), and the line is taken when it is that one. False for
+// any other three bytes, even those that spell a code otherwise ("010", " +1").
 inline bool dxf_code3(const char* s, int16_t& code) {
-    uint64_t w = dxf_load8(s) & 0xFFFFFFu;
-    uint64_t sp = dxf_zero_bytes(w ^ 0x202020u) & 0x808080u;
-    if (sp != 0 && sp != 0x80u && sp != 0x8080u) return false;
-    uint64_t d = (w + (sp >> 3)) ^ 0x303030u;
-    if ((dxf_nondigit_bytes(d) & 0x808080u) != 0) return false;
-    code = static_cast<int16_t>((d & 0xFF) * 100 + ((d >> 8) & 0xFF) * 10 + (d >> 16));
+    if constexpr (std::endian::native != std::endian::little) return false;
+    uint32_t w = static_cast<uint32_t>(dxf_load8(s)) & 0xFFFFFFu;
+    uint32_t c = (w & 15) * 100 + (w >> 8 & 15) * 10 + (w >> 16 & 15);
+    if (dxf_code3_lines[c] != w) return false;
+    code = static_cast<int16_t>(c);
     return true;
 }
 

@@ -344,13 +344,15 @@ void dxf_reset_reader() {
 }
 
 namespace {
-// Any group: the push-back, another stream, lines at the buffer's end or past it.
+// The pushed-back group (apart, so that the short path below needs no saved registers).
+[[gnu::noinline]] int16_t dxf_read_pushed(dxf_group& g) {
+    dxf_copy_group(g, dxf.saved);
+    dxf.pushed = false;
+    return dxf_result(g);
+}
+
+// Any group but the pushed-back one: another stream, lines at the buffer's end or past it.
 [[gnu::noinline]] int16_t dxf_read_group_general(dxf_group& g, FILE* in) {
-    if (dxf.pushed) {
-        dxf_copy_group(g, dxf.saved);
-        dxf.pushed = false;
-        return dxf_result(g);
-    }
     ++dxf.line_count;
     if (!in) return dxf_unexpected_end(g);
     dxf_input_bind(in);
@@ -443,10 +445,11 @@ constexpr int16_t dxf_fast_check = INT16_MIN + 1;
 }  // namespace
 
 int16_t dxf_read_group(dxf_group& g, FILE* in) {
+    if (dxf.pushed) return dxf_read_pushed(g);
     // A stream other than the buffered one, or one closed since, goes the general way (after
     // a reset or a close no bytes are buffered, so a null stream never gets here either).
     if constexpr (std::endian::native == std::endian::little) {
-        if (!dxf.pushed && in == dxf.input.stream && dos_stream_closes() == dxf.input.closes) {
+        if (in == dxf.input.stream && dos_stream_closes() == dxf.input.closes) {
             int16_t r = dxf_read_group_fast(g);
             if (r == dxf_fast_check) return dxf_result(g);
             if (r != dxf_fast_none) return r;

@@ -159,6 +159,17 @@ TEST(DxfNumber, ParsersAcceptWhatTheCLibraryAccepts) {
           "-32769", "12345678", "123456789", "  +7x", "\t8", "-10",   " -1",   " 1 ",   "   ",
           "1 2",    "+10",      "  +",       "\t10",  "999", "0 0",   "/00",   ":00"})
         EXPECT_EQ(padded_int16(t), dxf_parse_int16(t)) << '"' << t << '"';
+    // Every three-byte code line of bytes that look alike in their low four bits: only the
+    // lines "%3d" gives are read at once, and the others must read as the byte loop reads them.
+    const char look_alike[] = {' ',  '0', '1', '5',    '9', '+', '-',
+                               '\t', 'P', '@', '\xb0', '/', ':', '\0'};
+    for (char a : look_alike)
+        for (char b : look_alike)
+            for (char c : look_alike) {
+                char line[3 + 8] = {a, b, c, '9', '8', '7', '6', '5', '4', '3', '2'};
+                EXPECT_EQ(dxf_parse_int16_padded(line, 3), dxf_parse_int16_n(line, 3))
+                    << '"' << std::string(line, 3) << '"';
+            }
     std::mt19937_64 ints(11);
     for (int i = 0; i < 50000; ++i) {
         char buf[64];
