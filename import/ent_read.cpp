@@ -149,12 +149,10 @@ int16_t ent_layer_find(const char* name, size_t n) {
 
 }  // namespace
 
-elem_record& ent_slot_at(int32_t i) {
-    if (static_cast<size_t>(i) >= ent.slots.size()) ent.slots.resize(static_cast<size_t>(i) + 16);
+elem_record& ent_slot_grow(int32_t i) {
+    ent.slots.resize(static_cast<size_t>(i) + 16);
     return ent.slots[static_cast<size_t>(i)];
 }
-
-elem_record& ent_slot() { return ent_slot_at(ent.slot_index); }
 
 void ent_begin_record(char type) {
     elem_record& s = ent_slot();

@@ -33,8 +33,12 @@ void ent_flush();  // writes the pending records (array copies)
 void ent_offset(elem_record& r, double dx, double dy);  // moves a record by an array offset
 void ent_repeat();                                      // REPEAT handler
 void ent_endrep();                                      // ENDREP handler
-elem_record& ent_slot();                 // the slot at ent_slot_index (the store grows)
-elem_record& ent_slot_at(int32_t i);     // slot i (the store grows)
+elem_record& ent_slot_grow(int32_t i);        // slot i of a store too small for it: the store grows
+inline elem_record& ent_slot_at(int32_t i) {  // slot i (the store grows)
+    if (static_cast<size_t>(i) >= ent.slots.size()) return ent_slot_grow(i);
+    return ent.slots[static_cast<size_t>(i)];
+}
+inline elem_record& ent_slot() { return ent_slot_at(ent.slot_index); }  // slot ent_slot_index
 void ent_begin_record(char type);        // current slot: a fresh record of that kind, header kept
 int16_t ent_layer_ltype(int16_t layer);  // line type of a layer entry (0 when none)
 constexpr int32_t ent_flush_limit = 1000000;   // most records one flush may write
