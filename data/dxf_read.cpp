@@ -161,16 +161,23 @@ bool dxf_read_long_line(dxf_line& line, size_t keep) {
     return true;
 }
 
+// The length of the line of n bytes at t without its CR: a DOS text stream's CR LF is its
+// new-line and a CR left right before it counts as the line's own DOS end.
+[[gnu::always_inline]] inline size_t dxf_line_length(const dxf_input& d, const char* t, size_t n) {
+    if (n > 0 && t[n - 1] == '\r') {
+        --n;
+        if (d.text && n > 0 && t[n - 1] == '\r') --n;
+    }
+    return n;
+}
+
 // Takes the line that ends at the line feed lf.
 [[gnu::always_inline]] inline void dxf_take_line(dxf_line& line, size_t keep, const char* lf) {
     dxf_input& d = dxf.input;
     const char* t = d.buf.data() + d.pos;
     size_t n = static_cast<size_t>(lf - t);
     d.pos += n + 1;
-    if (n > 0 && t[n - 1] == '\r') {
-        --n;
-        if (d.text && n > 0 && t[n - 1] == '\r') --n;
-    }
+    n = dxf_line_length(d, t, n);
     line.text = t;
     line.length = static_cast<long>(n);
     line.kept = n < keep ? n : keep;
@@ -376,15 +383,6 @@ namespace {
             g.integer = dxf_parse_int16_padded(line.text, line.kept);
     }
     return dxf_result(g);
-}
-
-// The length of the line of n bytes at t without its CR, as dxf_take_line has it.
-[[gnu::always_inline]] inline size_t dxf_line_length(const dxf_input& d, const char* t, size_t n) {
-    if (n > 0 && t[n - 1] == '\r') {
-        --n;
-        if (d.text && n > 0 && t[n - 1] == '\r') --n;
-    }
-    return n;
 }
 
 // What the fast path gives for a group it leaves to the general path, and for a code-0 group
