@@ -229,9 +229,6 @@ static void ent_drop_rest() {
     while (dxf_read_group(ent.group, imp_input()), ent.group.code != 0) {}
 }
 
-namespace {
-// A group common to all entities, read by ent_next_group (code 0, 6, 8, 38, 39 or 62): true
-// when the entity ends with it (its code-0 group, or a frozen layer, read over).
 [[gnu::noinline]] bool ent_common_group() {
     switch (ent.group.code) {
     case 0:
@@ -251,26 +248,6 @@ namespace {
     case 38: ent_elevation(ent.group.real); return false;
     case 62: ent_set_colour(ent.group.integer); return false;
     default: return false;
-    }
-}
-}  // namespace
-
-int16_t ent_next_group() {
-    // The entity's own groups return at once; the common ones are taken elsewhere, so this
-    // loop, run for nearly every group, stays small.
-    for (;;) {
-        dxf_read_group(ent.group, imp_input());
-        switch (int16_t code = ent.group.code) {
-        case 0:
-        case 6:
-        case 8:
-        case 38:
-        case 39:
-        case 62:
-            if (ent_common_group()) return 0;
-            break;
-        default: return code;
-        }
     }
 }
 

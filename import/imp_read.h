@@ -20,8 +20,28 @@ int16_t ent_ltype_find(const char* name);        // line type of a named LTYPE e
 bool imp_target_is_symbol();                     // the output's extension is SYB
 
 // Entity reading, slots and REPEAT.
-int16_t ent_read_entities();                        // entities up to ENDSEC (-3) or ENDBLK (-5)
-int16_t ent_next_group();                           // next group not common to all entities; 0 ends
+int16_t ent_read_entities();  // entities up to ENDSEC (-3) or ENDBLK (-5)
+// A group common to all entities (code 0, 6, 8, 38, 39 or 62) taken: true when the entity
+// ends with it (its code-0 group, or a frozen layer read over).
+bool ent_common_group();
+// The next group not common to all entities; 0 ends the entity. Inline: it runs for nearly
+// every group of a file, and the common groups are taken out of line.
+inline int16_t ent_next_group() {
+    for (;;) {
+        dxf_read_group(ent.group, imp_input());
+        switch (int16_t code = ent.group.code) {
+        case 0:
+        case 6:
+        case 8:
+        case 38:
+        case 39:
+        case 62:
+            if (ent_common_group()) return 0;
+            break;
+        default: return code;
+        }
+    }
+}
 int16_t ent_set_layer(const char* name, size_t n);  // 0, or 1 if frozen; 8 bytes readable
 void ent_set_colour(int16_t colour);                // current slot's colour
 void ent_elevation(double z);                       // group 38: nothing
