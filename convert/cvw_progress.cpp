@@ -1,5 +1,7 @@
 // The progress display (record counter, '+' marks, Esc and pause) and the protocol header.
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include "convert/cvm.h"
@@ -22,17 +24,34 @@ int64_t cvw_now_ns() {
 }
 
 void cvw_draw_number(int32_t value) {
-    char number[16];
-    std::snprintf(number, sizeof number, " %6ld", static_cast<long>(value));
+    // " %6ld", formatted here: a new row draws it every hundred records or so.
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    size_t n = static_cast<size_t>(end - digits);
+    char number[24];
+    size_t pad = n < 6 ? 6 - n : 0;
+    std::memset(number, ' ', 1 + pad);
+    std::memcpy(number + 1 + pad, digits, n);
+    number[1 + pad + n] = '\0';
     win_puts_at(cvw.row, 65, uint8_t(cnf.colours.msk[1]), number);
     cvw.number_due = false;
 }
 
 void cvw_draw_marks() {
     if (cvw.marks_due <= 0) return;
-    const std::string marks(static_cast<size_t>(cvw.marks_due), '+');
-    win_puts_at(cvw.row, int16_t(cvw.col - cvw.marks_due), uint8_t(cnf.colours.msk[1]),
-                marks.c_str());
+    // The marks owed: the tail of a row of them (a row holds fifty), or more made here.
+    static constexpr char row[] =
+        "++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++";
+    constexpr int16_t most = sizeof row - 1;
+    std::string more;
+    const char* marks = nullptr;
+    if (cvw.marks_due <= most) {
+        marks = row + (most - cvw.marks_due);
+    } else {
+        more.assign(static_cast<size_t>(cvw.marks_due), '+');
+        marks = more.c_str();
+    }
+    win_puts_at(cvw.row, int16_t(cvw.col - cvw.marks_due), uint8_t(cnf.colours.msk[1]), marks);
     cvw.marks_due = 0;
 }
 
@@ -56,9 +75,9 @@ void cvw_progress_reset(int32_t start) {
 
 void cvw_progress_tick(int16_t step) {
     if (cvw.counter == 0) return;
-    // The clock is read on every sixteenth tick only (and on the first): a tick takes far less
+    // The clock is read on every 64th tick only (and on the first): a tick takes far less
     // than a refresh period, and a clock read would cost more than the tick itself.
-    const bool look = cvw.next_refresh == 0 || (cvw.counter & 15) == 0;
+    const bool look = cvw.next_refresh == 0 || (cvw.counter & 63) == 0;
     const int64_t now = look ? cvw_now_ns() : 0;
     const bool due = look && now >= cvw.next_refresh;
     // A step below 1 would divide by zero: such a display counts but makes no marks.

@@ -120,13 +120,19 @@ void pf_alpha_scroll_rect(int row, int col, int rows, int cols, int lines, uint8
 }
 
 void pf_alpha_fill_rect(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr) {
-    for (int r = row; r < row + rows; ++r)
-        for (int c = col; c < col + cols; ++c)
-            if (pf_cell* p = cell_at(r, c)) {
-                if (ch != 0) p->ch = ch;  // character 0 recolours and keeps the text
-                p->attr = attr;
-                mark(r);
-            }
+    // The part of each row on the screen, every cell of it a change (as cell by cell).
+    const int c0 = col < 1 ? 1 : col, c1 = col + cols - 1 > pf_cols ? pf_cols : col + cols - 1;
+    if (c0 > c1) return;
+    const int r0 = row < 1 ? 1 : row, r1 = row + rows - 1 > pf_rows ? pf_rows : row + rows - 1;
+    for (int r = r0; r <= r1; ++r) {
+        pf_cell* p = &pf_alpha.cells[r - 1][c0 - 1];
+        for (int c = c0; c <= c1; ++c, ++p) {
+            if (ch != 0) p->ch = ch;  // character 0 recolours and keeps the text
+            p->attr = attr;
+        }
+        pf_alpha.changes += static_cast<uint32_t>(c1 - c0 + 1);
+        pf_alpha.dirty[r - 1] = true;
+    }
 }
 
 void pf_alpha_frame(int row, int col, int rows, int cols, int style, uint8_t attr) {

@@ -101,6 +101,21 @@ TEST_F(cvw_test, ticks_between_refreshes_draw_at_the_next_refresh_or_show) {
     EXPECT_EQ(cvw.marks_due, 0);
 }
 
+// The counter is right-aligned in six columns after a space, and a longer one keeps every digit.
+TEST_F(cvw_test, the_counter_keeps_every_digit) {
+    cvw_open_status();
+    cvw_progress_reset(1);
+    cvw.counter = 1234567;
+    cvw.next_refresh = INT64_MAX;  // drawn at the show below
+    cvw_progress_tick(2);
+    cvw_progress_tick(2);
+    cvw_progress_show();
+    EXPECT_EQ(progress_row(1).substr(63, 9), "  1234568");
+    cvw_progress_reset(7);
+    cvw_progress_tick(2);
+    EXPECT_EQ(progress_row(1).substr(63, 8), "       7");
+}
+
 TEST_F(cvw_test, marks_start_again_on_a_new_row_at_the_bottom_by_scrolling) {
     cvw_open_status();
     win_goto(7, 1);

@@ -179,4 +179,39 @@ TEST_F(PfAlpha, ScrollMovesCellsAsReadAndPutOneByOne) {
     }
 }
 
+// A filled rectangle, partly off the screen or not: the cells as put one by one, one change
+// for each cell on the screen, and its rows marked.
+TEST_F(PfAlpha, FillCountsEveryCellItPuts) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 400; ++round) {
+        for (auto& line : pf_alpha.cells)
+            for (auto& c : line) c = {uint8_t(rng()), uint8_t(rng())};
+        for (auto& d : pf_alpha.dirty) d = false;
+        pf_cell want[pf_rows][pf_cols];
+        std::memcpy(want, pf_alpha.cells, sizeof want);
+        int row = int(rng() % 34) - 5, col = int(rng() % 96) - 8;
+        int rows = int(rng() % 34) - 2, cols = int(rng() % 96) - 2;
+        uint8_t ch = rng() % 3 ? uint8_t(rng()) : 0, attr = uint8_t(rng());
+        uint32_t want_changes = pf_alpha.changes;
+        bool want_dirty[pf_rows] = {};
+        for (int r = row; r < row + rows; ++r)
+            for (int c = col; c < col + cols; ++c)
+                if (r >= 1 && r <= pf_rows && c >= 1 && c <= pf_cols) {
+                    if (ch != 0) want[r - 1][c - 1].ch = ch;
+                    want[r - 1][c - 1].attr = attr;
+                    ++want_changes;
+                    want_dirty[r - 1] = true;
+                }
+        pf_alpha_fill_rect(row, col, rows, cols, ch, attr);
+        ASSERT_EQ(pf_alpha.changes, want_changes) << "round " << round;
+        for (int r = 0; r < pf_rows; ++r) {
+            ASSERT_EQ(pf_alpha.dirty[r], want_dirty[r]) << "round " << round << " row " << r + 1;
+            for (int c = 0; c < pf_cols; ++c)
+                ASSERT_TRUE(pf_alpha.cells[r][c].ch == want[r][c].ch &&
+                            pf_alpha.cells[r][c].attr == want[r][c].attr)
+                    << "round " << round << " cell " << r + 1 << "," << c + 1;
+        }
+    }
+}
+
 }  // namespace
