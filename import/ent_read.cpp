@@ -213,7 +213,7 @@ static void ent_begin_entity(const char* name) {
         static const char zero[8] = "0";
         int16_t k = ent_layer_entry(zero, 1);
         tbl.zero_index = k == 0 ? 1 : k;
-        tbl.zero_frozen = ent_layer_find(zero, 1) == -2;
+        tbl.zero_frozen = k != 0 && tbl.layers[k].frozen;
     }
     int16_t k = tbl.zero_index;
     ent.default_frozen = tbl.zero_frozen;

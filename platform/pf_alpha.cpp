@@ -21,6 +21,12 @@ pf_cell* cell_at(int row, int col) {
     return on_screen(row, col) ? &pf_alpha.cells[row - 1][col - 1] : nullptr;
 }
 
+// The columns of [col, col + cols) on the screen: c0 to c1, none when c0 > c1.
+void screen_columns(int col, int cols, int& c0, int& c1) {
+    c0 = col < 1 ? 1 : col;
+    c1 = col + cols - 1 > pf_cols ? pf_cols : col + cols - 1;
+}
+
 void mark(int row) {
     ++pf_alpha.changes;
     if (row >= 1 && row <= pf_rows) pf_alpha.dirty[row - 1] = true;
@@ -98,7 +104,8 @@ void pf_alpha_scroll_rect(int row, int col, int rows, int cols, int lines, uint8
     // Cell by cell as reading and putting each would: the part of the row on the screen is
     // written (from a source row off the screen as blank cells), and every cell counts as a
     // change. Done as one move per row, since a window scrolls on every line it adds.
-    const int c0 = col < 1 ? 1 : col, c1 = col + cols - 1 > pf_cols ? pf_cols : col + cols - 1;
+    int c0, c1;
+    screen_columns(col, cols, c0, c1);
     auto copy_row = [&](int to, int from) {
         if (to < 1 || to > pf_rows || c0 > c1) return;
         pf_cell* dst = &pf_alpha.cells[to - 1][c0 - 1];
@@ -121,7 +128,8 @@ void pf_alpha_scroll_rect(int row, int col, int rows, int cols, int lines, uint8
 
 void pf_alpha_fill_rect(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr) {
     // The part of each row on the screen, every cell of it a change (as cell by cell).
-    const int c0 = col < 1 ? 1 : col, c1 = col + cols - 1 > pf_cols ? pf_cols : col + cols - 1;
+    int c0, c1;
+    screen_columns(col, cols, c0, c1);
     if (c0 > c1) return;
     const int r0 = row < 1 ? 1 : row, r1 = row + rows - 1 > pf_rows ? pf_rows : row + rows - 1;
     for (int r = r0; r <= r1; ++r) {
