@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 constexpr uint64_t dxf_bytes_ones = 0x0101010101010101ULL;
 constexpr uint64_t dxf_bytes_highs = 0x8080808080808080ULL;
@@ -91,10 +94,29 @@ inline bool dxf_fixed6(const char* p, size_t n, double& out) {
     n -= neg;
     if (n < 8 || n > 15 || p[n - 7] != '.') return false;
     int whole = static_cast<int>(n - 7);
+    uint64_t m;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // The whole digits moved to the top of eight bytes and the six decimals to the top of
+    // eight more, zeros (digit 0) below them: sixteen bytes that must all be digits, read as
+    // two numbers of eight digits by pairs, fours and eights of each.
+    uint64_t a = dxf_load_digits(p) << (8 * (8 - whole));
+    uint64_t b = dxf_load_digits(p + n - 6) << 16;
+    __m128i x = _mm_set_epi64x(static_cast<int64_t>(b), static_cast<int64_t>(a));
+    __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(9)), x);
+    if (_mm_movemask_epi8(digit) != 0xFFFF) return false;
+    __m128i pairs =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                      _mm_srli_epi16(x, 8));
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(eights));
+    m = (both & 0xFFFFFFFFu) * 1000000 + (both >> 32);
+#else
     uint64_t a = dxf_load_digits(p), b = dxf_load_digits(p + n - 6);
     if (dxf_digit_run(a, 8) < whole || dxf_digit_run(b, 6) != 6) return false;
-    double v =
-        static_cast<double>(dxf_digits_value(a, whole) * 1000000 + dxf_digits_value(b, 6)) / 1e6;
+    m = dxf_digits_value(a, whole) * 1000000 + dxf_digits_value(b, 6);
+#endif
+    double v = static_cast<double>(m) / 1e6;
     out = neg ? -v : v;
     return true;
 }

@@ -390,29 +390,30 @@ namespace {
 constexpr int16_t dxf_fast_none = INT16_MIN;
 constexpr int16_t dxf_fast_check = INT16_MIN + 1;
 
-// The group as nearly every DXF line pair holds it, read where it lies and with no call: both
-// line feeds among those found ahead, a "%3d" code, and a short string or a "%.6f" number. Its
-// results are the general path's to the byte; any other group leaves the input and the group
-// as they were.
+// The group as nearly every DXF line pair holds it, read where it lies: both line feeds among
+// those found ahead, a "%3d" code, and a string shorter than the kept part (one of 15 bytes or
+// less with no call), a "%.6f" number or an integer. Its results are the general path's to the
+// byte; any other group leaves the input and the group as they were.
 [[gnu::always_inline]] inline int16_t dxf_read_group_fast(dxf_group& g) {
     dxf_input& d = dxf.input;
     // The input's state is kept here and stored once the group is taken (the value's copy
     // would make the compiler load it again after every byte stored).
-    const char* base = d.buf.data();
-    size_t scan = d.scan;
-    const size_t len = d.len;
+    // The address of the 64 bytes the line feeds of mask lie in (64 before scan; an address
+    // only, since that can be before the buffer).
+    uintptr_t window = reinterpret_cast<uintptr_t>(d.buf.data()) + d.scan - 64;
     uint64_t mask = d.lf_mask;
     auto next_lf = [&]() -> const char* {
         while (mask == 0) {
-            if (len - scan < 64) return nullptr;
-            mask = dxf_lf_bits(base + scan);
-            scan += 64;
+            const char* at = reinterpret_cast<const char*>(window + 64);
+            if (d.buf.data() + d.len - at < 64) return nullptr;
+            mask = dxf_lf_bits(at);
+            window += 64;
         }
-        const char* lf = base + scan - 64 + __builtin_ctzll(mask);
+        const char* lf = reinterpret_cast<const char*>(window + __builtin_ctzll(mask));
         mask &= mask - 1;
         return lf;
     };
-    const char* t = base + d.pos;
+    const char* t = d.buf.data() + d.pos;
     const char* lf1 = next_lf();
     if (!lf1) return dxf_fast_none;
     // The code line: three bytes, or four with the CR of CR LF (a CR before that one is no
@@ -426,14 +427,25 @@ constexpr int16_t dxf_fast_check = INT16_MIN + 1;
     size_t n = dxf_line_length(d, v, static_cast<size_t>(lf2 - v));
     if (code < 10) {
         // Shorter than the kept part: no report of a long line.
-        if (n >= 16 || n >= static_cast<size_t>(dxf.value_max)) return dxf_fast_none;
-        dxf_put_short_value(g.value, v, n);
+        if (n >= static_cast<size_t>(dxf.value_max) || n >= dxf_value_size - 1)
+            return dxf_fast_none;
+        if (n < 16) {
+            dxf_put_short_value(g.value, v, n);
+        } else {
+            dxf_copy_value(g.value, v, n);
+            g.value[n] = '\0';
+        }
         g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
-    } else if (code >= 60 || !dxf_fixed6(v, n, g.real)) {
-        return dxf_fast_none;
+    } else if (code < 60) {
+        if (!dxf_fixed6(v, n, g.real)) return dxf_fast_none;
+    } else {
+        // Integers ("%6d" mostly) as the general path parses them: the whole line is kept.
+        if (n >= dxf_number_keep) return dxf_fast_none;
+        g.integer = dxf_parse_int16_padded(v, n);
     }
+    const char* base = d.buf.data();
     d.pos = static_cast<size_t>(lf2 + 1 - base);
-    d.scan = scan;
+    d.scan = window + 64 - reinterpret_cast<uintptr_t>(base);
     d.lf_mask = mask;
     dxf.line_count += 2;
     g.code = code;
