@@ -351,6 +351,28 @@ void dxf_reset_reader() {
 }
 
 namespace {
+// The bytes of a value line kept for a group of this code: strings up to the value limit,
+// numbers as far as they are parsed.
+size_t dxf_value_keep(int16_t code) {
+    if (code >= 10) return dxf_number_keep;
+    return static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max : dxf_value_size - 1);
+}
+
+// The value of a group whose code is read, from its line read with keep: a string (a line
+// as long as the kept part is reported), a double or an int16, as the code says.
+void dxf_set_value(dxf_group& g, const dxf_line& line, size_t keep) {
+    if (g.code < 10) {
+        dxf_copy_value(g.value, line.text, line.kept);
+        g.value[line.kept] = '\0';
+        g.length = static_cast<uint16_t>(dxf_zero_at(line.text, line.kept));
+        if (line.length >= static_cast<long>(keep)) dxf_report_long_line();
+    } else if (g.code < 60) {
+        g.real = dxf_parse_double_padded(line.text, line.kept);
+    } else {
+        g.integer = dxf_parse_int16_padded(line.text, line.kept);
+    }
+}
+
 // The pushed-back group (apart, so that the short path below needs no saved registers).
 [[gnu::noinline]] int16_t dxf_read_pushed(dxf_group& g) {
     dxf_copy_group(g, dxf.saved);
@@ -367,105 +389,83 @@ namespace {
     if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
     g.code = dxf_parse_int16_padded(line.text, line.kept);
     ++dxf.line_count;
-    if (g.code < 10) {
-        size_t keep = static_cast<size_t>(dxf.value_max < dxf_value_size ? dxf.value_max
-                                                                         : dxf_value_size - 1);
-        if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
-        dxf_copy_value(g.value, line.text, line.kept);
-        g.value[line.kept] = '\0';
-        g.length = static_cast<uint16_t>(dxf_zero_at(line.text, line.kept));
-        if (line.length >= static_cast<long>(keep)) dxf_report_long_line();
-    } else {
-        if (!dxf_next_line(line, dxf_number_keep)) return dxf_unexpected_end(g);
-        if (g.code < 60)
-            g.real = dxf_parse_double_padded(line.text, line.kept);
-        else
-            g.integer = dxf_parse_int16_padded(line.text, line.kept);
-    }
+    size_t keep = dxf_value_keep(g.code);
+    if (!dxf_next_line(line, keep)) return dxf_unexpected_end(g);
+    dxf_set_value(g, line, keep);
     return dxf_result(g);
 }
 
-// What the fast path gives for a group it leaves to the general path, and for a code-0 group
-// whose value may end a section, table or block (its results are the codes 0 to 999 else).
-constexpr int16_t dxf_fast_none = INT16_MIN;
-constexpr int16_t dxf_fast_check = INT16_MIN + 1;
+// The value of a group taken by the short path that the short path does not convert itself:
+// the line of n bytes at v (whole in the buffer) kept and converted as the general path does.
+[[gnu::noinline]] int16_t dxf_read_value(dxf_group& g, const char* v, size_t n) {
+    size_t keep = dxf_value_keep(g.code);
+    dxf_line line{v, n < keep ? n : keep, static_cast<long>(n)};
+    dxf_set_value(g, line, keep);
+    return dxf_result(g);
+}
 
-// The group as nearly every DXF line pair holds it, read where it lies: both line feeds among
-// those found ahead, a "%3d" code, and a string shorter than the kept part (one of 15 bytes or
-// less with no call), a "%.6f" number or an integer. Its results are the general path's to the
-// byte; any other group leaves the input and the group as they were.
-[[gnu::always_inline]] inline int16_t dxf_read_group_fast(dxf_group& g) {
+// The next of the line feeds found ahead (window: the address of the 64 bytes that mask holds
+// the line feeds of), the next 64 bytes looked at when none is left; false when fewer remain.
+[[gnu::always_inline]] inline bool dxf_next_lf(const dxf_input& d, uintptr_t& window,
+                                               uint64_t& mask, const char*& lf) {
+    while (mask == 0) {
+        const char* at = reinterpret_cast<const char*>(window + 64);
+        if (d.buf.data() + d.len - at < 64) return false;
+        mask = dxf_lf_bits(at);
+        window += 64;
+    }
+    lf = reinterpret_cast<const char*>(window + static_cast<unsigned>(__builtin_ctzll(mask)));
+    mask &= mask - 1;
+    return true;
+}
+}  // namespace
+
+int16_t dxf_read_group(dxf_group& g, FILE* in) {
+    if (dxf.pushed) return dxf_read_pushed(g);
     dxf_input& d = dxf.input;
-    // The input's state is kept here and stored once the group is taken (the value's copy
-    // would make the compiler load it again after every byte stored).
-    // The address of the 64 bytes the line feeds of mask lie in (64 before scan; an address
-    // only, since that can be before the buffer).
+    // A stream other than the buffered one, or one closed since, goes the general way (after
+    // a reset or a close no bytes are buffered, so a null stream never gets here either).
+    if (std::endian::native != std::endian::little || in != d.stream ||
+        dos_stream_closes() != d.closes)
+        return dxf_read_group_general(g, in);
+    // The short path, for the group as nearly every DXF line pair holds it: both line feeds
+    // among those found ahead and a "%3d" code. Until the group is taken here nothing of the
+    // input is changed, and any other group goes the general way. Its value is converted
+    // here when it is a string of 15 bytes or less or a "%.6f" number, by dxf_read_value
+    // else; every call on the way out is the last thing done, so that the way through needs
+    // no saved registers.
     uintptr_t window = reinterpret_cast<uintptr_t>(d.buf.data()) + d.scan - 64;
     uint64_t mask = d.lf_mask;
-    auto next_lf = [&]() -> const char* {
-        while (mask == 0) {
-            const char* at = reinterpret_cast<const char*>(window + 64);
-            if (d.buf.data() + d.len - at < 64) return nullptr;
-            mask = dxf_lf_bits(at);
-            window += 64;
-        }
-        const char* lf = reinterpret_cast<const char*>(window + __builtin_ctzll(mask));
-        mask &= mask - 1;
-        return lf;
-    };
     const char* t = d.buf.data() + d.pos;
-    const char* lf1 = next_lf();
-    if (!lf1) return dxf_fast_none;
+    const char* lf1;
+    if (!dxf_next_lf(d, window, mask, lf1)) return dxf_read_group_general(g, in);
     // The code line: three bytes, or four with the CR of CR LF (a CR before that one is no
     // digit, so such a line is left to the general path).
     size_t n1 = static_cast<size_t>(lf1 - t);
     int16_t code;
-    if (!(n1 == 3 || (n1 == 4 && t[3] == '\r')) || !dxf_code3(t, code)) return dxf_fast_none;
-    const char* v = lf1 + 1;
-    const char* lf2 = next_lf();
-    if (!lf2) return dxf_fast_none;
-    size_t n = dxf_line_length(d, v, static_cast<size_t>(lf2 - v));
-    if (code < 10) {
-        // Shorter than the kept part: no report of a long line.
-        if (n >= static_cast<size_t>(dxf.value_max) || n >= dxf_value_size - 1)
-            return dxf_fast_none;
-        if (n < 16) {
-            dxf_put_short_value(g.value, v, n);
-        } else {
-            dxf_copy_value(g.value, v, n);
-            g.value[n] = '\0';
-        }
-        g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
-    } else if (code < 60) {
-        if (!dxf_fixed6(v, n, g.real)) return dxf_fast_none;
-    } else {
-        // Integers ("%6d" mostly) as the general path parses them: the whole line is kept.
-        if (n >= dxf_number_keep) return dxf_fast_none;
-        g.integer = dxf_parse_int16_padded(v, n);
-    }
+    if (!(n1 == 3 || (n1 == 4 && t[3] == '\r')) || !dxf_code3(t, code))
+        return dxf_read_group_general(g, in);
+    const char* lf2;
+    if (!dxf_next_lf(d, window, mask, lf2)) return dxf_read_group_general(g, in);
+    // The group is taken: the input moves on past it.
     const char* base = d.buf.data();
     d.pos = static_cast<size_t>(lf2 + 1 - base);
     d.scan = window + 64 - reinterpret_cast<uintptr_t>(base);
     d.lf_mask = mask;
     dxf.line_count += 2;
     g.code = code;
-    if (code != 0) return code;
-    return g.value[0] == 'E' ? dxf_fast_check : 0;
-}
-}  // namespace
-
-int16_t dxf_read_group(dxf_group& g, FILE* in) {
-    if (dxf.pushed) return dxf_read_pushed(g);
-    // A stream other than the buffered one, or one closed since, goes the general way (after
-    // a reset or a close no bytes are buffered, so a null stream never gets here either).
-    if constexpr (std::endian::native == std::endian::little) {
-        if (in == dxf.input.stream && dos_stream_closes() == dxf.input.closes) {
-            int16_t r = dxf_read_group_fast(g);
-            if (r == dxf_fast_check) return dxf_result(g);
-            if (r != dxf_fast_none) return r;
-        }
+    const char* v = lf1 + 1;
+    size_t n = dxf_line_length(d, v, static_cast<size_t>(lf2 - v));
+    if (code < 10) {
+        if (n >= 16 || n >= static_cast<size_t>(dxf.value_max)) return dxf_read_value(g, v, n);
+        dxf_put_short_value(g.value, v, n);
+        g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
+        // Only a code-0 group marks an end, and only a value starting with 'E'.
+        if (code != 0) return code;
+        return g.value[0] == 'E' ? dxf_result(g) : 0;
     }
-    return dxf_read_group_general(g, in);
+    if (code < 60 && dxf_fixed6(v, n, g.real)) return code;
+    return dxf_read_value(g, v, n);
 }
 
 bool dxf_peek_line(FILE* in, char* dst, int size) {
