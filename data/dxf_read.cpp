@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -284,8 +285,21 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     return n;
 }
 
+// A group's copy for the push-back when its value is a name or short text whose length is
+// right: the code, the length and the first 28 bytes of the value, its terminator among them,
+// move in two wide steps. False, with nothing copied, for any other group.
+[[gnu::always_inline]] inline bool dxf_copy_short_group(dxf_group& to, const dxf_group& from) {
+    static_assert(offsetof(dxf_group, value) == 4 && dxf_value_size > 28);
+    size_t k = from.length;
+    if (k >= 28 || from.value[k] != '\0' || &to == &from) return false;
+    std::memcpy(static_cast<void*>(&to), &from, 32);
+    to.real = from.real;
+    to.integer = from.integer;
+    return true;
+}
+
 // A group's copy for the push-back: what a read gives of it, the value up to its terminator.
-[[gnu::always_inline]] inline void dxf_copy_group(dxf_group& to, const dxf_group& from) {
+[[gnu::noinline]] void dxf_copy_group(dxf_group& to, const dxf_group& from) {
     to.code = from.code;
     to.real = from.real;
     to.integer = from.integer;
@@ -375,8 +389,8 @@ void dxf_set_value(dxf_group& g, const dxf_line& line, size_t keep) {
 
 // The pushed-back group (apart, so that the short path below needs no saved registers).
 [[gnu::noinline]] int16_t dxf_read_pushed(dxf_group& g) {
-    dxf_copy_group(g, dxf.saved);
     dxf.pushed = false;
+    if (!dxf_copy_short_group(g, dxf.saved)) dxf_copy_group(g, dxf.saved);
     return dxf_result(g);
 }
 
@@ -493,6 +507,6 @@ void urcgval(const dxf_group& g) {
         dat_rep_report(2, "urcgval", m13.c_str());
         return;
     }
-    dxf_copy_group(dxf.saved, g);
     dxf.pushed = true;
+    if (!dxf_copy_short_group(dxf.saved, g)) dxf_copy_group(dxf.saved, g);
 }
