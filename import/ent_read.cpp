@@ -105,10 +105,16 @@ size_t ent_layer_hash(uint64_t key, size_t n) {
     return static_cast<size_t>(((key ^ n) * 0x9E3779B97F4A7C15ULL) >> 56);
 }
 
+// The bytes after the first eight of a name of n bytes at p are those of the slot's name
+// (apart: names that long are rare, and the call would make every look-up save registers).
+[[gnu::noinline]] bool ent_layer_tail_is(const tbl_layer_slot& s, const char* p, size_t n) {
+    return std::memcmp(tbl.layers[s.index].name.data() + 8, p + 8, n - 8) == 0;
+}
+
 // The slot s holds the name of n bytes at p whose key is given.
 bool ent_layer_slot_is(const tbl_layer_slot& s, uint64_t key, const char* p, size_t n) {
     if (s.key != key || s.length != n) return false;
-    return n <= 8 || std::memcmp(tbl.layers[s.index].name.data() + 8, p + 8, n - 8) == 0;
+    return n <= 8 || ent_layer_tail_is(s, p, n);
 }
 
 // The hash of the layer names: each name's first entry.
@@ -128,16 +134,25 @@ bool ent_layer_slot_is(const tbl_layer_slot& s, uint64_t key, const char* p, siz
     tbl.layer_of_ready = true;
 }
 
-// The first entry of a layer name (eight bytes at name can be read), or 0 for a name the
-// table lacks.
-int16_t ent_layer_entry(const char* name, size_t n) {
-    if (!tbl.layer_of_ready) ent_layer_hash_build();
-    uint64_t key = ent_layer_key(name, n);
-    for (size_t i = ent_layer_hash(key, n);; i = (i + 1) & (tbl_layer_hash_slots - 1)) {
+// ent_layer_entry's probe from slot i on.
+[[gnu::noinline]] int16_t ent_layer_probe(uint64_t key, const char* name, size_t n, size_t i) {
+    for (;; i = (i + 1) & (tbl_layer_hash_slots - 1)) {
         const tbl_layer_slot& s = tbl.layer_of[i];
         if (s.index == 0) return 0;
         if (ent_layer_slot_is(s, key, name, n)) return s.index;
     }
+}
+
+// The first entry of a layer name (eight bytes at name can be read), or 0 for a name the
+// table lacks. A name of eight bytes or less in its first slot is found here, the others by
+// the probe (a free slot, key 0 and length 0, is met by the empty name only, and gives 0).
+int16_t ent_layer_entry(const char* name, size_t n) {
+    if (!tbl.layer_of_ready) ent_layer_hash_build();
+    uint64_t key = ent_layer_key(name, n);
+    size_t i = ent_layer_hash(key, n);
+    const tbl_layer_slot& s = tbl.layer_of[i];
+    if (n <= 8 && s.key == key && s.length == n) return s.index;
+    return ent_layer_probe(key, name, n, i);
 }
 
 // Layer entry of a name: its first entry, 1 for a name the table lacks, -2 for a frozen layer.
@@ -229,6 +244,24 @@ static void ent_drop_rest() {
     while (dxf_read_group(ent.group, imp_input()), ent.group.code != 0) {}
 }
 
+// Group 8: the entity's layer; true when the layer is frozen and the entity was read over.
+[[gnu::noinline]] static bool ent_common_layer() {
+    ent.layer_seen = true;
+    if (ent_set_layer(ent.group.value, ent.group.length) == 1) {
+        ent_drop_rest();
+        return true;
+    }
+    return false;
+}
+
+// Group 6: the entity's own line type.
+[[gnu::noinline]] static bool ent_common_ltype() {
+    ent.entity_ltype = ent_ltype_find(ent.group.value);
+    return false;
+}
+
+// Each group is handed on as the last step of its case, so that the common ones need no
+// saved registers here.
 [[gnu::noinline]] bool ent_common_group() {
     switch (ent.group.code) {
     case 0:
@@ -237,14 +270,8 @@ static void ent_drop_rest() {
             ent.no_record = 1;
         }
         return true;
-    case 8:
-        ent.layer_seen = true;
-        if (ent_set_layer(ent.group.value, ent.group.length) == 1) {
-            ent_drop_rest();
-            return true;
-        }
-        return false;
-    case 6: ent.entity_ltype = ent_ltype_find(ent.group.value); return false;
+    case 8: return ent_common_layer();
+    case 6: return ent_common_ltype();
     case 38: ent_elevation(ent.group.real); return false;
     case 62: ent_set_colour(ent.group.integer); return false;
     default: return false;

@@ -212,10 +212,11 @@ TEST(ImpTables, NamesThatArePrefixesOfEachOtherStayApart) {
         entries += layer(full.substr(0, n), static_cast<int>(n));
     entries += layer("ABC", 99);
     for (size_t n = full.size(); n >= 1; --n) lines += line(full.substr(0, n), 0, 0, 1, 1);
-    lines += line("ABCDEFGHIJK", 0, 0, 1, 1) + line("abc", 0, 0, 1, 1);
+    // Names the table lacks, the empty one among them (it meets the free slots).
+    lines += line("ABCDEFGHIJK", 0, 0, 1, 1) + line("abc", 0, 0, 1, 1) + line("", 0, 0, 1, 1);
     imp_fixture fx;
     auto body = fx.run(imp_entities(lines, imp_section("TABLES", table("LAYER", entries)))).body();
-    ASSERT_EQ(body.size(), full.size() + 2);
+    ASSERT_EQ(body.size(), full.size() + 3);
     for (size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(body[i].layer, static_cast<int>(full.size() - i));
@@ -223,6 +224,7 @@ TEST(ImpTables, NamesThatArePrefixesOfEachOtherStayApart) {
     }
     EXPECT_EQ(body[full.size()].layer, 1);
     EXPECT_EQ(body[full.size() + 1].layer, 1);
+    EXPECT_EQ(body[full.size() + 2].layer, 1);
 }
 
 TEST(ImpTables, TableWithoutEndtabEndsWithItsSection) {
