@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 
 // Byte layout of the shared buffer: 8 header bytes as stored, 7 spare bytes never stored,
 // the type letter, then the payload area. Copy sizes (pic_elem_size) count from byte 0.
@@ -126,6 +127,11 @@ struct elem_state {
         nullptr;                   // the file elem_write writes (the import saves and restores it)
     bool elem_old_format = false;  // the file being read is of version 4.10 or lower
     elem_record rec;               // the one shared record buffer
+    // Records written and not yet handed to their file: they go to it in large pieces, and
+    // always before anything else happens to it (another file written, its close, a seek).
+    FILE* staged_file = nullptr;
+    std::unique_ptr<uint8_t[]> staged;  // elem_stage_size bytes once a record is written
+    size_t staged_used = 0;
 };
 extern elem_state elem;
 
@@ -139,6 +145,12 @@ void elem_clear();
 // Writes the buffer's record: 0, 5 write error (also: no current file), 10 text too long
 // for a 'D'/'d' record, 14 unknown kind. Writing 'E' (or any failure) closes the file.
 int16_t elem_write();
+// Hands the records written so far to their file; before a seek of the current write file.
+// 0, or 5 when that write fails, which closes the file if it is the current write file.
+int16_t elem_flush();
+// Closes a file of this module (the records written to it handed over first) and forgets it
+// in both directions: 0, or nonzero when a write or the close failed.
+int elem_close_file(FILE* f);
 // Reads the next record into the buffer: 0, 4 read error or bad record, 14 unknown kind.
 // Reading 'E' (or any failure) closes the file.
 int16_t elem_read();

@@ -14,13 +14,35 @@ elem_state elem;
 
 namespace {
 constexpr int elem_max_path = 79;
+// The staged records go out in pieces of this size: a drawing of many megabytes in a few
+// dozen writes, most of them straight from here to the system.
+constexpr size_t elem_stage_size = 1024 * 1024;
+
+// Hands the staged records to their file: false when that write fails (they are lost).
+bool elem_stage_out() {
+    size_t n = elem.staged_used;
+    elem.staged_used = 0;
+    FILE* f = elem.staged_file;
+    return n == 0 || (f && fwrite_unlocked(elem.staged.get(), 1, n, f) == n);
+}
+
+// The staged records of f handed over and f no longer the staged file: false when the write
+// failed.
+bool elem_unstage(FILE* f) {
+    if (!f || f != elem.staged_file) return true;
+    bool ok = elem_stage_out();
+    elem.staged_file = nullptr;
+    return ok;
+}
 
 // Closes f and forgets it in both directions, so no handle is left naming a closed file.
 int elem_close_handle(FILE* f) {
     if (!f) return 0;
+    bool staged_ok = elem_unstage(f);
     if (elem.pic_read_handle == f) elem.pic_read_handle = nullptr;
     if (elem.pic_write_handle == f) elem.pic_write_handle = nullptr;
-    return dos_fclose(f);
+    int closed = dos_fclose(f);
+    return staged_ok ? closed : -1;
 }
 
 void elem_call_hook(int16_t letter) {
@@ -64,10 +86,21 @@ void pic_close() {
     FILE* w = elem.pic_write_handle;
     elem.pic_read_handle = nullptr;
     elem.pic_write_handle = nullptr;
+    // Whatever the result, nothing staged may wait for a closed file.
+    (void)elem_unstage(r);
+    (void)elem_unstage(w);
     if (r) dos_fclose(r);
     if (w && w != r) dos_fclose(w);
     elem.elem_old_format = false;
 }
+
+int16_t elem_flush() {
+    if (elem_stage_out()) return 0;
+    if (elem.staged_file == elem.pic_write_handle) elem_close_handle(elem.pic_write_handle);
+    return 5;
+}
+
+int elem_close_file(FILE* f) { return elem_close_handle(f); }
 
 void elem_clear() { elem.rec.clear(); }
 
@@ -94,17 +127,32 @@ int16_t elem_write() {
             r.set_type('E');
         }
         elem_call_hook(static_cast<unsigned char>(kind));
-        // The record goes out in one piece: header, letter, length byte and payload.
-        uint8_t out[10 + elem_payload_max];
-        std::memcpy(out, r.bytes, elem_header_size);
-        out[8] = static_cast<uint8_t>(kind);
-        out[9] = static_cast<uint8_t>(len);
-        // The whole payload area is moved in a fixed number of wide steps; len bytes go out.
-        std::memcpy(out + 10, r.payload(), elem_payload_max);
-        size_t n = 10 + static_cast<size_t>(len);
         // Without a current file the record is prepared as for any file, and the write fails.
         FILE* f = elem.pic_write_handle;
-        if (!f || fwrite_unlocked(out, 1, n, f) != n) result = 5;
+        if (!f) {
+            result = 5;
+        } else {
+            // Staged for the current file: another file's staged records go to it first (a
+            // failure there fails this write, and the conversion with it).
+            constexpr size_t most = 10 + elem_payload_max;
+            if (f != elem.staged_file) {
+                if (!elem_unstage(elem.staged_file)) result = 5;
+                elem.staged_file = f;
+            } else if (elem.staged_used + most > elem_stage_size && !elem_stage_out()) {
+                result = 5;
+            }
+            if (!elem.staged) elem.staged.reset(new uint8_t[elem_stage_size]);
+            if (result == 0) {
+                // One piece: header, letter, length byte and payload. The whole payload area
+                // is moved in a fixed number of wide steps; len bytes of it count.
+                uint8_t* out = elem.staged.get() + elem.staged_used;
+                std::memcpy(out, r.bytes, elem_header_size);
+                out[8] = static_cast<uint8_t>(kind);
+                out[9] = static_cast<uint8_t>(len);
+                std::memcpy(out + 10, r.payload(), elem_payload_max);
+                elem.staged_used += 10 + static_cast<size_t>(len);
+            }
+        }
     }
     if (kind == 'E' || result != 0) {
         if (elem_close_handle(elem.pic_write_handle) != 0) result = 5;

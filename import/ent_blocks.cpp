@@ -205,11 +205,9 @@ void ent_open_symbol_file(std::string& name) {
 void ent_close_symbol() {
     if (!ent.symbol_open) return;
     ent.symbol_open = false;
-    if (ent.symbol_file && elem.pic_write_handle == ent.symbol_file) {
-        if (elem.pic_read_handle == ent.symbol_file) elem.pic_read_handle = nullptr;
-        elem.pic_write_handle = nullptr;
-        dos_fclose(ent.symbol_file);
-    }
+    // Closed by the record module, which forgets it and what it staged for it.
+    if (ent.symbol_file && elem.pic_write_handle == ent.symbol_file)
+        (void)elem_close_file(ent.symbol_file);
     ent.symbol_file = nullptr;
     if (!ent.symbol_temp.empty()) dos_delete(ent.symbol_temp.c_str());
     elem.pic_write_handle = ent.saved_write_handle;

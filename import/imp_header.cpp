@@ -29,14 +29,17 @@ static bool hdr_next_real(double& v) {
 // Rewrites the drawing's first two records in place: 'V' and 'Q' (or 'X' for a symbol)
 // have fixed lengths, so nothing behind them moves; writing then goes on at the end.
 static void hdr_rewrite_size(double width, double height) {
+    // The records written so far go to the file first (a failure closes it, and the drawing
+    // then fails at its end record).
     FILE* f = elem.pic_write_handle;
-    if (!f || std::fseek(f, 0, SEEK_SET) != 0) return;
+    if (!f || elem_flush() != 0 || std::fseek(f, 0, SEEK_SET) != 0) return;
     pic_write_version();
     if (imp_target_is_symbol())
         pic_write_base(0.0, 0.0);
     else
         pic_write_size(width, height);
-    if (elem.pic_write_handle) std::fseek(elem.pic_write_handle, 0, SEEK_END);
+    // They go to the file's start before writing goes on at its end.
+    if (elem.pic_write_handle && elem_flush() == 0) std::fseek(elem.pic_write_handle, 0, SEEK_END);
 }
 
 // The string value of the variable's next group of the given code (a code-0 group is pushed

@@ -23,14 +23,9 @@ namespace {
 // Size record of a drawing whose DXF file has no header to give one.
 constexpr double imp_default_width = 1216.0, imp_default_height = 1000.0;
 
-// The drawing's stream buffer: a drawing of many megabytes goes out in few large writes.
-constexpr size_t imp_drawing_buffer = 1024 * 1024;
-
 // Opens the drawing under a temporary name beside its real one, as the current write file.
 bool imp_open_drawing() {
     FILE* f = cvm_out_open(imp_out, "wb");
-    // Without the larger buffer the stream keeps its own: the drawing is the same.
-    if (f) (void)dos_stream_set_buffer(f, imp_drawing_buffer);
     elem.elem_old_format = false;
     elem.pic_read_handle = f;
     elem.pic_write_handle = f;

@@ -156,11 +156,6 @@ ssize_t dos_read_raw(FILE* f, char* buf, size_t n);
 // Switches a stream of dos_fopen between text and binary mode after flushing what it holds;
 // 0, or -1 when the flush fails or the stream is not one of dos_fopen.
 int dos_stream_set_text(FILE* f, bool text);
-// Gives a stream of dos_fopen not yet read or written a stdio buffer of the size given, in place
-// of its own (fewer and larger writes for a file of many megabytes); 0, or -1 when the stream
-// is not one of dos_fopen or the library refuses.
-int dos_stream_set_buffer(FILE* f, size_t bytes);
-
 // Owns one open stream; close() reports the close's own failure.
 class dos_file {
 public:

@@ -361,15 +361,6 @@ int dos_stream_set_text(FILE* f, bool text) {
     return 0;
 }
 
-int dos_stream_set_buffer(FILE* f, size_t bytes) {
-    dos_cookie* c = f ? dos_cookie_of(f) : nullptr;
-    if (!c || bytes == 0) return -1;
-    std::unique_ptr<char[]> buf(new char[bytes]);
-    if (setvbuf(f, buf.get(), _IOFBF, bytes) != 0) return -1;
-    c->stdio_buf = std::move(buf);
-    return 0;
-}
-
 bool dos_is_device(const char* dos_path) { return !dos_device_name(dos_path).empty(); }
 
 FILE* dos_fopen(const char* dos_path, const char* mode) {

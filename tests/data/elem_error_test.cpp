@@ -179,11 +179,11 @@ TEST_F(ElemTest, WriterRefusals) {
     EXPECT_EQ(elem.pic_read_handle, nullptr);
 }
 
-// A full disk is a write error, whether a record's write finds the buffer's flush failing or
-// only the end record's close does.
+// A full disk is a write error, whether a record's write finds the write of the records before
+// it failing (more than a megabyte of them) or only the end record's close does.
 TEST_F(ElemTest, FullDiskIsAWriteError) {
     setenv("PV_PRINTER", "/dev/full", 1);
-    for (int records : {3, 20000}) {
+    for (int records : {3, 100000}) {
         SCOPED_TRACE(records);
         ASSERT_EQ(pic_open("", "PRN", "wb"), 0);
         int16_t first_error = 0;
@@ -201,6 +201,47 @@ TEST_F(ElemTest, FullDiskIsAWriteError) {
         }
     }
     unsetenv("PV_PRINTER");
+}
+
+// Records wait for their file only while it stays the one written: a record for another file,
+// a flush or the file's close hands them over, in their order. A hand-over that fails fails
+// the write that made it, or the flush, and closes the current file.
+TEST_F(ElemTest, StagedRecordsReachTheirFileInOrder) {
+    ASSERT_EQ(open("A.PIC", "wb"), 0);
+    FILE* a = elem.pic_write_handle;
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(pic_write_base(1, 2), 0);
+    ASSERT_EQ(open("B.SYB", "wb"), 0);
+    FILE* b = elem.pic_write_handle;
+    ASSERT_EQ(pic_write_version(), 0);
+    elem.pic_write_handle = a;
+    ASSERT_EQ(pic_write_base(3, 4), 0);
+    ASSERT_EQ(elem_flush(), 0);
+    std::fflush(a);
+    EXPECT_EQ(get("A.PIC"), penc_join({penc_version(), penc_base(1, 2), penc_base(3, 4)}));
+    ASSERT_EQ(pic_write_end(), 0);
+    EXPECT_EQ(get("A.PIC"),
+              penc_join({penc_version(), penc_base(1, 2), penc_base(3, 4), penc_end()}));
+    elem.pic_write_handle = b;
+    ASSERT_EQ(pic_write_end(), 0);
+    EXPECT_EQ(get("B.SYB"), penc_join({penc_version(), penc_end()}));
+
+    // A stream that takes no writes: its staged record fails the next write elsewhere.
+    put("R.PIC", penc_version());
+    ASSERT_EQ(open("R.PIC", "rb"), 0);
+    FILE* r = elem.pic_write_handle;
+    ASSERT_EQ(pic_write_version(), 0);
+    ASSERT_EQ(open("C.PIC", "wb"), 0);
+    EXPECT_EQ(pic_write_version(), 5);
+    EXPECT_EQ(elem.pic_write_handle, nullptr);
+    (void)elem_close_file(r);
+    // ... and the flush, which closes it.
+    ASSERT_EQ(open("R.PIC", "rb"), 0);
+    ASSERT_EQ(pic_write_version(), 0);
+    EXPECT_EQ(elem_flush(), 5);
+    EXPECT_EQ(elem.pic_write_handle, nullptr);
+    EXPECT_EQ(elem.pic_read_handle, nullptr);
+    EXPECT_EQ(get("R.PIC"), penc_version());
 }
 
 TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle) {

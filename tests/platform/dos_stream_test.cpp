@@ -254,26 +254,21 @@ TEST_F(DosStream, FailedWriteIsNeverCountedAsWritten) {
     unsetenv("PV_PRINTER");
 }
 
-// A stream given a buffer of its own size writes the same bytes, in binary and in text mode,
-// with pieces larger and smaller than the buffer; other streams are refused.
-TEST_F(DosStream, ALargerBufferWritesTheSameBytes) {
+// Pieces larger and smaller than the stream's buffer (the larger ones pass it by) write the
+// same bytes, in binary and in text mode.
+TEST_F(DosStream, PiecesOfAnySizeWriteTheSameBytes) {
     std::string data;
     for (int i = 0; data.size() < 3u << 20; ++i) data += std::to_string(i) + (i % 7 ? " " : "\n");
     for (const char* mode : {"wb", "wt"}) {
         SCOPED_TRACE(mode);
         dos_file f(dos_fopen(t.dos("BIG.PIC").c_str(), mode));
         ASSERT_TRUE(f);
-        ASSERT_EQ(dos_stream_set_buffer(f.get(), 1 << 20), 0);
         for (size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 3 % 1500007)
             ASSERT_EQ(std::fwrite(data.data() + at, 1, std::min(piece, data.size() - at), f.get()),
                       std::min(piece, data.size() - at));
         ASSERT_EQ(f.close(), 0);
         EXPECT_EQ(read_all(mode[1] == 'b' ? "rb" : "rt", "BIG.PIC"), data);
     }
-    FILE* other = std::tmpfile();
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(dos_stream_set_buffer(other, 1 << 20), -1);
-    std::fclose(other);
 }
 
 TEST_F(DosStream, DeviceNamesNeverCreateFiles) {
