@@ -257,22 +257,6 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     std::memcpy(to, from, n);
 }
 
-// A value of n (below 16) bytes and its terminator, stored in one step of 16 bytes (zeros
-// after the text): whoever reads the first bytes of the value next, the layer and entity
-// name look-ups, gets them from that one store, where a load across the copy and a separate
-// terminator byte would wait until both are written.
-[[gnu::always_inline]] inline void dxf_put_short_value(char* to, const char* from, size_t n) {
-#if defined(__SSE2__)
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(n)));
-    __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(text, keep));
-#else
-    dxf_copy_value(to, from, n);
-    to[n] = '\0';
-#endif
-}
-
 // The first zero byte of p[0, n), or n; p is followed by the parse slack (eight bytes are
 // looked at in one step, and the lowest byte flagged is always a zero one).
 [[gnu::always_inline]] inline size_t dxf_zero_at(const char* p, size_t n) {
@@ -283,6 +267,27 @@ int16_t dxf_unexpected_end(dxf_group& g) {
         }
     }
     return n;
+}
+
+// A value of n (below 16) bytes and its terminator, stored in one step of 16 bytes (zeros
+// after the text): whoever reads the first bytes of the value next, the layer and entity
+// name look-ups, gets them from that one store, where a load across the copy and a separate
+// terminator byte would wait until both are written. The value's length (up to its first
+// zero byte) comes from the same sixteen bytes.
+[[gnu::always_inline]] inline size_t dxf_put_short_value(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(n)));
+    __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(text, keep));
+    __m128i zeros = _mm_and_si128(_mm_cmpeq_epi8(text, _mm_setzero_si128()), keep);
+    auto at = static_cast<uint32_t>(_mm_movemask_epi8(zeros)) | (1u << n);
+    return static_cast<size_t>(__builtin_ctz(at));
+#else
+    dxf_copy_value(to, from, n);
+    to[n] = '\0';
+    return dxf_zero_at(from, n);
+#endif
 }
 
 // A group's copy for the push-back when its value is a name or short text whose length is
@@ -308,7 +313,7 @@ int16_t dxf_unexpected_end(dxf_group& g) {
     size_t n = from.length;
     if (n >= dxf_value_size || from.value[n] != '\0') n = strnlen(from.value, dxf_value_size - 1);
     if (n < 16) {
-        dxf_put_short_value(to.value, from.value, n);
+        (void)dxf_put_short_value(to.value, from.value, n);
     } else {
         if (&to != &from) dxf_copy_value(to.value, from.value, n);
         to.value[n] = '\0';
@@ -418,6 +423,29 @@ void dxf_set_value(dxf_group& g, const dxf_line& line, size_t keep) {
     return dxf_result(g);
 }
 
+// The code lines taken so far, by a hash of their three bytes: a file uses a few dozen codes,
+// and a line met again is known by one comparison. A slot holds the bytes of a "%3d" line and
+// its code (no three bytes are all ones: an empty slot matches nothing).
+struct dxf_code_seen {
+    uint32_t line = 0xFFFFFFFFu;
+    int16_t code = 0;
+};
+constexpr int dxf_code_seen_bits = 9;
+dxf_code_seen dxf_codes_seen[1 << dxf_code_seen_bits];
+
+// dxf_code3 for the three bytes at s (eight can be read), through the lines taken before.
+[[gnu::always_inline]] inline bool dxf_code_line(const char* s, int16_t& code) {
+    uint32_t w = static_cast<uint32_t>(dxf_load8(s)) & 0xFFFFFFu;
+    dxf_code_seen& seen = dxf_codes_seen[(w * 0x9E3779B1u) >> (32 - dxf_code_seen_bits)];
+    if (seen.line == w) {
+        code = seen.code;
+        return true;
+    }
+    if (!dxf_code3(s, code)) return false;
+    seen = {w, code};
+    return true;
+}
+
 // The next of the line feeds found ahead (window: the address of the 64 bytes that mask holds
 // the line feeds of), the next 64 bytes looked at when none is left; false when fewer remain.
 [[gnu::always_inline]] inline bool dxf_next_lf(const dxf_input& d, uintptr_t& window,
@@ -457,7 +485,7 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
     // digit, so such a line is left to the general path).
     size_t n1 = static_cast<size_t>(lf1 - t);
     int16_t code;
-    if (!(n1 == 3 || (n1 == 4 && t[3] == '\r')) || !dxf_code3(t, code))
+    if (!(n1 == 3 || (n1 == 4 && t[3] == '\r')) || !dxf_code_line(t, code))
         return dxf_read_group_general(g, in);
     const char* lf2;
     if (!dxf_next_lf(d, window, mask, lf2)) return dxf_read_group_general(g, in);
@@ -472,8 +500,7 @@ int16_t dxf_read_group(dxf_group& g, FILE* in) {
     size_t n = dxf_line_length(d, v, static_cast<size_t>(lf2 - v));
     if (code < 10) {
         if (n >= 16 || n >= static_cast<size_t>(dxf.value_max)) return dxf_read_value(g, v, n);
-        dxf_put_short_value(g.value, v, n);
-        g.length = static_cast<uint16_t>(dxf_zero_at(v, n));
+        g.length = static_cast<uint16_t>(dxf_put_short_value(g.value, v, n));
         // Only a code-0 group marks an end, and only a value starting with 'E'.
         if (code != 0) return code;
         return g.value[0] == 'E' ? dxf_result(g) : 0;

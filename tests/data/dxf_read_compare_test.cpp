@@ -125,6 +125,13 @@ const std::string sample =
 
 TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes) {
     const std::string dos = ends(sample, "\r\n");
+    // NUL bytes in short values with more than a block of line feeds after them: read where
+    // they lie, as most groups of a file are.
+    std::string nuls("  1\nab\0cd\n  8\nL\0Y\n  8\n\0\n  1\n123456789abcde\0\n 10\n1.\0"
+                     "5\n  0\nX\0\n",
+                     60);
+    for (int i = 0; i < 12; ++i) nuls += "  8\nLAYER" + std::to_string(i) + "\n";
+    nuls += "  0\nEOF\n";
     struct named {
         const char* name;
         std::string bytes;
@@ -149,6 +156,8 @@ TEST_F(DxfReadCompare, LineEndsCtrlZAndNulBytes) {
                                            "5\n  0\nX\0\n",
                                            25),
                                "\r\n")},
+        {"NUL in values, more after", nuls},
+        {"NUL in values, more after, CR LF", ends(nuls, "\r\n")},
         {"NUL in code", std::string("  1\0"
                                     "9\r\nv\r\n  0\r\nEOF\r\n",
                                     19)},
