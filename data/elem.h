@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 // Byte layout of the shared buffer: 8 header bytes as stored, 7 spare bytes never stored,
 // the type letter, then the payload area. Copy sizes (pic_elem_size) count from byte 0.
