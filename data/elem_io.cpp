@@ -86,7 +86,8 @@ void pic_close() {
     FILE* w = elem.pic_write_handle;
     elem.pic_read_handle = nullptr;
     elem.pic_write_handle = nullptr;
-    // Whatever the result, nothing staged may wait for a closed file.
+    // Nothing staged may wait for a closed file. A failure here is not reported: a file that
+    // is kept was closed before by its end record, whose result tells; these ones are dropped.
     (void)elem_unstage(r);
     (void)elem_unstage(w);
     if (r) dos_fclose(r);

@@ -205,7 +205,8 @@ void ent_open_symbol_file(std::string& name) {
 void ent_close_symbol() {
     if (!ent.symbol_open) return;
     ent.symbol_open = false;
-    // Closed by the record module, which forgets it and what it staged for it.
+    // Closed by the record module, which forgets it and what it staged for it; the unfinished
+    // symbol is deleted below, so the close's result does not matter.
     if (ent.symbol_file && elem.pic_write_handle == ent.symbol_file)
         (void)elem_close_file(ent.symbol_file);
     ent.symbol_file = nullptr;
