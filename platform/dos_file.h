@@ -156,6 +156,7 @@ ssize_t dos_read_raw(FILE* f, char* buf, size_t n);
 // Switches a stream of dos_fopen between text and binary mode after flushing what it holds;
 // 0, or -1 when the flush fails or the stream is not one of dos_fopen.
 int dos_stream_set_text(FILE* f, bool text);
+
 // Owns one open stream; close() reports the close's own failure.
 class dos_file {
 public:
