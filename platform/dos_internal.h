@@ -40,6 +40,11 @@ std::string dos_upper(std::string s);
 bool dos_host_writable(const std::string& host, const struct stat& st);
 // The drive of a DOS path's text (its letter, else the current drive), without checking it.
 int dos_path_drive(const char* dos_path);
+// The one hook of the user's folder over a read-only program directory (dos_overlay.h): when
+// dir is that directory, the host path of name (host spelling) in it, or a DOS error in
+// result; false when dir is any other directory.
+bool dos_overlay_resolve(const std::string& dir, const std::string& name, bool must_exist,
+                         std::string& host_out, int16_t& result);
 
 // The temporary files of outputs not yet committed (dos_open_temp), by host path, so that a
 // terminating signal removes them; fixed slots, readable from a signal handler.

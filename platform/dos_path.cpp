@@ -143,6 +143,9 @@ int16_t dos_resolve(const char* dos_path, std::string& host_out, bool must_exist
     std::string dir;
     if (int16_t e = dos_host_dir(p, p.comps.size() - 1, dir)) return dos.last_error = e;
     std::string found, spelled = dos_host_spelling(p.comps.back());
+    int16_t overlaid = dos_ok;
+    if (dos_overlay_resolve(dir, spelled, must_exist, host_out, overlaid))
+        return overlaid ? dos.last_error = overlaid : int16_t(dos_ok);
     if (dos_host_lookup(dir, spelled, found)) {
         host_out = dos_host_join(dir, found);
         return dos_ok;

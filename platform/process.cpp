@@ -1,4 +1,4 @@
-// The process: start-up, own path, PATH, exec without a shell, console lines, Ctrl-Break flag.
+// The process: start-up, usage, own path, PATH, exec without a shell, console lines, Ctrl-Break.
 #include "platform/process.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/dos_internal.h"
+#include "platform/dos_overlay.h"
 #include "platform/pf_drivers.h"
 
 dos_proc_state dos_proc;
@@ -67,7 +68,39 @@ void dos_platform_init(int argc, char** argv) {
     if (!problems.empty()) std::fputs(problems.c_str(), stderr);
     // Without a current drive every relative name would go astray: the program does not start.
     if (dos.drive == 0) std::exit(1);
+    const size_t slash = dos_proc.program_host.rfind('/');
+    if (slash != std::string::npos) {
+        problems = dos_overlay_init(dos_proc.program_host.substr(0, slash ? slash : 1));
+        if (!problems.empty()) std::fputs(problems.c_str(), stderr);
+    }
     pf_register_drivers();
+}
+
+namespace {
+
+// What every program reads from the environment, after its own usage.
+constexpr char dos_usage_environment[] =
+    "\nPaths are DOS paths: the host root is drive C:, so /home/anna is C:\\HOME\\ANNA.\n"
+    "\nEnvironment:\n"
+    "  PV_DRIVES=D=/mnt/data;E=/srv/cad  maps drive letters to host directories\n"
+    "  PV_SCREEN=auto|terminal|memory    the screen (auto: the terminal when standard\n"
+    "                                    input and output are one)\n"
+    "  PV_SCREEN_DUMP=FILE               the last screen written to FILE at the end\n"
+    "  PV_GRAPHICS_DUMP=FILE.png         the last graphics screen written as PNG\n"
+    "  PV_KEYS=FILE|KEYS                 a key script, in place of the keyboard\n"
+    "  PV_PRINTER=FILE                   the file or device the printer (PRN, LPTn) writes to\n"
+    "  XDG_DATA_HOME                     where your own product folder pv-tools lies when\n"
+    "                                    the install is read-only (~/.local/share unset)\n";
+
+}  // namespace
+
+int dos_usage(int argc, char** argv, const char* usage) {
+    if (argc < 2 || !argv[1] ||
+        (std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--help") != 0))
+        return -1;
+    const bool ok =
+        std::fputs(usage, stdout) >= 0 && std::fputs(dos_usage_environment, stdout) >= 0;
+    return std::fflush(stdout) == 0 && ok && !std::ferror(stdout) ? 0 : 1;
 }
 
 std::string dos_program_path() {

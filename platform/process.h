@@ -1,4 +1,4 @@
-// The process as the programs see it: own path, PATH, exec, console, Ctrl-Break, start-up.
+// The process as the programs see it: own path, PATH, exec, console, Ctrl-Break, start-up, usage.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,8 +23,16 @@ struct dos_hooks {
 extern dos_hooks dos_hook;
 
 // Called first in every main: reopens closed descriptors 0-2 on /dev/null, maps the drives,
-// registers the in-process drivers. A bad PV_DRIVES entry is reported on standard error.
+// lays the user's own folder over a program directory the user cannot write (dos_overlay.h),
+// registers the in-process drivers. A bad PV_DRIVES entry, and a user folder that cannot be
+// found or made, are reported on standard error.
 void dos_platform_init(int argc, char** argv);
+
+// The usage of a program: when its first argument is "-h" or "--help", prints usage and the
+// environment variables the programs read to standard output. Gives back the exit status
+// (0, or 1 when standard output does not take the text), or -1 when no help was asked for.
+// Touches nothing else, so a program asks it before anything is set up.
+int dos_usage(int argc, char** argv, const char* usage);
 
 // The program's own path as a DOS path with drive ("C:\WORK\BUILD\PRODUCT\PVDXF"). A program
 // directory that no drive shows gets the first free letter from D: on; empty only when none

@@ -120,7 +120,8 @@ extern const std::array<std::array<uint8_t, 176>, 2> col_logo_bitmap;
 constexpr int16_t col_gr_colour_order[9] = {0, 4, 2, 6, 1, 5, 3, 7, 0};
 
 // ---- The rewrite --------------------------------------------------------------------------
-// Rewrites the configuration file of the current directory (name-table entry 0 + ".cnf"): every
+// Rewrites the configuration file (name-table entry 0 + ".cnf") of the current directory, or of
+// the product directory (msg.prefix[msg_prefix_b]) when the current directory has none: every
 // line but the colour lines kept, then the seven colour lines; the previous file kept under
 // ".old". Written under a temporary name and committed in one step, so that on any failure
 // the configuration file is as it was. 0 (changed := 0), 4 the old file cannot be read,

@@ -38,6 +38,13 @@ std::string col_message(uint16_t n) {
 }
 
 void col_load_resources() {
+    // Each product file is looked for in the current directory first, then beside the program,
+    // so that an installed colset runs in any folder that holds the user's configuration file.
+    const std::string self = dos_program_path();
+    const size_t cut = self.rfind('\\');
+    msg.prefix[msg_cnf_dir].clear();
+    msg.prefix[msg_prefix_a].clear();
+    msg.prefix[msg_prefix_b] = cut == std::string::npos ? std::string() : self.substr(0, cut + 1);
     if (msg_load_names("Pomvel", msg.names, msg.names_count) != 0)
         col_fail("\nERROR reading file Pomvel.bin\n");
     const std::string base = msg_name(col_messages_entry);

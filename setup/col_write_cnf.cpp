@@ -68,8 +68,13 @@ std::vector<std::string> col_cnf_colour_lines() {
 }
 
 int16_t col_write_cnf() {
+    // The file edited is the current directory's; without one there, the product directory's,
+    // the one the colours were read from.
     const std::string base = msg_name(0);
-    const std::string cnf_name = base + ".cnf", old_name = base + ".old";
+    std::string dir;
+    if (dos_access((base + ".cnf").c_str(), 0) != 0 && dos_last_error() == dos_err_file_not_found)
+        dir = msg.prefix[msg_prefix_b];
+    const std::string cnf_name = dir + base + ".cnf", old_name = dir + base + ".old";
 
     // The old file, read whole first: a file that exists but cannot be read is left alone.
     std::vector<std::string> lines;

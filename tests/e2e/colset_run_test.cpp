@@ -1,5 +1,6 @@
-// colset end to end: a colour changed by pointer and saved, leaving at once, a missing menu
-// mask or name table; on the memory presenter with key scripts and once in a terminal (tmux).
+// colset end to end: a colour changed by pointer and saved, in a folder holding the product's
+// files or only the configuration file, leaving at once, a missing menu mask or name table;
+// on the memory presenter with key scripts and once in a terminal (tmux).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -68,13 +69,13 @@ struct ColsetE2E : ::testing::Test {
         std::ofstream(dir / "POMVEL.CNF", std::ios::binary) << cnf_before;
     }
     void TearDown() override { fs::remove_all(dir); }
-    int run(const std::string& keys) {
+    int run(const std::string& keys, const std::string& program = COLSET) {
         std::ofstream(dir / "keys.txt") << keys << "\n";
         const std::string cmd = "cd " + dir.string() +
                                 " && env PV_SCREEN=memory PV_KEYS=" + (dir / "keys.txt").string() +
-                                " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " COLSET " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() +
-                                " </dev/null";
+                                " PV_SCREEN_DUMP=" + (dir / "dump.txt").string() + " " + program +
+                                " >" + (dir / "out.txt").string() + " 2>" +
+                                (dir / "err.txt").string() + " </dev/null";
         const int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
@@ -88,6 +89,14 @@ TEST_F(ColsetE2E, ColourChangedByPointerIsSavedWithThePreviousFileKept) {
     ASSERT_EQ(run("move 12 21 move 13 21 press release Esc"), 0) << read_all(dir / "err.txt");
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_after);
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_after);
+}
+
+TEST_F(ColsetE2E, AFolderHoldingOnlyTheConfigurationFileTakesTheRestFromTheProduct) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != "POMVEL.CNF") fs::remove(e.path());
+    ASSERT_EQ(run(pointer_road()), 0) << read_all(dir / "out.txt") << read_all(dir / "err.txt");
+    EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_after);
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
 }
 
 TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) {
@@ -112,11 +121,15 @@ TEST_F(ColsetE2E, LeavingAtOnceAsksNothingAndWritesNothing) {
 }
 
 TEST_F(ColsetE2E, MissingFilesEndWithStatusOne) {
+    // A copy of colset in the folder: its product directory is the folder too, so a file
+    // missing here is missing everywhere it looks.
+    fs::copy_file(COLSET, dir / "colset");
+    const std::string own = (dir / "colset").string();
     fs::remove(dir / "PVMSKCOL.BIN");
-    EXPECT_EQ(run("Enter"), 1);
+    EXPECT_EQ(run("Enter", own), 1);
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_before);
     fs::remove(dir / "POMVEL.BIN");
-    EXPECT_EQ(run(""), 1);
+    EXPECT_EQ(run("", own), 1);
     EXPECT_NE(read_all(dir / "out.txt").find("ERROR reading file Pomvel.bin"), std::string::npos);
     fs::remove(dir / "PVMESCOL.BIN");
 }
