@@ -15,14 +15,14 @@ constexpr int16_t cvm_run_reported = -2;  // a report was made (every report set
 constexpr int16_t cvm_run_stopped = -3;   // the user stopped the run without a report
 
 // Program messages of the command line's and the run's refusals and accounts.
-constexpr int16_t cvm_msg_done = 17;            // a file or a run without errors
-constexpr int16_t cvm_msg_too_many_args = 60;   // more arguments than the command line takes
-constexpr int16_t cvm_msg_one_target = 61;      // two sources would get one target (and path)
-constexpr int16_t cvm_msg_no_name = 62;         // a target without a file name (and path)
-constexpr int16_t cvm_msg_symbol_target = 63;   // a DXF target named as a symbol file (and path)
-constexpr int16_t cvm_msg_left_out = 64;        // "%d" files past the list's room
-constexpr int16_t cvm_msg_stopped = 65;         // a file that a stopped run never tried
-constexpr int16_t cvm_msg_protocol_at = 66;     // the label of the protocol's host path
+constexpr int16_t cvm_msg_done = 17;           // a file or a run without errors
+constexpr int16_t cvm_msg_too_many_args = 60;  // more arguments than the command line takes
+constexpr int16_t cvm_msg_one_target = 61;     // two sources would get one target (and path)
+constexpr int16_t cvm_msg_no_name = 62;        // a target without a file name (and path)
+constexpr int16_t cvm_msg_symbol_target = 63;  // a DXF target named as a symbol file (and path)
+constexpr int16_t cvm_msg_left_out = 64;       // "%d" files past the list's room
+constexpr int16_t cvm_msg_stopped = 65;        // a file that a stopped run never tried
+constexpr int16_t cvm_msg_protocol_at = 66;    // the label of the protocol's host path
 
 // The restart vector: "POMVEL.EXE", "-S", then at most three arguments that followed -R.
 constexpr const char* cvm_main_program = "POMVEL.EXE";
@@ -56,7 +56,7 @@ struct cvm_state {
     // A batch run that could not keep its protocol has failed at what it was asked, whatever
     // its files gave: it ends with status 1.
     bool protocol_lost = false;
-    int16_t alpha_status = 1;       // ad_init's result word at start-up; 1 until it ran
+    int16_t alpha_status = 1;  // ad_init's result word at start-up; 1 until it ran
     // True while a file loop converts a file: only then may a report or the progress
     // display abandon the file (throw file_abort); outside it nothing would catch it.
     bool in_file = false;

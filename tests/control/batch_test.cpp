@@ -159,7 +159,8 @@ TEST_F(batch_test, refused_command_lines_end_with_status_1_and_leave_every_file_
 
 TEST_F(batch_test, a_list_cut_at_300_converts_300_says_how_many_are_left_out_and_fails) {
     fs::create_directories(work / "OUT");
-    for (int i = 0; i < 302; ++i) spill(work / "MANY" / ("F" + std::to_string(i) + ".DXF"), "0\nEOF\n");
+    for (int i = 0; i < 302; ++i)
+        spill(work / "MANY" / ("F" + std::to_string(i) + ".DXF"), "0\nEOF\n");
     const run_result r = script(dxfpv + " -B 'MANY\\*.DXF' 'OUT\\*.PIC' </dev/null");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("More than 300 files\n  2 more files are left out"), std::string::npos)

@@ -151,7 +151,8 @@ TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused) 
         // Found only by the pre-scan: the drawing's own symbol file under another name.
         {"T:\\SYM\\", "LINK.DXF", {"A.PIC"}, 1},
     };
-    std::filesystem::create_hard_link(drive.host_path("SYM/S1.SYB"), drive.host_path("SYM/LINK.DXF"));
+    std::filesystem::create_hard_link(drive.host_path("SYM/S1.SYB"),
+                                      drive.host_path("SYM/LINK.DXF"));
     for (const c& x : cases) {
         SCOPED_TRACE(x.target);
         cvm.target_dir = x.dir;
