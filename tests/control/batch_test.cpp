@@ -99,7 +99,9 @@ TEST_F(batch_test, without_a_terminal_every_good_file_is_converted_and_each_othe
             EXPECT_EQ(block.find("\tFile abandoned\r\n") != std::string::npos, left_out) << block;
             EXPECT_EQ(block.find("\tFinished without errors\r\n") != std::string::npos, !left_out)
                 << block;
-            if (left_out) EXPECT_GT(std::count(block.begin(), block.end(), '\t'), 2) << block;
+            if (left_out) {
+                EXPECT_GT(std::count(block.begin(), block.end(), '\t'), 2) << block;
+            }
         }
     }
 
@@ -147,8 +149,9 @@ TEST_F(batch_test, refused_command_lines_end_with_status_1_and_leave_every_file_
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(x.says), std::string::npos) << r.out;
         // Standard error carries the reports of batch runs only.
-        if (x.line.find(" -B ") != std::string::npos)
+        if (x.line.find(" -B ") != std::string::npos) {
             EXPECT_NE(r.err.find(x.says), std::string::npos) << r.err;
+        }
         EXPECT_TRUE(files() == before);
     }
     // The interactive program, given a refused target, keeps its field: nothing is run.
