@@ -23,6 +23,7 @@
 #include "forms/setf.h"
 #include "import/imp_state.h"
 #include "platform/dos_file.h"
+#include "platform/pf_dig.h"
 #include "platform/process.h"
 #include "viewer/ed.h"
 
@@ -191,13 +192,33 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_install_hooks();
     dig.failure_hook = rep_dig_failure;
     cvm_open_drivers();
+    // A batch run with no terminal and no key script (cron, a pipe, </dev/null) has nobody to
+    // answer: it never waits, and says on standard error what went wrong.
+    ui.unattended = cvm.batch && pf_dig_unattended() ? 1 : 0;
     crit_install();
 
-    cvm_ctl.current = cvm_parse_args(argc, argv) == 0 ? 15 : 1;
+    const int16_t parsed = cvm_parse_args(argc, argv);
+    // A batch run does what its command line says or nothing: a refused argument ends it with
+    // its report before any file is opened. So do names that no field takes, in either mode:
+    // the shell has expanded a pattern the user meant for the program.
+    if (parsed == cvm_args_too_many || (cvm.batch && parsed != cvm_args_ok)) {
+        if (parsed == cvm_args_none)
+            rep_report(rep_text_mode, cvm_message(program.no_file_message).c_str(), "");
+        cvm_exit();
+    }
+    cvm_ctl.current = parsed == cvm_args_ok ? 15 : 1;
 
     const std::string protocol = cvm_protocol_path();
     cvm.protocol_file = dos_fopen(protocol.c_str(), "w+t");
-    if (!cvm.protocol_file) rep_error(rep_warning, 2, protocol.c_str());
+    if (!cvm.protocol_file) {
+        if (cvm.batch) {
+            // Nobody may see a window: the console says it, and the status at the end.
+            rep_report(rep_warning | rep_text_mode, protocol.c_str(), cvm_message(37).c_str());
+            cvm.protocol_lost = true;
+        } else {
+            rep_error(rep_warning, 2, protocol.c_str());
+        }
+    }
 
     if (msk_load("PVMSKDXF", cvm_ctl.fields, program.mask_number, &cvm_ctl.last) != 0) {
         // The library has shown its error; the program cannot go on without its mask.

@@ -14,6 +14,16 @@ constexpr int16_t cvm_run_ok = 0;
 constexpr int16_t cvm_run_reported = -2;  // a report was made (every report sets it)
 constexpr int16_t cvm_run_stopped = -3;   // the user stopped the run without a report
 
+// Program messages of the command line's and the run's refusals and accounts.
+constexpr int16_t cvm_msg_done = 17;           // a file or a run without errors
+constexpr int16_t cvm_msg_too_many_args = 60;  // more arguments than the command line takes
+constexpr int16_t cvm_msg_one_target = 61;     // two sources would get one target (and path)
+constexpr int16_t cvm_msg_no_name = 62;        // a target without a file name (and path)
+constexpr int16_t cvm_msg_symbol_target = 63;  // a DXF target named as a symbol file (and path)
+constexpr int16_t cvm_msg_left_out = 64;       // "%d" files past the list's room
+constexpr int16_t cvm_msg_stopped = 65;        // a file that a stopped run never tried
+constexpr int16_t cvm_msg_protocol_at = 66;    // the label of the protocol's host path
+
 // The restart vector: "POMVEL.EXE", "-S", then at most three arguments that followed -R.
 constexpr const char* cvm_main_program = "POMVEL.EXE";
 constexpr size_t cvm_restart_room = 3;
@@ -22,6 +32,7 @@ constexpr size_t cvm_restart_room = 3;
 constexpr int16_t cvm_list_max = dir_list_max;
 struct cvm_list {
     int16_t count = 0;
+    int32_t left_out = 0;  // matches past the last entry, which the list could not take
     std::array<dir_entry, cvm_list_max + 1> entry{};
 };
 
@@ -42,7 +53,10 @@ struct cvm_state {
     cvm_list file_list;  // the source check fills it, the runs convert it
     std::vector<std::string> restart_args{cvm_main_program, "-S"};
     FILE* protocol_file = nullptr;  // the protocol text stream; null while it is not open
-    int16_t alpha_status = 1;       // ad_init's result word at start-up; 1 until it ran
+    // A batch run that could not keep its protocol has failed at what it was asked, whatever
+    // its files gave: it ends with status 1.
+    bool protocol_lost = false;
+    int16_t alpha_status = 1;  // ad_init's result word at start-up; 1 until it ran
     // True while a file loop converts a file: only then may a report or the progress
     // display abandon the file (throw file_abort); outside it nothing would catch it.
     bool in_file = false;
@@ -82,8 +96,10 @@ private:
 int16_t cvm_restart_add(const char* arg, int16_t warn_level = 0);
 
 // Ends the converter: cursor shape, protocol closed, drivers closed, restart of the main
-// program when -R asked for it, batch end line; throws program_exit with status 1 when a
-// report was made since the last run started, else 0. Never returns.
+// program when -R asked for it, batch end line (and, when nobody watches the run, the
+// protocol's host path); throws program_exit with status 1 when a report was made since the
+// last run started, and in batch mode also when a file was left unconverted or the protocol
+// could not be kept; else 0. Never returns.
 [[noreturn]] void cvm_exit();
 // The exit status that cvm_exit would give now.
 int cvm_exit_status();

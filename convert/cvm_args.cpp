@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,19 @@ std::string cvm_host_arg(const char* arg) {
 
 }  // namespace
 
+std::string cvm_left_out_text() {
+    return fmt_checked(cvm_message(cvm_msg_left_out).c_str(), "i", int(cvm.file_list.left_out));
+}
+
+void cvm_log_left_out() {
+    if (cvm.file_list.left_out <= 0) return;
+    cvm.run_state = cvm_run_reported;
+    const std::string first = fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
+    const std::string second = cvm_left_out_text();
+    rep_log(first.c_str(), second.c_str());
+    rep_stderr(first.c_str(), second.c_str());
+}
+
 void cvm_scan_batch_switch(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         char* a = argv[i];
@@ -90,16 +104,26 @@ int16_t cvm_split_arg(const char* arg, const char* def_ext, std::string& dir_fie
     return 0;
 }
 
-int16_t cvm_check_source(int16_t level, std::string& name_out) {
+int16_t cvm_check_source(int16_t level, std::string& name_out, bool fill_target) {
     cvm_list& list = cvm.file_list;
+    list.left_out = 0;
     const std::string path = cvm.source_dir + cvm.source_name;
     const std::string& src = cvm.source_name;
     if (cvm_has_wildcard(src)) {
         if (dir_read(path.c_str(), 0, &list.entry[1], cvm_list_max, list.count) == 1) {
-            // More matches than the list takes: say so rather than convert a cut list silently.
+            // More matches than the list takes: say so, and how many, rather than convert a
+            // cut list silently. The search goes on from the match that did not fit.
+            dos_find& buffer = *dir.find_buffer;
+            dir_entry probe;
+            int16_t scratch = 0;
+            list.left_out = 1;
+            while (dir_next(buffer, 0, probe, scratch) == 0) {
+                scratch = 0;
+                if (list.left_out < INT32_MAX) ++list.left_out;
+            }
             const std::string first =
                 fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
-            rep_report(level, first.c_str(), cvm_error_text(47).c_str());
+            rep_report(level, first.c_str(), cvm_left_out_text().c_str());
         }
     } else if (!src.empty() && src[0] == '$') {
         cvm.source_name = "$" + cvm_message(31).substr(0, 10);
@@ -131,7 +155,7 @@ int16_t cvm_check_source(int16_t level, std::string& name_out) {
         rep_report(level, path.c_str(), cvm_message(cvm_cmd.no_file_message).c_str());
         return 17;
     }
-    if (cvm.target_name.empty()) {
+    if (cvm.target_name.empty() && fill_target) {
         const std::string name =
             !cvm.source_name.empty() && cvm.source_name[0] == '$' ? "*" : name_out;
         cvm.target_name = name + "." + cvm_cmd.target_ext;
@@ -140,8 +164,12 @@ int16_t cvm_check_source(int16_t level, std::string& name_out) {
 }
 
 int16_t cvm_parse_args(int argc, char** argv) {
-    if (argc <= 1) return 1;
+    if (argc <= 1) return cvm_args_none;
     std::string name_out, ext_out, tname, text;
+    // Arguments keep their places: the first name is the source, the second the target,
+    // whether or not each was taken, so that a refused one never lets the next take its part.
+    int positional = 0;
+    bool refused = false, source_taken = false, target_refused = false;
     for (int i = 1; i < argc; ++i) {
         if (!argv[i]) continue;
         std::string arg = argv[i];
@@ -156,36 +184,57 @@ int16_t cvm_parse_args(int argc, char** argv) {
             if (letter == 'S') {
                 std::string d = arg.substr(2);
                 if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 &&
-                    d.size() <= cvm_dir_field_max)
+                    d.size() <= cvm_dir_field_max) {
                     cvm.symbol_dir = d;
-                else
+                } else {
                     rep_error(rep_text_mode, 10, arg.c_str() + 2);
+                    refused = true;
+                }
             } else if (letter == 'R') {
                 cvm.restart = 1;
             }
             continue;
         }
+        const int place = positional++;
+        if (place >= 2) {
+            // The shell expanded an unquoted pattern into names that no field can take.
+            rep_report(rep_text_mode, cvm_message(cvm_msg_too_many_args).c_str(), arg.c_str());
+            return cvm_args_too_many;
+        }
         if (arg[0] == '/') {
             arg = cvm_host_arg(arg.c_str());
-            if (arg.empty()) continue;
+            if (arg.empty()) {
+                refused = true;
+                if (place == 1) target_refused = true;
+                continue;
+            }
         }
         int16_t r;
-        if (cvm.source_name.empty())
+        if (place == 0)
             r = cvm_split_arg(arg.c_str(), cvm_cmd.source_ext, cvm.source_dir, cvm.source_name,
                               name_out, ext_out);
         else
             r = cvm_split_arg(arg.c_str(), cvm_cmd.target_ext, cvm.target_dir, cvm.target_name,
                               tname, text);
-        if (r != 0) rep_error(rep_text_mode, r, arg.c_str());
+        if (r != 0) {
+            rep_error(rep_text_mode, r, arg.c_str());
+            refused = true;
+            if (place == 1) target_refused = true;
+        } else if (place == 0) {
+            source_taken = true;
+        }
     }
-    if (cvm.source_name.empty()) return 1;
-    if (cvm_check_source(rep_text_mode, name_out) != 0) return 1;
+    if (!source_taken || cvm.source_name.empty()) return refused ? cvm_args_refused : cvm_args_none;
+    // A refused target is not replaced by the default one: the run would write where nobody
+    // asked.
+    if (cvm_check_source(rep_text_mode, name_out, !target_refused) != 0) return cvm_args_refused;
+    if (refused) return cvm_args_refused;
     if (cvm_check_targets(rep_text_mode) != 0) {
         // The run would destroy files or write several into one: nothing is left to start.
         cvm.file_list.count = 0;
-        return 1;
+        return cvm_args_refused;
     }
-    return 0;
+    return cvm_args_ok;
 }
 
 std::string cvm_target_of(const dir_entry& e) {
@@ -235,15 +284,38 @@ int16_t cvm_check_targets(int16_t level) {
         rep_report(level, cvm_message(12).c_str(), "");
         return 12;
     }
-    std::vector<cvm_host_file> sources;
+    std::vector<cvm_host_file> sources, targets;
+    std::vector<std::string> target_names;
     for (int16_t k = 1; k <= list.count; ++k) {
         const dir_entry& s = list.entry[size_t(k)];
         sources.push_back(cvm_host_of(cvm.source_dir + s.name + "." + s.ext));
     }
+    // A DXF file under a symbol file's name would replace a symbol that drawings insert.
+    const bool writes_drawings = strcasecmp(cvm_cmd.target_ext, cvm_drawing_ext) == 0;
     for (int16_t i = 1; i <= list.count; ++i) {
         const dir_entry& e = list.entry[size_t(i)];
         const std::string target = cvm.target_dir + cvm_target_of(e);
+        std::string tdrive, tdir, tname, text;
+        path_split(target.c_str(), tdrive, tdir, tname, text);
+        // "OUT\" or "/" gives a name of nothing but its extension.
+        if (tname.empty()) {
+            rep_report(level, cvm_message(cvm_msg_no_name).c_str(), target.c_str());
+            return cvm_msg_no_name;
+        }
+        if (!writes_drawings && strcasecmp(text.c_str(), cvm_symbol_ext) == 0) {
+            rep_report(level, cvm_message(cvm_msg_symbol_target).c_str(), target.c_str());
+            return cvm_msg_symbol_target;
+        }
         const cvm_host_file t = cvm_host_of(target);
+        // A pattern that makes two sources one name would keep only the last one's output.
+        for (size_t k = 0; k < targets.size(); ++k) {
+            if (cvm_same(t, targets[k]) || target_names[k] == target) {
+                rep_report(level, cvm_message(cvm_msg_one_target).c_str(), target.c_str());
+                return cvm_msg_one_target;
+            }
+        }
+        targets.push_back(t);
+        target_names.push_back(target);
         for (const cvm_host_file& s : sources) {
             if (cvm_same(t, s)) {
                 rep_report(level, cvm_message(45).c_str(), target.c_str());

@@ -3,16 +3,25 @@
 
 #include <string>
 
+#include "convert/cvm_args.h"
 #include "drivers/drv.h"
+#include "drivers/ui.h"
 #include "files/path.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/process.h"
 
-int cvm_exit_status() { return cvm.run_state == cvm_run_reported ? 1 : 0; }
+int cvm_exit_status() {
+    if (cvm.run_state == cvm_run_reported) return 1;
+    // A script learns from the status alone whether everything it asked for was done: a
+    // batch run that left a file unconverted (stopped, Esc) or lost its protocol failed.
+    if (cvm.batch && (cvm.run_state != cvm_run_ok || cvm.protocol_lost)) return 1;
+    return 0;
+}
 
 void cvm_exit() {
     ad_cursor_shape(1);
+    const bool had_protocol = cvm.protocol_file != nullptr;
     if (cvm.protocol_file) {
         dos_fclose(cvm.protocol_file);
         cvm.protocol_file = nullptr;
@@ -34,6 +43,11 @@ void cvm_exit() {
     const int status = cvm_exit_status();
     if (cvm.batch) {
         std::string line = "\n" + cvm_message(status ? 16 : 17) + "\n\n";
+        // Nobody saw the run: the end line says where its reasons are.
+        std::string host;
+        if (ui.unattended && had_protocol &&
+            dos_resolve((cvm.program_dir + cvm_cmd.protocol_file).c_str(), host, false) == 0)
+            line += cvm_message(cvm_msg_protocol_at) + " " + host + "\n";
         dos_console_write(line.c_str());
     }
     dos_console_flush();

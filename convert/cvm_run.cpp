@@ -8,6 +8,7 @@
 #include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
+#include "drivers/ui.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
@@ -48,14 +49,19 @@ int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)()) {
 }
 
 void cvm_result_line(int16_t message) {
-    if (cvm.protocol_file) std::fprintf(cvm.protocol_file, "\t%s\n", cvm_message(message).c_str());
+    const std::string text = cvm_message(message);
+    if (cvm.protocol_file) std::fprintf(cvm.protocol_file, "\t%s\n", text.c_str());
+    // A file done without errors needs no line where only what went wrong is looked for.
+    if (message != cvm_msg_done) rep_stderr(text.c_str(), "");
 }
 
 int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file) {
     if (cvm_check_targets(rep_warning) != 0) return -1;
+    cvm_log_left_out();
     int16_t converted = 0;
+    int16_t n = 1;
     cvw_open_status();
-    for (int16_t n = 1; n <= cvm.file_list.count; ++n) {
+    for (; n <= cvm.file_list.count; ++n) {
         const dir_entry& e = cvm.file_list.entry[size_t(n)];
         cvm.file_number = n;
         cvm.current_source = std::string(e.name) + "." + e.ext;
@@ -65,12 +71,23 @@ int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file) {
         const int16_t r = one_file();
         if (r == 0) ++converted;
         if (r >= 0) continue;
-        // Esc at the question stops the run; Enter goes on with the next file.
-        if (cvw_message_box(1, cvm_message(24).c_str()) == 1) {
+        // Esc at the question stops the run; Enter goes on with the next file. Nobody is there
+        // to answer a run that nobody watches: it goes on, as Enter does.
+        if (!ui.unattended && cvw_message_box(1, cvm_message(24).c_str()) == 1) {
             if (cvm.run_state != cvm_run_reported) cvm.run_state = cvm_run_stopped;
             break;
         }
     }
     cvw_close_status();
+    // The files a stopped run never tried are named too: the protocol accounts for every one.
+    cvm.file_number = 0;
+    for (++n; n <= cvm.file_list.count; ++n) {
+        const dir_entry& e = cvm.file_list.entry[size_t(n)];
+        const std::string source = cvm.source_dir + e.name + "." + e.ext;
+        rep_log(source.c_str(), cvm_message(cvm_msg_stopped).c_str());
+    }
+    // A file that was not converted is a run that did not do all it was asked.
+    if (converted < cvm.file_list.count && cvm.run_state == cvm_run_ok)
+        cvm.run_state = cvm_run_stopped;
     return int16_t(cvm.file_list.count - converted);
 }

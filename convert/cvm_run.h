@@ -35,13 +35,17 @@ void cvm_out_refuse(const cvm_out_file& out, const std::string& path);
 // then end closes the file and the abort line (program message 26) is written. steps'
 // result, or the abandon value (-2, -3).
 int16_t cvm_run_one(cvm_out_file& out, int16_t (*steps)(), void (*end)());
-// The file's result line "\t%s\n" of program message n in the protocol.
+// The file's result line "\t%s\n" of program message n in the protocol; any but the line of a
+// file done without errors also on standard error when nobody watches (rep_stderr).
 void cvm_result_line(int16_t message);
 
 // Runs one_file over entries 1 to count of cvm.file_list. The targets are checked first
 // (nothing is opened when they are refused); the status windows are open for the run; the
-// table's run fields are redrawn for every file when a table is given. An abandoned file asks
-// whether to stop: Esc stops the run (run state -3 unless a report made it -2). Gives the
-// number of files not converted (abandoned, not opened, or left by a stopped run), or -1
-// when the targets were refused.
+// table's run fields are redrawn for every file when a table is given; a cut list's left-out
+// files are said first (cvm_log_left_out). An abandoned file asks whether to stop, unless
+// nobody watches (ui.unattended), when the run goes on: Esc stops the run, and the files it
+// never tried are named in the protocol (program message cvm_msg_stopped). A file not
+// converted leaves the run state -3 unless a report made it -2. Gives the number of files not
+// converted (abandoned, not opened, or left by a stopped run), or -1 when the targets were
+// refused.
 int16_t cvm_run_files(msk_field* table, cvm_file_fn one_file);

@@ -7,6 +7,7 @@
 #include "convert/cvm.h"
 #include "convert/cvw.h"
 #include "drivers/drv.h"
+#include "drivers/ui.h"
 #include "drivers/win.h"
 #include "forms/cnf.h"
 #include "platform/exits.h"
@@ -102,7 +103,8 @@ void cvw_progress_tick(int16_t step) {
     ++cvw.counter;
     if (!due) return;
     cvw.next_refresh = now + cvw_refresh_ns;
-    if (dg_key_ready() == 0) return;
+    // Nobody can press Esc when nobody watches: no poll could give a key a person chose.
+    if (ui.unattended || dg_key_ready() == 0) return;
     const int16_t key = dg_get_key();
     if (key == key::esc) {
         // Esc abandons the file being converted; with no file loop to return to it is ignored.

@@ -20,6 +20,9 @@ void rep_show(int16_t text_mode, const char* text1, const char* text2);
 // Writes the two texts to the protocol ("\t%s\n\t%s\n"; only "\t%s" of text2 when text1 is
 // null); nothing while the protocol is not open.
 void rep_log(const char* text1, const char* text2);
+// When nobody watches the run (ui.unattended), the report line also goes to standard error
+// as it is made: the file being converted, then the texts; nothing otherwise.
+void rep_stderr(const char* text1, const char* text2);
 // The pointer poll's read-failure hook: a warning (program messages 19, 20), then 2
 // (go on with keyboard emulation).
 int16_t rep_dig_failure();

@@ -12,6 +12,7 @@
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "platform/exits.h"
+#include "platform/pf_cp437.h"
 #include "platform/process.h"
 
 namespace {
@@ -28,6 +29,28 @@ void rep_log(const char* text1, const char* text2) {
         std::fprintf(cvm.protocol_file, "\t%s\n\t%s\n", text1, rep_text(text2));
 }
 
+void rep_stderr(const char* text1, const char* text2) {
+    if (!ui.unattended) return;
+    std::string line;
+    if (cvm.file_number > 0) line = cvm.source_dir + cvm.current_source + ": ";
+    const std::string a = rep_text(text1), b = rep_text(text2);
+    line += a;
+    if (!a.empty() && !b.empty()) line += "  ";
+    line += b;
+    // The texts are code-page bytes; the log that standard error feeds is read as UTF-8, one
+    // line a report.
+    std::string out;
+    for (const char c : line) {
+        const uint8_t u = uint8_t(c);
+        if (u >= 0x80)
+            pf_utf8_append(out, pf_cp437_to_unicode(u));
+        else if (c != '\n')
+            out += c;
+    }
+    out += '\n';
+    std::fputs(out.c_str(), stderr);
+}
+
 void rep_show(int16_t text_mode, const char* text1, const char* text2) {
     // The progress display is drawn up to the count before a report covers it.
     cvw_progress_show();
@@ -35,7 +58,8 @@ void rep_show(int16_t text_mode, const char* text1, const char* text2) {
         std::string lines = std::string("\n  ") + rep_text(text1) + "\n  " + rep_text(text2) + "\n";
         dos_console_write(lines.c_str());
         // Only a ready alpha driver can deliver the key to go on.
-        if (cvm.alpha_status == 0) {
+        // Nobody can press it when nobody watches.
+        if (cvm.alpha_status == 0 && !ui.unattended) {
             dos_console_write("  <ENTER>  ");
             dos_console_flush();
             dg_get_key();
@@ -68,6 +92,7 @@ int16_t rep_report(int16_t level, const char* text1, const char* text2) {
         ui_beep();
     }
     if (cvm.logging) rep_log(text1, text2);
+    rep_stderr(text1, text2);
     rep_show(text_mode, text1, text2);
     const int16_t base = int16_t(level & ~rep_text_mode);
     if (base == rep_fatal) cvm_exit();

@@ -31,6 +31,9 @@ struct ui_state {
     // The confirmation-skip flag: while it is non-zero, confirmations that are not forced
     // return at once. The converters keep their protocol switch here.
     int16_t confirm_skip = 0;
+    // Set by a program whose run nobody watches (a batch run without a terminal or key
+    // script): every confirmation returns at once, as if Enter had been pressed.
+    int16_t unattended = 0;
     // Colour of the confirmation line (third colour of the first mask colour line); the
     // program copies it from the configuration after reading it.
     uint8_t confirm_colour = 0x30;
@@ -59,7 +62,7 @@ void ui_tone(int16_t length, int16_t divisor);  // tone 3520 / divisor for 4 x l
 void ui_delay(int16_t n);                       // waits 100 x n
 
 // Confirmation line on row 25: 1 when Esc was pressed and allowed, else 0. Unless force is
-// set, the confirmation-skip flag makes it return 0 at once.
+// set, the confirmation-skip flag makes it return 0 at once; the unattended flag always does.
 int16_t ui_confirm(int16_t allow_esc, int16_t force);
 // The wait for Enter; always 0. A replaceable routine: the converters' variant is ui_confirm
 // (0, 1) (swap/), the set-up tools' shows its own prompt and takes the enter button or a key.

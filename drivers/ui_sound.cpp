@@ -36,7 +36,7 @@ void ui_tone(int16_t length, int16_t divisor) {
 void ui_delay(int16_t n) { gd_delay(ui_word(100 * n)); }
 
 int16_t ui_confirm(int16_t allow_esc, int16_t force) {
-    if (!force && ui.confirm_skip) return 0;
+    if ((!force && ui.confirm_skip) || ui.unattended) return 0;
     ui_click();
     const uint8_t colour = ui.confirm_colour;
     // A refused line (ten windows open, no memory) shows nothing, but the key is still awaited;

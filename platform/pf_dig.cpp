@@ -2,6 +2,7 @@
 #include "platform/drv_functions.h"
 #include "platform/pf_dig.h"
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include "platform/exits.h"
@@ -107,6 +108,14 @@ void pf_dig_start() {
     // Without a terminal and without a script there is no input at all: every wait for a key
     // is a used-up script's.
     pf_dig.scripted = pf_screen.mode != pf_screen_mode::terminal;
+    // The terminal presenter reads its keys from standard input: a pipe or /dev/null there
+    // (a script, cron) types nothing that a person chose.
+    pf_dig.unattended = pf_dig.scripted || !isatty(STDIN_FILENO);
+}
+
+bool pf_dig_unattended() {
+    pf_dig_start();
+    return pf_dig.unattended;
 }
 
 int16_t pf_dig_get_param(int16_t number) {

@@ -36,6 +36,9 @@ struct pf_dig_state {
     // Input from a key script: one sequence, keys and pointer events in order.
     bool started = false;
     bool scripted = false;  // no terminal input: the script (maybe empty) is all
+    // Nobody can answer a wait for a key: no key script was given, and no terminal delivers
+    // keys (another presenter, or standard input that is no terminal). Tests may set it.
+    bool unattended = false;
     std::vector<pf_input_event> script;
     size_t script_pos = 0;
     int esc_answers = 0;
@@ -60,6 +63,10 @@ extern pf_dig_state pf_dig;
 void pf_dig_start();
 // Uses this script as the whole input (tests); "" is a script already used up.
 bool pf_dig_set_script(const std::string& text, std::string& error);
+
+// True when nobody can answer a wait for a key (see pf_dig_state::unattended); starts the
+// input first.
+bool pf_dig_unattended();
 
 int16_t pf_dig_get_param(int16_t number);
 void pf_dig_set_param(int16_t number, int16_t value);

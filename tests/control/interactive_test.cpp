@@ -105,3 +105,49 @@ TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end) {
     ASSERT_TRUE(wait_for("EXIT=0")) << screen();
     EXPECT_TRUE(wait_for("TERMINAL-RESTORED")) << screen();
 }
+
+TEST_F(tmux_test, a_batch_run_in_a_terminal_still_asks_whether_to_stop) {
+    const fs::path prod = product_copy();
+    const std::string dxfpv = "'" + (prod / "dxfpv").string() + "'";
+    fs::create_directories(work / "OUT");
+    ASSERT_EQ(sh("'" + (prod / "pvdxf").string() + "' -B -SSYMBOLS SAMPLE.PIC 'OUT\\S.DXF'").status,
+              0);
+    const std::string good = slurp(work / "OUT" / "S.DXF");
+    spill(work / "IN" / "A.DXF", slurp(work / "SAMPLE.PIC"));
+    spill(work / "IN" / "B.DXF", good);
+    spill(work / "IN" / "C.DXF", good.substr(0, good.size() / 2));
+    spill(work / "IN" / "D.DXF", good);
+    spill(work / "run.sh", "PV_SCREEN=terminal " + dxfpv +
+                               " -B 'IN\\*.DXF' 'OUT\\*.PIC' 2>err.txt\necho EXIT=$?\nsleep 30\n");
+    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+                 "' 'sh run.sh'")
+                  .status,
+              0);
+    // A is abandoned: the question waits; Enter goes on with B, C is abandoned, Esc stops.
+    ASSERT_TRUE(wait_for("Esc stops the run")) << screen();
+    EXPECT_FALSE(fs::exists(work / "OUT" / "B.PIC"));
+    // The question empties the input before it waits, and its box may show a moment before:
+    // a key that comes in that moment is typed again once the screen has stood still.
+    const auto answer = [this](const std::string& key, const std::string& then) {
+        for (int tries = 0; tries < 5; ++tries) {
+            keys(key);
+            for (int i = 0; i < 20; ++i) {
+                if (screen().find(then) != std::string::npos) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(answer("Enter", "C.DXF           -> C.PIC")) << screen();
+    ASSERT_TRUE(wait_for("Esc stops the run")) << screen();
+    ASSERT_TRUE(answer("Escape", "EXIT=1")) << screen();
+    EXPECT_TRUE(fs::exists(work / "OUT" / "B.PIC"));
+    EXPECT_FALSE(fs::exists(work / "OUT" / "D.PIC"));
+    EXPECT_NE(
+        slurp(prod / "DXFPV.PRO")
+            .find("\t" + dos_work() + "IN\\D.DXF\r\n\tNot converted - the run was stopped\r\n"),
+        std::string::npos)
+        << slurp(prod / "DXFPV.PRO");
+    // Somebody watched: nothing on standard error.
+    EXPECT_EQ(slurp(work / "err.txt"), "");
+}

@@ -149,16 +149,18 @@ TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1
     EXPECT_NE(r.out.find("Value too long"), std::string::npos) << r.out;
 }
 
-TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning) {
+TEST_F(programs_test, a_protocol_that_cannot_be_created_is_a_warning_and_fails_a_batch_run) {
     const fs::path prod = product_copy();
     fs::create_directories(prod / "PVDXF.PRO");  // no file can be made under its name
     const std::string pvdxf = "'" + (prod / "pvdxf").string() + "'";
     // Ended without a run: the warning counts.
     prog_result r = sh(pvdxf);
     EXPECT_EQ(r.status, 1) << r.out;
-    // A run without reports after it: status 0, the DXF written.
+    // A batch run: the DXF written, but the reasons a script looks for have nowhere to go: a
+    // console line, and status 1.
     r = sh(pvdxf + " -B -SSYMBOLS SAMPLE.PIC");
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("PROD\\PVDXF.PRO\n  cannot be opened\n"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(work / "SAMPLE.DXF"));
 }
 

@@ -45,6 +45,7 @@ protected:
 
 TEST_F(cvm_args_test, sources_targets_and_switches) {
     const std::string host_sub = tmp.string() + "/SUB/lower.pic";
+    const std::string host_star = tmp.string() + "/NOSUCH/*.dxf";
     struct c {
         std::vector<std::string> args;
         int16_t result;
@@ -54,22 +55,34 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
         const char* target_dir;
         const char* target_name;
         const char* symbol_dir;
-        const char* console;  // a text the console must show ("" for nothing)
+        std::string console;  // a text the console must show ("" for nothing)
     };
     const c cases[] = {
         {{"a.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", ""},
         {{"a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\", ""},
         {{"-st:\\sub", "a"}, 0, 1, "T:\\", "A.PIC", "T:\\", "A.DXF", "T:\\SUB\\", ""},
         {{"sub\\d", "out\\x"}, 0, 1, "T:\\SUB\\", "D.PIC", "T:\\OUT\\", "X.DXF", "T:\\", ""},
-        {{"a", "one", "two"}, 0, 1, "T:\\", "A.PIC", "T:\\", "TWO.DXF", "T:\\", ""},
         // A '/' argument is a host path on the drive that maps it, never a switch.
         {{host_sub}, 0, 1, "T:\\SUB\\", "LOWER.PIC", "T:\\", "LOWER.DXF", "T:\\", ""},
         {{"*.pic", "*.dxf"}, 0, 3, "T:\\", "*.PIC", "T:\\", "*.DXF", "T:\\", ""},
         {{"*.pic"}, 0, 3, "T:\\", "*.PIC", "T:\\", "*.DXF", "T:\\", ""},
-        {{"none"}, 1, 0, "T:\\", "", "T:\\", "", "T:\\", "No drawing found"},
+        {{"-st:\\sub"}, 1, 0, "T:\\", "", "T:\\", "", "T:\\SUB\\", ""},
+        {{"none"}, 2, 0, "T:\\", "", "T:\\", "", "T:\\", "No drawing found"},
+        // Names past the target (a pattern the shell expanded) are refused before anything
+        // else is looked at.
+        {{"a", "one", "two"},
+         3,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "ONE.DXF",
+         "T:\\",
+         "quote the patterns"},
+        {{"*.pic", "b.pic", "c.pic"}, 3, 0, "T:\\", "*.PIC", "T:\\", "B.PIC", "T:\\", "C.PIC"},
         // A target that is its own source, several files into one name: refused, nothing to run.
         {{"a.pic", "a.pic"},
-         1,
+         2,
          0,
          "T:\\",
          "A.PIC",
@@ -78,7 +91,7 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
          "T:\\",
          "Target is a file the run reads"},
         {{"a.pic", "*.*"},
-         1,
+         2,
          0,
          "T:\\",
          "A.PIC",
@@ -88,7 +101,7 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
          "Target is a file the run reads"},
         // A second name from the shell's expansion of *.PIC: a drawing that is there is no target.
         {{"a.pic", "b.pic"},
-         1,
+         2,
          0,
          "T:\\",
          "A.PIC",
@@ -96,18 +109,9 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
          "B.PIC",
          "T:\\",
          "Target would replace a source-kind file"},
-        {{"a.pic", "b.pic", "c.pic"},
-         1,
-         0,
-         "T:\\",
-         "A.PIC",
-         "T:\\",
-         "C.PIC",
-         "T:\\",
-         "Target would replace a source-kind file"},
         {{"a.pic", "new.pic"}, 0, 1, "T:\\", "A.PIC", "T:\\", "NEW.PIC", "T:\\", ""},
         {{"*.pic", "out"},
-         1,
+         2,
          0,
          "T:\\",
          "*.PIC",
@@ -115,9 +119,48 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
          "OUT.DXF",
          "T:\\",
          "Several files need a pattern"},
-        // Directories too long for their fields are refused with a report, never cut.
-        {{"-St:\\" + std::string(70, 'S'), "a"},
+        // A, B and C would all be NEW.DXF; a target of nothing but a directory has no name; a
+        // DXF file never takes a symbol file's name.
+        {{"*.pic", "new*.dxf"},
+         2,
          0,
+         "T:\\",
+         "*.PIC",
+         "T:\\",
+         "NEW*.DXF",
+         "T:\\",
+         "Two sources would get one target:\n  T:\\NEW.DXF"},
+        {{"a.pic", "out\\"},
+         2,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\OUT\\",
+         ".DXF",
+         "T:\\",
+         "Target has no file name:\n  T:\\OUT\\.DXF"},
+        {{"a.pic", "/"},
+         2,
+         0,
+         "T:\\",
+         "A.PIC",
+         "C:\\",
+         ".DXF",
+         "T:\\",
+         "Target has no file name:\n  C:\\.DXF"},
+        {{"a.pic", "sub\\*.syb"},
+         2,
+         0,
+         "T:\\",
+         "A.PIC",
+         "T:\\SUB\\",
+         "*.SYB",
+         "T:\\",
+         "symbol file extension:\n  T:\\SUB\\A.SYB"},
+        // Directories too long for their fields are refused with a report, never cut; the
+        // field keeps what it had, and no other argument takes the refused one's place.
+        {{"-St:\\" + std::string(70, 'S'), "a"},
+         2,
          1,
          "T:\\",
          "A.PIC",
@@ -126,14 +169,25 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
          "T:\\",
          "name too long"},
         {{"t:\\" + std::string(70, 'S') + "\\a.pic", "b"},
+         2,
          0,
-         1,
          "T:\\",
-         "B.PIC",
+         "",
          "T:\\",
          "B.DXF",
          "T:\\",
          "name too long"},
+        // A refused target is not replaced by the default one beside the source.
+        {{"a", "t:\\" + std::string(70, 'S') + "\\a.dxf"},
+         2,
+         1,
+         "T:\\",
+         "A.PIC",
+         "T:\\",
+         "",
+         "T:\\",
+         "name too long"},
+        {{"a", host_star}, 2, 1, "T:\\", "A.PIC", "T:\\", "", "T:\\", host_star.c_str()},
     };
     for (const c& x : cases) {
         SCOPED_TRACE(x.args[0] + (x.args.size() > 1 ? " " + x.args[1] : ""));
@@ -148,7 +202,7 @@ TEST_F(cvm_args_test, sources_targets_and_switches) {
         EXPECT_EQ(cvm.target_dir, x.target_dir);
         EXPECT_EQ(cvm.target_name, x.target_name);
         EXPECT_EQ(cvm.symbol_dir, x.symbol_dir);
-        if (*x.console)
+        if (!x.console.empty())
             EXPECT_NE(console.find(x.console), std::string::npos) << console;
         else
             EXPECT_EQ(console, "");
@@ -187,20 +241,22 @@ TEST_F(cvm_args_test, restart_arguments) {
     }
 }
 
-TEST_F(cvm_args_test, more_than_300_matches_are_cut_with_a_warning) {
-    for (int i = 0; i < 298; ++i) write("M" + std::to_string(i) + ".PIC", "x");
-    // 301 drawings: A, B, C and the 298 above.
+TEST_F(cvm_args_test, more_than_300_matches_are_cut_saying_how_many_are_left_out) {
+    for (int i = 0; i < 300; ++i) write("M" + std::to_string(i) + ".PIC", "x");
+    // 303 drawings: A, B, C and the 300 above.
     EXPECT_EQ(parse({"*.pic", "*.dxf"}), 0);
     EXPECT_EQ(cvm.file_list.count, 300);
-    EXPECT_NE(console.find("More than 300 files"), std::string::npos) << console;
-    EXPECT_NE(console.find("Only the first ones are listed"), std::string::npos);
+    EXPECT_EQ(cvm.file_list.left_out, 3);
+    EXPECT_NE(console.find("More than 300 files\n  3 more files are left out"), std::string::npos)
+        << console;
     EXPECT_EQ(entry(1), "A.PIC");
     // Exactly 300 is no overflow.
-    std::filesystem::remove(tmp / "C.PIC");
+    for (const char* f : {"A.PIC", "B.PIC", "C.PIC"}) std::filesystem::remove(tmp / f);
     cvm.source_name.clear();
     cvm.target_name.clear();
     EXPECT_EQ(parse({"*.pic", "*.dxf"}), 0);
     EXPECT_EQ(cvm.file_list.count, 300);
+    EXPECT_EQ(cvm.file_list.left_out, 0);
     EXPECT_EQ(console, "");
 }
 

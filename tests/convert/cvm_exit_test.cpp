@@ -38,7 +38,8 @@ TEST_F(cvm_exit_test, status_rule_and_batch_line) {
         {cvm_run_ok, 0, 0, 0},        {cvm_run_reported, 0, 1, 0},
         {cvm_run_stopped, 0, 0, 0},  // stopped by the user without a report
         {cvm_run_reported, 1, 1, 16}, {cvm_run_ok, 1, 0, 17},
-        {cvm_run_stopped, 1, 0, 17},
+        // A batch run that left a file unconverted did not do what its command line asked.
+        {cvm_run_stopped, 1, 1, 16},
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(testing::Message() << x.run_state << " batch " << x.batch);

@@ -146,9 +146,13 @@ TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused) 
         {"T:\\", "*.PIC", {"A.PIC"}, -1},
         {"T:\\", "*.*", {"A.PIC", "B.PIC"}, -1},
         {"T:\\", "ONE.DXF", {"A.PIC", "B.PIC"}, -1},
-        // Found only by the pre-scan: the drawing's own symbol file.
-        {"T:\\SYM\\", "S1.SYB", {"A.PIC"}, 1},
+        // A DXF target never takes a symbol file's name.
+        {"T:\\SYM\\", "S1.SYB", {"A.PIC"}, -1},
+        // Found only by the pre-scan: the drawing's own symbol file under another name.
+        {"T:\\SYM\\", "LINK.DXF", {"A.PIC"}, 1},
     };
+    std::filesystem::create_hard_link(drive.host_path("SYM/S1.SYB"),
+                                      drive.host_path("SYM/LINK.DXF"));
     for (const c& x : cases) {
         SCOPED_TRACE(x.target);
         cvm.target_dir = x.dir;
@@ -161,7 +165,10 @@ TEST_F(exp_run_test, targets_that_would_replace_what_the_run_reads_are_refused) 
         EXPECT_TRUE(temporaries("").empty());
         EXPECT_TRUE(temporaries("SYM").empty());
     }
-    EXPECT_NE(protocol().find("Target is a file the run reads:\n\tT:\\SYM\\S1.SYB"),
+    EXPECT_NE(protocol().find("Target has the symbol file extension:\n\tT:\\SYM\\S1.SYB"),
+              std::string::npos)
+        << protocol();
+    EXPECT_NE(protocol().find("Target is a file the run reads:\n\tT:\\SYM\\LINK.DXF"),
               std::string::npos)
         << protocol();
 }

@@ -124,14 +124,21 @@ protected:
             EXPECT_EQ(run(nullptr), go_on ? 1 : 2);
             std::string expected =
                 head("A") + "\tFinished without errors\n" + head("B") + "\tFile abandoned\n";
-            if (go_on) expected += head("C") + "\tFinished without errors\n";
+            const std::string c_source = "T:\\C." + std::string(ext == "PIC" ? "DXF" : "PIC");
+            // A stopped run still names the file it never tried.
+            expected += go_on ? head("C") + "\tFinished without errors\n"
+                              : "\t" + c_source + "\n\tNot converted - the run was stopped\n";
             EXPECT_EQ(protocol(), expected);
             EXPECT_EQ(drive.read("OUT/B." + ext), "OLD");
             EXPECT_EQ(drive.exists("OUT/C." + ext), go_on);
             EXPECT_TRUE(temporaries().empty());
-            // Stopped without a report: -3, and the exit status 0.
-            EXPECT_EQ(cvm.run_state, go_on ? cvm_run_ok : cvm_run_stopped);
+            // A file left unconverted without a report: -3, whether or not the run went on;
+            // the exit status 0, but 1 for a batch run, which did not do all it was asked.
+            EXPECT_EQ(cvm.run_state, cvm_run_stopped);
             EXPECT_EQ(cvm_exit_status(), 0);
+            cvm.batch = 1;
+            EXPECT_EQ(cvm_exit_status(), 1);
+            cvm.batch = 0;
         }
     }
     // Files of a directory of the drive whose names end in the temporary extensions.
