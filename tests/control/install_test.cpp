@@ -137,10 +137,12 @@ TEST_F(install_test, the_users_folder_follows_the_environment_and_its_absence_is
         const std::string cmd =
             "env " + c.env + " " + bin.string() + "/pvdxf -B -SSYMBOLS " + "SAMPLE.PIC OUT.DXF";
         prog_result r = run(cmd);
-        EXPECT_EQ(r.status, 0) << r.out;
+        // Converted all the same; a batch run without its protocol ends with status 1.
+        EXPECT_EQ(r.status, c.folder.empty() ? 1 : 0) << r.out;
         EXPECT_TRUE(fs::exists(work / "OUT.DXF"));
         if (c.folder.empty()) {
             EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("PVDXF.PRO  cannot be opened"), std::string::npos) << r.out;
             EXPECT_FALSE(fs::exists(mine()));
         } else {
             EXPECT_NE(slurp(c.folder / "PVDXF.PRO").find("OUT.DXF"), std::string::npos);
