@@ -333,7 +333,7 @@ TEST_F(ImportOne, EveryTextByteComesBack) {
     EXPECT_EQ(got, texts) << log;
 }
 
-// Texts aligned by their middle or top come back where they stood: imported, exported again
+// Texts aligned by their middle or top (or placed by "middle") come back where they stood: imported, exported again
 // and measured by ezdxf, each text's box lies within a tenth of its height of the source's.
 TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
     std::string probe;
@@ -348,6 +348,7 @@ TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
     const std::string src = g(0, "SECTION") + g(2, "ENTITIES") +
                             text("MIDDLE", 10, 0, 0, 2) + text("TOP", 4, 0, 0, 3) +
                             text("Top centre", 2.5, 0, 1, 3) + text("Middle turned", 5, 30, 0, 2) +
+                            text("Middle of the whole text", 3, 0, 4, 0) +
                             g(0, "ENDSEC") + g(0, "EOF");
     {
         FILE* f = std::fopen((dir / "SRC.DXF").string().c_str(), "wb");
@@ -392,7 +393,7 @@ TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
         return got;
     };
     auto want = boxes(dir / "SRC.DXF"), got = boxes(dir / "AGAIN.DXF");
-    ASSERT_EQ(want.size(), 4u) << log;
+    ASSERT_EQ(want.size(), 5u) << log;
     ASSERT_EQ(got.size(), want.size()) << log;
     for (size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(want[i].first);
