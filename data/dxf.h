@@ -84,6 +84,10 @@ int16_t dxf_read_group(dxf_group& g, FILE* in);
 // terminated), nothing consumed; false at the end of the input. For a look at a file's first
 // line before its groups are read.
 bool dxf_peek_line(FILE* in, char* dst, int size);
+// True when nothing but blanks and line ends is left of the input and no group is pushed
+// back: the file ends here. Buffers ahead as far as one block; more blanks than that count
+// as something left.
+bool dxf_rest_is_blank(FILE* in);
 // Pushes a group back; a second push-back before a read is reported at level 2.
 void urcgval(const dxf_group& g);
 // Writers: "%3d\n" code, then "%s\n" (code < 10), "%.6lf\n" (10..59) or "%6d\n" (60+).

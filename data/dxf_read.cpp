@@ -528,6 +528,22 @@ bool dxf_peek_line(FILE* in, char* dst, int size) {
     return true;
 }
 
+bool dxf_rest_is_blank(FILE* in) {
+    if (dxf.pushed || !in) return false;
+    dxf_input_bind(in);
+    dxf_input& d = dxf.input;
+    for (size_t i = d.pos;; ++i) {
+        if (i == d.len) {
+            // The blanks seen stay unread; a buffer full of them is more than a file's end.
+            size_t seen = i - d.pos;
+            if (!dxf_input_fill()) return d.end;
+            i = d.pos + seen;
+        }
+        char c = d.buf[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+}
+
 void urcgval(const dxf_group& g) {
     if (dxf.pushed) {
         std::string m13 = dat_prog_msg(13);

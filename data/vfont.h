@@ -13,6 +13,10 @@ constexpr int vfont_record_size = 16;
 constexpr int vfont_first_code = 32;
 constexpr int vfont_entries = 224;  // codes 32 to 255
 constexpr double vfont_units_per_height = 200.0;
+// How far the font's descenders reach below its base line, as a share of a DXF text height
+// (a text size / 1.6): the roman's body is 32 units, its base line 7 above the body's bottom
+// line, and a DXF height of 20 of those units draws its capitals (21) at about that height.
+constexpr double vfont_descender_per_height = 7.0 / 20.0;
 
 // A glyph as read: its n 16-byte records in one block, byte 0 replaced by the smallest x of
 // its points and byte 2 by the largest. Points start at byte 3: pen flag ('m' = move), x, y.

@@ -1,5 +1,6 @@
 // BLOCKS section: one symbol file per block, the block map and its DOS-safe names, INSERT.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "convert/cvm.h"
 #include "data/dat_hooks.h"
 #include "data/elem_fields.h"
+#include "data/math.h"
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
 #include "platform/dos_file.h"
@@ -88,15 +90,17 @@ bool ent_try_candidate(std::string& out, const std::string& block, const std::st
     // Every candidate, the lettered and numbered forms too ("CO" + 'N', "COM" + 1), must
     // name a file, and not the drawing being written.
     if (ent_is_device_stem(cand) || ent_is_target(cand)) return false;
+    // Blocks without a name are not the same block: each keeps a file of its own.
+    bool unnamed = block.empty();
     auto owner = ent_run.symbol_owner.find(ent_upper(cand));
-    if (owner != ent_run.symbol_owner.end() && owner->second != block) return false;
+    if (owner != ent_run.symbol_owner.end() && (unnamed || owner->second != block)) return false;
     const ent_block_node* n = ent_block_map_find_file(cand);
     if (!n) {
         ent_block_map_add(block.c_str(), cand.c_str());
         out = cand;
         return true;
     }
-    if (n->block == block) {
+    if (!unnamed && n->block == block) {
         out = cand;
         return true;
     }
@@ -155,8 +159,10 @@ std::string ent_symbol_stem(const std::string& block) {
 }
 
 void ent_symbol_name(std::string& out, const std::string& block) {
-    if (const ent_block_node* n = ent_block_map_find_block(block)) {
-        out = n->file;
+    // A block without a name is no earlier block's, and no INSERT names it.
+    const ent_block_node* known = block.empty() ? nullptr : ent_block_map_find_block(block);
+    if (known) {
+        out = known->file;
         return;
     }
     std::string cand = ent_symbol_stem(block);
@@ -317,6 +323,9 @@ void ent_insert() {
     elem_record& s = ent_slot();
     s.put_point(elem_insert_at, x - imp.origin_x, y - imp.origin_y);
     s.put_double(elem_insert_rotation, rot);
+    // The rows and columns of a rotated insert turn with it (rows along its y axis).
+    if (std::isfinite(rot) && (ent.array.columns > 1 || ent.array.rows > 1))
+        math_sincos_deg(rot, &ent.array.sin_r, &ent.array.cos_r);
     s.put_double(elem_insert_scale_y, sy);
     s.put_double(elem_insert_scale_x, sx);
     s.set_insert_name(file);

@@ -9,6 +9,7 @@
 #include "data/dxf_bytes.h"
 #include "data/elem_fields.h"
 #include "data/fmt_checked.h"
+#include "data/math.h"
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
 
@@ -341,7 +342,9 @@ void ent_flush() {
             for (int32_t i = 0; i < n; ++i) {
                 elem.rec = ent.slots[static_cast<size_t>(i)];
                 if (ent.in_blocks) elem.rec.set_layer(0);
-                ent_offset(elem.rec, c * ent.array.col_spacing, r * ent.array.row_spacing);
+                double dx = c * ent.array.col_spacing, dy = r * ent.array.row_spacing;
+                if (ent.array.sin_r != 0.0) math_rotate(ent.array.cos_r, ent.array.sin_r, &dx, &dy);
+                ent_offset(elem.rec, dx, dy);
                 int16_t e = elem_write();
                 if (e != 0) dat_rep_error(2, e, ent.group.value);
                 imp_ui_tick();
@@ -358,6 +361,9 @@ void ent_repeat() {
 
 void ent_endrep() {
     ent.collecting = 0;
+    // A REPEAT group is laid out along the drawing's axes, whatever an INSERT in it said.
+    ent.array.sin_r = 0.0;
+    ent.array.cos_r = 1.0;
     for (int16_t c; (c = ent_next_group()) != 0;) {
         switch (c) {
         case 40: ent.array.col_spacing = ent.group.real; break;

@@ -1,9 +1,11 @@
 // TEXT entities: one or more 'D' records of at most 80 characters, control codes converted.
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "data/elem_fields.h"
 #include "data/math.h"
+#include "data/vfont.h"
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
 
@@ -77,12 +79,33 @@ int16_t ent_text_chunk(const char*& cursor) {
     return static_cast<int16_t>(written - pairs);
 }
 
+// The record's point is on the text's base line; an alignment point above or below it (the
+// bottom of the descenders, the middle or the top of the capitals, the middle of the whole
+// text for "middle") is moved there along the text's up direction, so that the text draws
+// where it stood.
+static void ent_text_to_baseline(double& x, double& y, double height, double rot_deg,
+                                 int16_t valign, bool middle) {
+    double descender = height * vfont_descender_per_height;
+    double up = 0.0;
+    if (middle)
+        up = -(height - descender) / 2.0;
+    else if (valign == 1)
+        up = descender;
+    else if (valign == 2)
+        up = -height / 2.0;
+    else if (valign == 3)
+        up = -height;
+    if (up == 0.0 || !std::isfinite(up)) return;
+    geo_polar_point(x, y, up, rot_deg + 90.0, &x, &y);
+}
+
 void ent_text() {
     ent_begin_record('D');
     uint16_t flags = 0x0100;
     double px = 0, py = 0, ax = 0, ay = 0, height = 0, width_factor = 1.0, rot_deg = 0.0;
     bool has_text = false, has_ax = false, has_ay = false;
     int mode = 0;
+    int16_t halign = 0, valign = 0;
     std::string text;
     for (int16_t code; (code = ent_next_group()) != 0;) {
         const dxf_group& g = ent.group;
@@ -108,7 +131,9 @@ void ent_text() {
         case 41: width_factor = g.real; break;
         case 50: rot_deg = g.real; break;
         case 51: flags |= 0x0200; break;
+        case 73: valign = g.integer; break;
         case 72:
+            halign = g.integer;
             flags &= 0x3FFF;
             if (g.integer == 1 || g.integer == 4) {
                 flags |= 0x8000;
@@ -138,13 +163,16 @@ void ent_text() {
     py -= imp.origin_y;
     ax -= imp.origin_x;
     ay -= imp.origin_y;
-    if (mode == 1) {
+    // A vertical alignment places a left-aligned text by its alignment point too.
+    bool vertical = valign >= 1 && valign <= 3 && halign >= 0 && halign <= 2;
+    if (mode == 1 || (vertical && halign == 0)) {
         px = ax;
         py = ay;
     } else if (mode == 2) {
         px = (px + ax) / 2.0;
         py = (py + ay) / 2.0;
     }
+    ent_text_to_baseline(px, py, height, rot_deg, vertical ? valign : 0, halign == 4);
 
     double size = height * 1.6;
     int16_t w1 = ent_saturate16(width_factor * 75.0);

@@ -86,6 +86,13 @@ void pl_seqend();
 void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to);
 void pl_line_segment(const pl_vertex_rec& from, const pl_vertex_rec& to);
 void pl_arc_segment(const pl_vertex_rec& from, const pl_vertex_rec& to);
+// Meshes: a polyface (head flag 64) becomes the visible edges of its faces, each once; a
+// polygon mesh (flag 16) the lines of its M by N grid.
+void pl_mesh_begin();  // POLYLINE: no mesh yet
+void pl_mesh_head();   // POLYLINE of a mesh, its groups read
+// A VERTEX of the mesh (x, y less the origin): a point, or a face by its vertex numbers.
+void pl_mesh_vertex(double x, double y, int16_t flags, const int16_t face[4]);
+void pl_mesh_end();  // SEQEND: closing lines of the grid, the last edge
 
 // Blocks, the block map and INSERT.
 int16_t ent_read_blocks();                     // BLOCKS up to its ENDSEC; -3

@@ -23,15 +23,30 @@ static void imp_refuse_binary(FILE* in) {
     if (imp_is_binary_dxf(line)) dat_rep_error(2, 4, dat_prog_msg(74).c_str());
 }
 
+// A section whose reader is called (and returns at its end).
+static bool imp_section_is_read(const char* name) {
+    for (const char* n : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"})
+        if (std::strcmp(name, n) == 0) return true;
+    return false;
+}
+
 void imp_read_sections() {
     FILE* in = imp_input();
     imp_refuse_binary(in);
     dxf_group g;
     int16_t previous = 0;
     bool after_section = false;
+    bool section_ended = false;
     for (;;) {
+        // A program that stopped writing after a complete section left every group of the
+        // file readable: it is converted, and the missing end mark is a warning.
+        if (section_ended && dxf_rest_is_blank(in)) {
+            dat_rep_report(0, dat_prog_msg(90).c_str(), dat_prog_msg(91).c_str());
+            return;
+        }
         int16_t r = dxf_read_group(g, in);
         if (r == dxf_res_eof) return;
+        section_ended = r == dxf_res_endsec;
         // Only the name right after (0, SECTION) starts a section.
         if (after_section && g.code == 2) {
             if (std::strcmp(g.value, "HEADER") == 0) {
@@ -53,6 +68,9 @@ void imp_read_sections() {
                 while (ent_read_entities() == dxf_res_endblk) {}
                 imp_ui_progress_done();
             }
+            // Each reader returns at its section's ENDSEC; another name starts a section that
+            // is read over here up to its own.
+            section_ended = imp_section_is_read(g.value);
             after_section = false;
             continue;
         }

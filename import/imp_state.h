@@ -67,6 +67,9 @@ extern tbl_state tbl;
 struct ent_array_rec {
     int16_t columns = 0, rows = 0;
     double col_spacing = 0.0, row_spacing = 0.0;
+    // The direction of the columns: a rotated INSERT lays its rows and columns out along its
+    // own axes (sine 0, cosine 1 along the drawing's).
+    double sin_r = 0.0, cos_r = 1.0;
 };
 
 // One pair of the block map: a DXF block name and its symbol file's base name.
@@ -110,6 +113,7 @@ struct ent_state {
 extern ent_state ent;
 
 constexpr int64_t ent_file_array_limit = 10000000;  // most array records of one file
+constexpr int32_t pl_mesh_edge_limit = 2000000;     // most edges a polyface mesh remembers
 
 // What lives for a whole run of files.
 struct ent_run_state {
@@ -121,6 +125,8 @@ struct ent_run_state {
     // Which block each symbol name of this run was given to (upper case): a later drawing's
     // different block never takes it, so it cannot replace an earlier drawing's symbol.
     std::unordered_map<std::string, std::string> symbol_owner;
+    // Most distinct edges a polyface mesh is checked against; tests lower it.
+    int32_t mesh_edge_limit = pl_mesh_edge_limit;
 };
 extern ent_run_state ent_run;
 
@@ -132,10 +138,42 @@ struct pl_vertex_rec {
     int16_t flags = 0;
     double tangent = 0.0;
 };
+// A point of a mesh, with the colour and layer of its VERTEX.
+struct pl_mesh_point {
+    double x = 0.0, y = 0.0;
+    int16_t colour = 0, layer = 0;
+};
+// An edge of a mesh as it will be written.
+struct pl_mesh_edge {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    int16_t colour = 0, layer = 0, line_type = 0;
+};
+// A mesh being read: a polyface's vertices and the edges drawn so far, or a polygon mesh's
+// first row and the last N vertices. Vertex indices of faces are int16, so a polyface keeps
+// at most 32767 vertices; a polygon mesh keeps two rows of at most 32767.
+struct pl_mesh_rec {
+    int16_t m = 0, n = 0;                  // groups 71 and 72 of the head
+    int16_t m_density = 0, n_density = 0;  // groups 73 and 74: the grid of a smoothed mesh
+    bool closed_n = false;                 // flag 32: closed in N (flag 1: in M)
+    int32_t width = 1;                     // vertices per row of a polygon mesh
+    int64_t count = 0;                     // vertices of the mesh read
+    std::vector<pl_mesh_point> points;     // polyface: vertex k at k - 1; grid: the last row
+    std::vector<pl_mesh_point> first_row;  // polygon mesh
+    // Edges of a polyface already drawn, by their two vertex numbers (open addressing, 0 free).
+    std::vector<uint32_t> edges;
+    int32_t edge_count = 0;
+    bool edges_full = false;  // the limit was met (reported once per mesh)
+    bool pending = false;     // an edge is held back: the last one is marked the chain's end
+    pl_mesh_edge held;
+};
+constexpr int32_t pl_mesh_max_vertices = 32767;
+
 struct pl_state_rec {
     bool open = false;  // a POLYLINE head was read and its SEQEND not yet
     int16_t closed = 0, curve_fit = 0;
     int16_t mesh = 0;  // bits 16 and 64 of the head (meshes and polyfaces)
+    int16_t head_flags = 0;
+    pl_mesh_rec grid;  // the mesh of a head with bit 16 or 64
     double default_start = 0.0, default_end = 0.0;
     int16_t counter = 0;  // 1 after POLYLINE, 2 after the first vertex, 3 on
     double first_x = 0.0, first_y = 0.0;

@@ -19,6 +19,8 @@ void pl_polyline() {
     p.curve_fit = 0;
     p.mesh = 0;
     p.default_start = p.default_end = 0.0;
+    p.head_flags = 0;
+    pl_mesh_begin();
     p.fill = 0;
     p.older = 1;
     p.newer = 2;
@@ -27,10 +29,15 @@ void pl_polyline() {
         case 40: p.default_start = ent.group.real; break;
         case 41: p.default_end = ent.group.real; break;
         case 70:
+            p.head_flags = ent.group.integer;
             p.closed = ent.group.integer & 1;
             p.curve_fit = ent.group.integer & 2;
             p.mesh = ent.group.integer & (16 | 64);
             break;
+        case 71: p.grid.m = ent.group.integer; break;
+        case 72: p.grid.n = ent.group.integer; break;
+        case 73: p.grid.m_density = ent.group.integer; break;
+        case 74: p.grid.n_density = ent.group.integer; break;
         default: break;
         }
     }
@@ -38,6 +45,7 @@ void pl_polyline() {
     ent.no_record = 1;
     if (ent.dropped)
         return;  // the whole polyline lies on a frozen layer: its vertices are not drawn
+    if (p.mesh) pl_mesh_head();
     p.open = true;
     p.chain = 7;
     p.counter = 1;
@@ -103,8 +111,13 @@ void pl_vertex() {
     v.tangent = 0.0;
     v.flags = 0;
     double x = 0.0, y = 0.0;
+    int16_t face[4] = {0, 0, 0, 0};
     for (int16_t code; (code = ent_next_group()) != 0;) {
         switch (code) {
+        case 71:
+        case 72:
+        case 73:
+        case 74: face[code - 71] = ent.group.integer; break;
         case 10: x = ent.group.real; break;
         case 20: y = ent.group.real; break;
         case 40: v.start_width = ent.group.real; break;
@@ -118,6 +131,10 @@ void pl_vertex() {
     urcgval(ent.group);
     ent.no_record = 1;
     if (ent.dropped || !p.open) return;
+    if (p.mesh) {
+        pl_mesh_vertex(x - imp.origin_x, y - imp.origin_y, v.flags, face);
+        return;
+    }
     if ((v.flags & pl_vf_frame) || ((v.flags & pl_vf_face) && !(v.flags & pl_vf_mesh))) return;
     v.x = x - imp.origin_x;
     v.y = y - imp.origin_y;
@@ -151,6 +168,10 @@ void pl_seqend() {
     // segment after all.
     p.open = false;
     if (ent.dropped) return;
+    if (p.mesh) {
+        pl_mesh_end();
+        return;
+    }
     // Fewer than two vertices give no segment.
     if (p.counter < 3) return;
     ent.no_record = 0;

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Reads an exported DXF file back with two independent readers and prints what they found.
 
-Usage: dxf_readback.py ezdxf FILE   or   dxf_readback.py ogr FILE
+Usage: dxf_readback.py ezdxf FILE   or   dxf_readback.py ogr FILE   or   dxf_readback.py boxes FILE
 
 One line per entity, fields separated by '|':
   ezdxf: E|space|TYPE|layer|text|numbers...   (space is *MODEL or the block name)
          B|name|base x|base y                 (one line per block)
          AUDIT|errors|fixes                   (last line)
   ogr:   O|GEOMETRY|layer|text|numbers...     (the coordinates of the geometry, x y pairs)
+  boxes: T|text|height|min x min y max x max y    (ezdxf's box of each TEXT of the model space)
 Exit status 2 when the reader is missing, 1 when it cannot read the file.
 """
 import re
@@ -79,6 +80,25 @@ def ezdxf_main(path):
     return 0
 
 
+def boxes_main(path):
+    try:
+        from ezdxf import bbox, recover
+    except ImportError:
+        print("ezdxf missing")
+        return 2
+    try:
+        doc, _ = recover.readfile(path)
+    except Exception as e:
+        print("READ|%s" % e)
+        return 1
+    for e in doc.modelspace():
+        if e.dxftype() == "TEXT":
+            box = bbox.extents([e])
+            print("T|%s|%.9f|%s" % (e.dxf.text, e.dxf.height,
+                                    fmt([box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y])))
+    return 0
+
+
 GEOM = re.compile(r"^  ((?:MULTI)?(?:POINT|LINESTRING|POLYGON)|GEOMETRYCOLLECTION)"
                   r"(?: Z)? ?\((.*)\)\s*$")
 FIELD = re.compile(r"^  (\w+) \((\w+)\) = (.*)$")
@@ -128,10 +148,11 @@ def ogr_main(path):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("ezdxf", "ogr"):
+    mains = {"ezdxf": ezdxf_main, "ogr": ogr_main, "boxes": boxes_main}
+    if len(sys.argv) != 3 or sys.argv[1] not in mains:
         print(__doc__)
         return 64
-    return ezdxf_main(sys.argv[2]) if sys.argv[1] == "ezdxf" else ogr_main(sys.argv[2])
+    return mains[sys.argv[1]](sys.argv[2])
 
 
 if __name__ == "__main__":

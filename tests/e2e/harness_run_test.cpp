@@ -95,7 +95,7 @@ TEST_F(HarnessRun, ImportKeepsTheEarlierFile) {
     const std::string whole =
         "  0\nSECTION\n  2\nENTITIES\n" + line + line + "  0\nENDSEC\n  0\nEOF\n";
     put("D.DXF", whole);
-    put("NOEOF.DXF", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n");
+    put("CUT.DXF", "  0\nSECTION\n  2\nENTITIES\n" + line);
     struct c {
         const char* what;
         const char* env;
@@ -104,7 +104,7 @@ TEST_F(HarnessRun, ImportKeepsTheEarlierFile) {
     };
     const c cases[] = {
         {"missing DXF file", "", "GONE.DXF", "File not found"},
-        {"DXF file without EOF", "", "NOEOF.DXF", "File abandoned"},
+        {"DXF file cut inside its ENTITIES", "", "CUT.DXF", "File abandoned"},
         {"full disk", "PV_TEST_FILL=40", "D.DXF", "Write error"},
     };
     for (const c& x : cases) {

@@ -332,3 +332,74 @@ TEST_F(ImportOne, EveryTextByteComesBack) {
         if (r.type == 'D') got.push_back(r.str(32));
     EXPECT_EQ(got, texts) << log;
 }
+
+// Texts aligned by their middle or top (or placed by "middle") come back where they stood: imported, exported again
+// and measured by ezdxf, each text's box lies within a tenth of its height of the source's.
+TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
+    std::string probe;
+    if (rt_run("/usr/bin/python3 -c 'import ezdxf' 2>&1", probe) != 0)
+        GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) is missing";
+    auto g = [](int code, const std::string& v) { return std::to_string(code) + "\n" + v + "\n"; };
+    auto text = [&](const std::string& s, double h, double rot, int h72, int v73) {
+        return g(0, "TEXT") + g(8, "0") + g(10, "0.0") + g(20, "0.0") + g(40, std::to_string(h)) +
+               g(1, s) + g(50, std::to_string(rot)) + g(72, std::to_string(h72)) + g(11, "20.0") +
+               g(21, "30.0") + g(73, std::to_string(v73));
+    };
+    const std::string src = g(0, "SECTION") + g(2, "ENTITIES") +
+                            text("MIDDLE", 10, 0, 0, 2) + text("TOP", 4, 0, 0, 3) +
+                            text("Top centre", 2.5, 0, 1, 3) + text("Middle turned", 5, 30, 0, 2) +
+                            text("Middle of the whole text", 3, 0, 4, 0) +
+                            g(0, "ENDSEC") + g(0, "EOF");
+    {
+        FILE* f = std::fopen((dir / "SRC.DXF").string().c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(src.data(), 1, src.size(), f);
+        std::fclose(f);
+    }
+    std::string log, out;
+    EXPECT_LE(rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / "SRC.DXF").string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    log += out;
+    EXPECT_LE(rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "back").string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / "AGAIN.DXF").string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    log += out;
+    // "T|text|height|min x min y max x max y" per text.
+    auto boxes = [&](const fs::path& file) {
+        std::string lines;
+        EXPECT_EQ(rt_run("/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py boxes " +
+                             file.string() + " 2>&1",
+                         lines),
+                  0)
+            << lines;
+        std::vector<std::pair<std::string, std::vector<double>>> got;
+        size_t at = 0;
+        while (at < lines.size()) {
+            size_t end = lines.find('\n', at);
+            std::string line = lines.substr(at, end - at);
+            at = end == std::string::npos ? lines.size() : end + 1;
+            size_t a = line.find('|', 2), b = line.find('|', a + 1);
+            if (line.rfind("T|", 0) != 0 || b == std::string::npos) continue;
+            std::vector<double> v{std::strtod(line.c_str() + a + 1, nullptr)};
+            const char* p = line.c_str() + b + 1;
+            for (int k = 0; k < 4; ++k) v.push_back(std::strtod(p, const_cast<char**>(&p)));
+            got.emplace_back(line.substr(2, a - 2), v);
+        }
+        return got;
+    };
+    auto want = boxes(dir / "SRC.DXF"), got = boxes(dir / "AGAIN.DXF");
+    ASSERT_EQ(want.size(), 5u) << log;
+    ASSERT_EQ(got.size(), want.size()) << log;
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].first);
+        EXPECT_EQ(got[i].first, want[i].first);
+        const double h = want[i].second[0];
+        EXPECT_NEAR(got[i].second[0], h, 1e-6);
+        for (int k = 1; k <= 4; ++k) EXPECT_NEAR(got[i].second[k], want[i].second[k], h / 10) << k;
+    }
+}

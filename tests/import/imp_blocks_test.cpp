@@ -1,6 +1,7 @@
 // BLOCKS: symbol files, the block map and its DOS-safe names, INSERT.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include <unistd.h>
@@ -151,15 +152,62 @@ TEST(ImpBlocks, InsertArraysAndScales) {
     imp_fixture fx;
     auto r = fx.run(imp_entities(
         insert("B", 1, 1,
-               G(41, 2.0) + G(42, 3.0) + G(50, 30.0) + G(70, "2") + G(71, "1") + G(44, 5.0)) +
+               G(41, 2.0) + G(42, 3.0) + G(50, 0.0) + G(70, "2") + G(71, "1") + G(44, 5.0)) +
         insert("B", 0, 0)));
     auto b = r.body();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_DOUBLE_EQ(b[1].x() - b[0].x(), 5.0);
     EXPECT_DOUBLE_EQ(b[0].d(32), 2.0);
     EXPECT_DOUBLE_EQ(b[0].d(24), 3.0);
-    EXPECT_DOUBLE_EQ(b[0].d(16), 30.0);
     EXPECT_DOUBLE_EQ(b[2].x(), 0.0);  // the array is cleared after its flush
+}
+
+TEST(ImpBlocks, RotatedInsertArraysTurnWithTheInsert) {
+    // 3 columns 4 apart by 2 rows 2 apart at 30 degrees from (10, 20): the copies lie along
+    // the insert's own axes, rows outermost; scales do not stretch the spacing.
+    imp_fixture fx;
+    auto r = fx.run(imp_entities(
+        insert("B", 10, 20,
+               G(41, 2.0) + G(50, 30.0) + G(70, "3") + G(71, "2") + G(44, 4.0) + G(45, 2.0)) +
+        // A REPEAT group after it is laid out along the drawing's axes again.
+        G(0, "REPEAT") + insert("B", 0, 0, G(50, 90.0)) + G(0, "ENDREP") + G(70, "2") +
+        G(71, "1") + G(40, 3.0)));
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 8u);
+    const double c = std::sqrt(3.0) / 2.0, s = 0.5;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const imp_rec& a = b[static_cast<size_t>(row * 3 + col)];
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << col);
+            EXPECT_NEAR(a.x(), 10 + 4 * col * c - 2 * row * s, 1e-9);
+            EXPECT_NEAR(a.y(), 20 + 4 * col * s + 2 * row * c, 1e-9);
+            EXPECT_DOUBLE_EQ(a.d(16), 30.0);
+        }
+    EXPECT_DOUBLE_EQ(b[7].x(), 3.0);
+    EXPECT_DOUBLE_EQ(b[7].y(), 0.0);
+}
+
+TEST(ImpBlocks, BlocksWithoutNamesKeepTheirOwnFiles) {
+    imp_fixture fx;
+    std::string unnamed1 = G(0, "BLOCK") + G(8, "0") + G(70, "0") + G(10, 0.0) + G(20, 0.0) +
+                           pt(1, 1) + G(0, "ENDBLK") + G(8, "0");
+    std::string unnamed2 = G(0, "BLOCK") + G(8, "0") + G(70, "0") + G(10, 0.0) + G(20, 0.0) +
+                           pt(2, 2) + pt(3, 3) + G(0, "ENDBLK") + G(8, "0");
+    // A named block and an INSERT without a name take none of their files either.
+    auto r = fx.run(blocks(unnamed1 + block("*U1", pt(4, 4)) + unnamed2) +
+                        imp_entities(G(0, "INSERT") + G(8, "0") + G(10, 0.0) + G(20, 0.0)),
+                    "PLAN.PIC");
+    ASSERT_TRUE(r.ended);
+    auto a = fx.symbol("PLAN000.SYB"), u = fx.symbol("PLAN001.SYB"), c = fx.symbol("PLAN002.SYB");
+    ASSERT_EQ(a.recs.size(), 3u);
+    EXPECT_DOUBLE_EQ(a.recs[2].x(), 1);
+    ASSERT_EQ(u.recs.size(), 3u);
+    EXPECT_DOUBLE_EQ(u.recs[2].x(), 4);
+    ASSERT_EQ(c.recs.size(), 4u);
+    EXPECT_DOUBLE_EQ(c.recs[2].x(), 2);
+    auto b = r.body();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].name(), "PLAN003");
 }
 
 TEST(ImpBlocks, SecondBlockOfTheSameNameReplacesItsFile) {

@@ -35,9 +35,11 @@ TEST(ImpCorpus, EveryFileImports) {
         {"dxfparser__polylines.dxf", {false, {{'L', 304}, {'Q', 1}, {'V', 1}}, 0}},
         {"ezdxf__R12_with_trash_beyond_EOF.dxf", {false, {{'K', 1}, {'Q', 1}, {'V', 1}}, 0}},
         {"ezdxf__Minimal_DXF_AC1009.dxf", {false, {{'Q', 1}, {'V', 1}}, 0}},
+        // A polyface of 5 edges and a smoothed polygon mesh of 20 by 10 surface vertices
+        // (370 lines) among them.
         {"netdxf__sample.dxf",
          {false,
-          {{'A', 1}, {'D', 1}, {'K', 5}, {'L', 259}, {'O', 1}, {'Q', 1}, {'V', 1}, {'m', 2}},
+          {{'A', 1}, {'D', 1}, {'K', 5}, {'L', 431}, {'O', 1}, {'Q', 1}, {'V', 1}, {'m', 2}},
           19}},
         // 85 polyline segments and the four edges of a face.
         {"ezdxf__POLI-ALL210_12.DXF", {false, {{'K', 31}, {'L', 58}, {'Q', 1}, {'V', 1}}, 2}},

@@ -1,5 +1,5 @@
-// The import run over a file list: protocol lines, Esc and the stop question, a DXF file
-// without EOF, a missing input, a full drive; an earlier drawing is never destroyed.
+// The import run over a file list: protocol lines, Esc and the stop question, DXF files
+// without EOF or cut short, a missing input, a full drive; an earlier drawing is never destroyed.
 #include <gtest/gtest.h>
 
 #include "convert/cvm.h"
@@ -24,13 +24,17 @@ protected:
         list({"A.DXF", "B.DXF", "C.DXF"});
     }
     // A DXF file of a few lines (enough for the progress display to look at the keys).
-    void dxf_file(const std::string& name, bool with_eof = true) {
+    // Cut: the file stops after its last ENDSEC (no EOF), or inside ENTITIES.
+    enum class cut { none, before_eof, in_entities };
+    void dxf_file(const std::string& name, cut where = cut::none) {
         std::string body;
         for (int i = 0; i < 6; ++i)
             body += G(0, "LINE") + G(8, "0") + G(10, 0.0) + G(20, double(i)) + G(11, 10.0) +
                     G(21, double(i));
         std::string text = imp_entities(body);
-        if (!with_eof) text.resize(text.size() - G(0, "EOF").size());
+        if (where == cut::before_eof) text.resize(text.size() - G(0, "EOF").size());
+        if (where == cut::in_entities)
+            text.resize(text.size() - G(0, "EOF").size() - G(0, "ENDSEC").size());
         drive.write(name + ".DXF", text);
     }
     std::string head(const std::string& name) {
@@ -58,8 +62,29 @@ TEST_F(imp_run_test, esc_in_the_second_file_then_enter_or_esc) {
                            [this](const std::string& n) { return head(n); });
 }
 
-TEST_F(imp_run_test, dxf_without_eof_leaves_the_earlier_drawing) {
-    dxf_file("B", false);
+TEST_F(imp_run_test, dxf_without_eof_after_its_last_section_is_converted_with_a_warning) {
+    // Blank lines after the ENDSEC are no group either.
+    for (const std::string tail : {"", "\n", " \r\n\n"}) {
+        SCOPED_TRACE(tail.size());
+        new_protocol();
+        cvm.run_state = cvm_run_ok;
+        dxf_file("B", cut::before_eof);
+        drive.write("B.DXF", drive.read("B.DXF") + tail);
+        drive.write("OUT/B.PIC", "OLD");
+        EXPECT_EQ(imp_convert_all(nullptr), 0);
+        EXPECT_TRUE(complete("OUT/B.PIC"));
+        EXPECT_NE(protocol().find(head("B") +
+                                  "\tFile ends without its end mark 0 EOF\n\tConverted up to its "
+                                  "last ENDSEC\n\tFinished without errors\n" +
+                                  head("C")),
+                  std::string::npos)
+            << protocol();
+        EXPECT_TRUE(temporaries().empty());
+    }
+}
+
+TEST_F(imp_run_test, dxf_cut_inside_a_section_leaves_the_earlier_drawing) {
+    dxf_file("B", cut::in_entities);
     drive.write("OUT/B.PIC", "OLD");
     keys.answers = {key::enter};
     EXPECT_EQ(imp_convert_all(nullptr), 1);

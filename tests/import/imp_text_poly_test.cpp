@@ -80,6 +80,36 @@ TEST(ImpText, FieldsFlagsAndPlacement) {
     fnt = {};
 }
 
+TEST(ImpText, VerticalAlignmentMovesThePointToTheBaseLine) {
+    // Height 10, insertion point (1, 2), alignment point (20, 30). The descenders of the
+    // drawings' font reach 0.35 of the height below the base line.
+    const struct {
+        const char* what;
+        std::string groups;
+        double x, y;
+        uint16_t flags;
+    } cases[] = {
+        {"middle, left: by the alignment point", G(73, "2"), 20, 25, 0x0100},
+        {"top, centre", G(72, "1") + G(73, "3"), 20, 20, 0x8100},
+        {"bottom, right", G(72, "2") + G(73, "1"), 20, 33.5, 0x4100},
+        {"baseline", G(72, "2") + G(73, "0"), 20, 30, 0x4100},
+        {"middle of the whole text", G(72, "4"), 20, 26.75, 0x8100},
+        {"middle turned by 90", G(73, "2") + G(50, 90.0), 25, 30, 0x0100},
+        {"fit takes no vertical alignment", G(72, "5") + G(73, "3"), 10.5, 16, 0xC100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto r = fx.run(imp_entities(text(G(10, 1.0) + G(20, 2.0) + G(40, 10.0) + G(1, "Tg") +
+                                          G(11, 20.0) + G(21, 30.0) + c.groups)));
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_NEAR(b[0].x(), c.x, 1e-9);
+        EXPECT_NEAR(b[0].y(), c.y, 1e-9);
+        EXPECT_EQ(static_cast<uint16_t>(b[0].i16(30)), c.flags);
+    }
+}
+
 TEST(ImpText, LongTextsAreCutIntoParts) {
     std::string hundred(100, 'x');
     struct {
