@@ -221,8 +221,11 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
         return dos_ok;
     }
     if (def_ext && *def_ext && name.find('.', 1) == std::string::npos) {
+        // No extension: the file of the default one, unless a file of just that name is there.
         std::string found;
-        if (!dos_host_lookup(dir_host, name, found)) name += std::string(".") + def_ext;
+        if (!dos_host_lookup(dir_host, name, found) ||
+            stat(dos_host_join(dir_host, found).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            name += std::string(".") + def_ext;
     }
     std::string found;
     if (dos_host_lookup(dir_host, name, found)) {
