@@ -69,8 +69,9 @@ void fk_run_with_file(const char* arg) {
     if (dos_arg_is_host(arg)) {
         // A host name ("../in", "/tmp/x/IN.KBD", a long name): its DOS path, never a cut one.
         if (int16_t r = dos_arg_path(arg, "KBD", name)) {
+            // Said with the name as typed; the program ends rather than edit another file.
             err_report(r, arg);
-            return;
+            throw program_exit{1};
         }
     }
     if (name.size() > fk_name_arg_max) {
