@@ -94,6 +94,25 @@ bool dos_read_names(const std::string& dir_host, std::vector<std::string>& names
     return true;
 }
 
+// The alias of a new file: one that no name of the directory goes by now, so that the new
+// name never takes the alias of a file that is there.
+std::string dos_new_alias(const std::string& dir_host, const std::string& name) {
+    std::vector<std::string> names;
+    if (!dos_read_names(dir_host, names)) return {};
+    std::unordered_map<std::string, std::string> map;
+    dos_alias_assign(dir_host, names, map);
+    std::unordered_set<std::string> taken;
+    for (const auto& [host, dn] : map) taken.insert(dn);
+    const std::string prefix = dos_host_join(dir_host, "");
+    for (const auto& [key, host] : dos.named)
+        if (key.compare(0, prefix.size(), prefix) == 0) taken.insert(key.substr(prefix.size()));
+    for (uint32_t k = 0; k < 1000000; ++k) {
+        std::string a = dos_alias_form(name, k);
+        if (!dos_is_device(a.c_str()) && !taken.count(a)) return a;
+    }
+    return {};
+}
+
 }  // namespace
 
 void dos_alias_assign(const std::string& dir_host, const std::vector<std::string>& names,
@@ -237,9 +256,12 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     } else {
         // A new file: the host name as typed, which the host must be able to hold.
         if (name.size() > NAME_MAX) return dos.last_error = dos_err_access_denied;
-        std::string s = dos_short_name(dir_host, name);
-        if (s.empty()) return dos.last_error = dos_err_path_not_found;
-        if (dos_short_form(name).empty()) dos.named[dos_named_key(dir_host, s)] = name;
+        std::string s = dos_short_form(name);
+        if (s.empty()) {
+            s = dos_new_alias(dir_host, name);
+            if (s.empty()) return dos.last_error = dos_err_path_not_found;
+            dos.named[dos_named_key(dir_host, s)] = name;
+        }
         dos_out = dos_dir + s;
     }
     if (dos_out.size() > static_cast<size_t>(dos_max_path)) {

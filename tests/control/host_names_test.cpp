@@ -82,11 +82,11 @@ TEST_F(host_names_test, patterns_over_long_names_give_one_output_each) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(names_in(work / "w1"),
               (std::vector<std::string>{"C.DXF", "PLAN-B~1.DXF", "PLANA~1.DXF"}));
-    // The DXF files, long-named now, back through a pattern into 8.3 drawings.
+    // The DXF files, long-named now, back through an absolute pattern into 8.3 drawings.
     fs::create_directories(work / "back" / "SYM");
     fs::rename(work / "w1" / "PLANA~1.DXF", work / "w1" / "first long name.dxf");
     fs::rename(work / "w1" / "PLAN-B~1.DXF", work / "w1" / "second.long.name.dxf");
-    r = run("dxfpv", "'-Sback/SYM' 'w1/*.DXF' 'back/*.PIC'");
+    r = run("dxfpv", "'-Sback/SYM' '" + (work / "w1").string() + "/*.DXF' 'back/*.PIC'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(names_in(work / "back"),
               (std::vector<std::string>{"C.PIC", "FIRSTL~1.PIC", "SECOND~1.PIC", "SYM"}));

@@ -191,10 +191,18 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
          r = dos_find_next(f))
         seen[f.name] = "";
     EXPECT_EQ(seen.count("MYNEWD~1.DXF"), 1u);
-    // A new name whose alias an existing file's alias takes gets the next one.
-    t.write("sub/my new drawing 2.dxf", "x");
-    ASSERT_EQ(dos_arg_path("sub/my new drawing 3.dxf", "DXF", out), 0);
-    EXPECT_NE(out, t.dos("SUB\\MYNEWD~1.DXF"));
+    // A new name never takes the alias of a file that is there, even one it sorts before.
+    t.write("sub/zz long name b.dxf", "keep");
+    ASSERT_EQ(dos_arg_path("sub/zz long name a.dxf", "DXF", out), 0);
+    EXPECT_NE(out, t.dos("SUB\\ZZLONG~1.DXF"));
+    ASSERT_TRUE(write_dos(out.substr(3), "new"));
+    EXPECT_EQ(t.read("sub/zz long name a.dxf"), "new");
+    EXPECT_EQ(t.read("sub/zz long name b.dxf"), "keep");
+    EXPECT_EQ(read_dos("SUB\\ZZLONG~1.DXF"), "keep");
+    // Nor does a second new name take the first one's.
+    std::string second;
+    ASSERT_EQ(dos_arg_path("sub/my new drawing 2.dxf", "DXF", second), 0);
+    EXPECT_NE(second, t.dos("SUB\\MYNEWD~1.DXF"));
 }
 
 }  // namespace
