@@ -214,9 +214,15 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
             dir = dos_host_join(buf, dir);
         }
         char buf[PATH_MAX];
-        if (!realpath(dir.c_str(), buf)) return dos.last_error = dos_err_path_not_found;
-        dir_host = buf;
-        dos_dir = dos_from_host(dir_host);
+        if (realpath(dir.c_str(), buf)) {
+            dir_host = buf;
+            dos_dir = dos_from_host(dir_host);
+        } else {
+            // Not spelt as on the host ("dxf/" for DXF): the DOS way, ignoring case.
+            dos_dir = dos_from_host(dir);
+            if (dos_dir.empty() || dos_resolve(dos_dir.c_str(), dir_host, true) != 0)
+                return dos.last_error = dos_err_path_not_found;
+        }
     } else {
         // A DOS directory (or none) before the last name.
         size_t cut = a.find_last_of("\\:");

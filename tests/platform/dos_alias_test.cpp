@@ -165,6 +165,7 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
         {"floorplan-2024", "DXF", 0, t.dos("FLOORP~1.DXF")},      // the default extension
         {"sub/ezdxf__ASCII_R12.dxf", "DXF", 0, t.dos("SUB\\EZDXF_~1.DXF")},
         {"./sub/../sub/short.dxf", "DXF", 0, t.dos("SUB\\SHORT.DXF")},
+        {"SUB/Ezdxf__ascii_r12.DXF", "DXF", 0, t.dos("SUB\\EZDXF_~1.DXF")},  // any case
         {t.host_path("sub/ezdxf__ASCII_R12.dxf"), "DXF", 0, t.dos("SUB\\EZDXF_~1.DXF")},
         {t.dos("floorplan-2024.dxf"), "DXF", 0, t.dos("FLOORP~1.DXF")},  // a DOS directory
         {"sub/*.DXF", "DXF", 0, t.dos("SUB\\*.DXF")},  // a pattern stays a pattern
