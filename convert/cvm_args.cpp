@@ -47,11 +47,15 @@ void cvm_cut_extension(std::string& arg) {
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) arg.resize(dot);
 }
 
-// A host path given on the command line, as the DOS path the routines work with; empty
-// (after a warning) when no drive shows it.
-std::string cvm_host_arg(const char* arg) {
-    std::string d = dos_from_host(arg);
-    if (d.empty()) rep_error(rep_text_mode, dos_err_path_not_found, arg);
+// A host name given on the command line, as the DOS path the routines work with (an
+// existing file by its DOS name or alias, a new one through the alias of the name as typed);
+// empty after the report, with the name as typed, when it can be neither found nor created.
+std::string cvm_host_arg(const char* arg, const char* def_ext) {
+    std::string d;
+    if (int16_t e = dos_arg_path(arg, def_ext, d)) {
+        rep_error(rep_text_mode, e, arg);
+        d.clear();
+    }
     return d;
 }
 
@@ -74,9 +78,16 @@ void cvm_scan_batch_switch(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         char* a = argv[i];
         if (!a) continue;
-        // A host path keeps its case: the host's names are matched as they are spelt there.
-        if (a[0] != '/')
-            for (char* p = a; *p; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+        // A host name keeps its case: a new file gets the name as typed, and the host's
+        // names are matched as they are spelt there. So does the host path of -S.
+        char* p = a;
+        if (a[0] == '-' && (a[1] == 'S' || a[1] == 's') && std::strchr(a, '/')) {
+            a[1] = 'S';
+            p = a + std::strlen(a);
+        } else if (a[0] != '-' && dos_arg_is_host(a)) {
+            p = a + std::strlen(a);
+        }
+        for (; *p; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
         if (a[0] == '-' && a[1] == 'B') {
             cvm.batch = 1;
             cvm.logging = 1;
@@ -183,6 +194,15 @@ int16_t cvm_parse_args(int argc, char** argv) {
             const char letter = arg.size() > 1 ? arg[1] : 0;
             if (letter == 'S') {
                 std::string d = arg.substr(2);
+                if (d.find('/') != std::string::npos) {
+                    // A host directory; one that no drive shows is refused, never cut.
+                    d = dos_from_host(d);
+                    if (d.empty()) {
+                        rep_error(rep_text_mode, dos_err_path_not_found, arg.c_str() + 2);
+                        refused = true;
+                        continue;
+                    }
+                }
                 if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 &&
                     d.size() <= cvm_dir_field_max) {
                     cvm.symbol_dir = d;
@@ -201,9 +221,10 @@ int16_t cvm_parse_args(int argc, char** argv) {
             rep_report(rep_text_mode, cvm_message(cvm_msg_too_many_args).c_str(), arg.c_str());
             return cvm_args_too_many;
         }
-        if (arg[0] == '/') {
-            arg = cvm_host_arg(arg.c_str());
+        if (dos_arg_is_host(arg.c_str())) {
+            arg = cvm_host_arg(arg.c_str(), place == 0 ? cvm_cmd.source_ext : cvm_cmd.target_ext);
             if (arg.empty()) {
+                // Never another name in its place: without it the run converts nothing.
                 refused = true;
                 if (place == 1) target_refused = true;
                 continue;

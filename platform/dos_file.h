@@ -52,6 +52,10 @@ struct dos_dir_index {
     ino_t ino = 0;
     struct timespec ctime {};
     std::unordered_map<std::string, std::vector<std::string>> names;  // folded -> host names
+    // The short aliases of the names that are no DOS names (alias -> host name), worked out
+    // when first asked for and again after a change of the names.
+    std::unordered_map<std::string, std::string> aliases;
+    bool aliases_known = false;
 };
 
 // The module state: drive table, current directories, last error, critical-error handler,
@@ -70,6 +74,9 @@ struct dos_state {
     dos_critical_handler critical = nullptr;
     std::unordered_map<std::string, dos_dir_index> index;  // by host directory
     int32_t dir_reads = 0;  // host directories read whole (index and listings), for tests
+    // New files named on the command line by a host name that is no DOS name: host directory,
+    // '/' and alias -> the host name as typed. The run reaches them through these aliases.
+    std::unordered_map<std::string, std::string> named;
 };
 extern dos_state dos;
 
@@ -121,6 +128,20 @@ int16_t dos_resolve(const char* dos_path, std::string& host_out, bool must_exist
 // prefix wins. Empty when no drive maps it, when a name cannot be written in a DOS path, or
 // when the DOS path would be longer than dos_max_path.
 std::string dos_from_host(const std::string& host_path);
+// Command-line names. True when the argument names a host file rather than a DOS one: it holds
+// a '/', or its last component is no DOS 8.3 name (a long name, blanks, several dots, letters
+// outside the code page). Patterns count by their '/' only.
+bool dos_arg_is_host(const char* arg);
+// The DOS path of a host name from the command line (absolute, or relative to the working
+// directory; a DOS directory before a long last name is taken too). A last component without
+// a dot gets ".def_ext" when def_ext is given. An existing file becomes the path of its DOS
+// name or alias; a pattern stays a pattern in the DOS directory; a new file keeps the name as
+// typed and is reached through an alias for the rest of the run. Never cuts a name: 3 when the
+// directory is missing or no drive shows it, 5 when the name cannot be created there.
+int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out);
+// The DOS name of a host name in a host directory: the name itself when it is a DOS name, else
+// its alias there; empty when the directory cannot be read.
+std::string dos_short_name(const std::string& dir_host, const std::string& host_name);
 // Full DOS path of a DOS path relative to the current drive and directory, upper-cased,
 // with "." and ".." worked out ("C:\HOME\ANNA", "C:\" for a root). Touches no file.
 int16_t dos_full_path(const char* dos_path, std::string& out);

@@ -131,18 +131,24 @@ int16_t dos_find_first(const char* dos_pattern, uint8_t attrib, dos_find& f) {
         dos_fill_entry(x.entry, dos_name, full, st);
         found.push_back(std::move(x));
     };
+    std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        // Names listed under their DOS spelling: UTF-8 letters as their code-page bytes.
-        std::string dn;
-        if (!dos_name_from_host(n, dn) || !dos_valid_83(dn)) continue;
-        // A host file named like a device could never be opened as itself: whatever the
-        // program wrote to it would go to the device.
-        if (dos_is_device(dn.c_str())) continue;
-        consider(n, dos_upper(dn), dos_host_join(host, n));
+        if (n != "." && n != "..") names.push_back(std::move(n));
     }
     closedir(d);
+    // Names listed under their DOS spelling (UTF-8 letters as their code-page bytes), or
+    // under their alias when they are no DOS names.
+    std::unordered_map<std::string, std::string> dos_names;
+    dos_alias_assign(host, names, dos_names);
+    for (const std::string& n : names) {
+        auto it = dos_names.find(n);
+        if (it == dos_names.end()) continue;
+        // A host file named like a device could never be opened as itself: whatever the
+        // program wrote to it would go to the device.
+        if (dos_is_device(it->second.c_str())) continue;
+        consider(n, it->second, dos_host_join(host, n));
+    }
     if (!p.comps.empty()) {
         // A subdirectory lists itself and its parent, as DOS did; the root has neither.
         consider(".", ".", host);

@@ -47,6 +47,8 @@ dos_dir_index* dos_index_build(const std::string& dir, const dos_dir_index& stam
     dos_dir_index& x = dos.index[dir];
     x = stamp;
     x.names.clear();
+    x.aliases.clear();
+    x.aliases_known = false;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
@@ -110,9 +112,17 @@ bool dos_host_lookup(const std::string& dir_host, const std::string& name, std::
                            : dos_index_build(dir_host, now);
     if (!x) return false;
     auto n = x->names.find(dos_fold(name));
-    if (n == x->names.end() || n->second.empty()) return false;
-    found = *std::min_element(n->second.begin(), n->second.end());
-    return true;
+    if (n != x->names.end() && !n->second.empty()) {
+        found = *std::min_element(n->second.begin(), n->second.end());
+        return true;
+    }
+    // A name that is no DOS name is reached through its alias.
+    std::string dn;
+    if (name.find('~') == std::string::npos || !dos_name_from_host(name, dn)) return false;
+    dn = dos_upper(dn);
+    if (dos_alias_lookup(dir_host, *x, dn, found)) return true;
+    return dos_named_lookup(dir_host, dn, found) &&
+           lstat(dos_host_join(dir_host, found).c_str(), &st) == 0;
 }
 
 void dos_index_check(const std::string& host_path) {
@@ -139,6 +149,7 @@ void dos_index_note(const std::string& host_path, bool added) {
     auto at = std::find(v.begin(), v.end(), name);
     if (added && at == v.end()) v.push_back(name);
     if (!added && at != v.end()) v.erase(at);
+    x.aliases_known = false;
     // The index was current before this change (dos_index_check) and now holds it too.
     x.ctime = now.ctime;
 }

@@ -46,6 +46,17 @@ int dos_path_drive(const char* dos_path);
 bool dos_overlay_resolve(const std::string& dir, const std::string& name, bool must_exist,
                          std::string& host_out, int16_t& result);
 
+// The DOS names of a directory's host names: each listable name to its upper-case DOS
+// spelling when it is a valid 8.3 name, else to its alias (derived from the name; a real clash
+// takes the next form, in byte order of the names). Names without either are left out.
+void dos_alias_assign(const std::string& dir_host, const std::vector<std::string>& names,
+                      std::unordered_map<std::string, std::string>& host_to_dos);
+// The host name in dir whose alias is `alias` (DOS spelling, upper case); false when none.
+bool dos_alias_lookup(const std::string& dir_host, dos_dir_index& x, const std::string& alias,
+                      std::string& found);
+// The host name of a new file named on the command line under this alias; false when none.
+bool dos_named_lookup(const std::string& dir_host, const std::string& alias, std::string& found);
+
 // The temporary files of outputs not yet committed (dos_open_temp), by host path, so that a
 // terminating signal removes them; fixed slots, readable from a signal handler.
 struct dos_temp_state {

@@ -151,6 +151,11 @@ int16_t dos_resolve(const char* dos_path, std::string& host_out, bool must_exist
         return dos_ok;
     }
     if (must_exist) return dos.last_error = dos_err_file_not_found;
+    // A new file named on the command line by its host name, through the alias it was given.
+    if (dos_named_lookup(dir, dos_upper(p.comps.back()), found)) {
+        host_out = dos_host_join(dir, found);
+        return dos_ok;
+    }
     // A new entry gets the name as the program spells it (its code-page letters in UTF-8).
     host_out = dos_host_join(dir, spelled);
     return dos_ok;

@@ -11,6 +11,7 @@
 #include "forms/cnf.h"
 #include "forms/msg.h"
 #include "forms/msk.h"
+#include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/key_codes.h"
 #include "platform/process.h"
@@ -65,6 +66,14 @@ void fk_install_crit() {
 // refused, the prompt is left or the file cannot be read.
 void fk_run_with_file(const char* arg) {
     std::string name = arg;
+    if (dos_arg_is_host(arg)) {
+        // A host name ("../in", "/tmp/x/IN.KBD", a long name): its DOS path, never a cut one.
+        if (int16_t r = dos_arg_path(arg, "KBD", name)) {
+            // Said with the name as typed; the program ends rather than edit another file.
+            err_report(r, arg);
+            throw program_exit{1};
+        }
+    }
     if (name.size() > fk_name_arg_max) {
         // The prompt edits fewer characters: a cut name could be another file's.
         err_report(10, name.substr(0, 40).c_str());

@@ -127,8 +127,9 @@ TEST_F(batch_test, refused_command_lines_end_with_status_1_and_leave_every_file_
         const char* says;  // on the console
     };
     const row rows[] = {
-        // A target with a wildcard in a host path, a target directory too long for its field.
-        {pvdxf + " -B -SSYMBOLS SAMPLE.PIC '" + work.string() + "/OUT/*.DXF'", "Path not found"},
+        // A host target in a folder that is not there, a target directory too long for its
+        // field.
+        {pvdxf + " -B -SSYMBOLS SAMPLE.PIC '" + work.string() + "/NODIR/*.DXF'", "Path not found"},
         {pvdxf + " -B -SSYMBOLS SAMPLE.PIC '" + deep + "\\SAMPLE.DXF'", "name too long"},
         // A refused source: the target pattern does not take its place.
         {dxfpv + " -B '" + deep + "\\SAMPLE.PIC' 'X.DXF'", "name too long"},

@@ -122,3 +122,23 @@ TEST_F(HarnessRun, ImportKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long host names on both sides: the outputs get the names as given, and a short file that a
+// cut of the long name would give is left alone.
+TEST_F(HarnessRun, LongNamesBothWays) {
+    fs::copy_file(dir / "D.PIC", dir / "floor plan 2024.pic");
+    put("out/FLOORPLA.DXF", "OTHER");
+    auto [st, out] = export_one("", "floor plan 2024.pic", "out/floorplan-2024.dxf");
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_EQ(get("out/floorplan-2024.dxf").substr(0, 4), "  0\r");
+    std::tie(st, out) = import_one("", "out/floorplan-2024.dxf", "out/Back Again.pic");
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_GT(fs::file_size(dir / "out" / "Back Again.pic"), 0u);
+    EXPECT_EQ(get("out/FLOORPLA.DXF"), "OTHER");
+    EXPECT_EQ(get("out/D.PIC"), "OLD");
+    EXPECT_TRUE(no_temporaries());
+}
+
+}  // namespace

@@ -349,12 +349,17 @@ protected:
     }
 
     std::string import_one(const std::string& dxf_text) {
-        fs::path in = dir / "IN.DXF", out = dir / "OUT.PIC", sym = dir / "isym";
+        fs::path in = dir / "IN.DXF";
+        put_bytes(in, dxf_text);
+        return import_file(in);
+    }
+    // A DXF file read where it lies, under its own name.
+    std::string import_file(const fs::path& in) {
+        fs::path out = dir / "OUT.PIC", sym = dir / "isym";
         fs::remove_all(sym);
         fs::create_directories(sym);
-        put_bytes(in, dxf_text);
         fs::remove(out);
-        int st = run(std::string(PV_IMPORT_ONE) + " " + in.string() + " " + out.string() + " " +
+        int st = run(std::string(PV_IMPORT_ONE) + " '" + in.string() + "' " + out.string() + " " +
                      sym.string());
         std::vector<fs::path> files{out};
         std::vector<fs::path> syms;
@@ -477,7 +482,7 @@ TEST_F(BytesPinned, OutputsAreAsRecorded) {
                 corpus_names.push_back(e.path().filename().string());
     std::sort(corpus_names.begin(), corpus_names.end());
     for (const auto& n : corpus_names)
-        got.push_back({"import corpus " + n, import_one(bytes_of(corpus / n))});
+        got.push_back({"import corpus " + n, import_file(corpus / n)});
 
     if (const char* record = std::getenv("PV_BYTES_RECORD")) {
         std::ofstream out(record);

@@ -140,11 +140,11 @@ TEST_F(ImportOne, CorpusThroughTheHarness) {
             (name.substr(name.size() - 4) != ".dxf" && name.substr(name.size() - 4) != ".DXF"))
             continue;
         ++files;
-        fs::copy_file(e.path(), dir / "IN.DXF", fs::copy_options::overwrite_existing);
+        // Read where it lies, under its own long name.
         std::string out;
-        int st = rt_run("timeout 60 " + std::string(PV_IMPORT_ONE) + " " +
-                            (dir / "IN.DXF").string() + " " + (dir / "CORPUS.PIC").string() + " " +
-                            (dir / "back").string() + " 2>&1",
+        int st = rt_run("timeout 60 " + std::string(PV_IMPORT_ONE) + " '" + e.path().string() +
+                            "' " + (dir / "CORPUS.PIC").string() + " " + (dir / "back").string() +
+                            " 2>&1",
                         out);
         bool ended = false;
         rt_decode(penc_read_file((dir / "CORPUS.PIC").string()), ended);

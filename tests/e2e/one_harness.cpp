@@ -28,6 +28,13 @@ bool one_split(const std::string& host, std::string& dir, std::string& name) {
     name = slash == std::string::npos ? host : host.substr(slash + 1);
     dir = one_dos_dir(hdir);
     if (dir.empty() || name.empty()) return false;
+    // A long host name goes by its alias (a new one through the alias of the name as given).
+    if (dos_arg_is_host(name.c_str())) {
+        std::string full;
+        if (dos_arg_path((dir + name).c_str(), nullptr, full) != 0) return false;
+        name = full.substr(full.find_last_of('\\') + 1);
+        return true;
+    }
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return true;

@@ -132,6 +132,31 @@ TEST_F(PvfkeySession, TheScreenWithAFileFromTheCommandLine) {
               "║     Load file          Save file          Quit               Leave           ║");
 }
 
+TEST_F(PvfkeySession, HostNamesOnTheCommandLine) {
+    fs::create_directories(dir / "sub");
+    put("IN.KBD", " 1 print\r\n");
+    put("my keys.kbd", " 1 longone\r\n");
+    // Relative with '/' (the extension added), absolute, a long name: each file is edited.
+    const struct {
+        std::string arg;
+        const char* f1;
+    } cases[] = {
+        {"sub/../in", "PRINT"},
+        {"'" + (dir / "IN.KBD").string() + "'", "PRINT"},
+        {"'my keys.kbd'", "LONGONE"},
+        {"'sub/../my keys'", "LONGONE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        EXPECT_EQ(run("", c.arg), 3);  // the script used up inside the mask
+        EXPECT_NE(dump().find("  1 F1    " + std::string(c.f1)), std::string::npos) << dump();
+    }
+    // A name that can be neither found nor created ends the program, with nothing written.
+    EXPECT_EQ(run("", "'nodir/my keys.kbd'"), 1);
+    EXPECT_FALSE(fs::exists(dir / "nodir"));
+    EXPECT_EQ(file("IN.KBD"), " 1 print\r\n");
+}
+
 TEST_F(PvfkeySession, InstalledWithItsFiles) {
     const fs::path prefix = dir / "prefix";
     ASSERT_EQ(std::system(

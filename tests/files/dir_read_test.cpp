@@ -64,14 +64,14 @@ TEST_F(dir_test, patterns_select_the_dos_way) {
         const char* want;
     };
     const c cases[] = {
-        {"*.*", 0, "A.PIC AB.PIC ABC.PIC B.TXT LOWER.PIC NOEXT README.TXT"},
-        {"*.PIC", 0, "A.PIC AB.PIC ABC.PIC LOWER.PIC"},
+        {"*.*", 0, "A.PIC AB.PIC ABC.PIC B.TXT LOWER.PIC NOEXT README.TXT TOO_LO~1.PIC X~1.PIC"},
+        {"*.PIC", 0, "A.PIC AB.PIC ABC.PIC LOWER.PIC TOO_LO~1.PIC X~1.PIC"},
         {"A?.PIC", 0, "A.PIC AB.PIC"},
         {"?.*", 0, "A.PIC B.TXT"},
         {"*.", 0, "NOEXT"},
         {"A*", 0, ""},
         {"NOEXT", 0, "NOEXT"},
-        {"*.PIC", dir_attr_files, "A.PIC AB.PIC ABC.PIC LOWER.PIC"},
+        {"*.PIC", dir_attr_files, "A.PIC AB.PIC ABC.PIC LOWER.PIC TOO_LO~1.PIC X~1.PIC"},
         {"*.PIC", 0x10, "SUB.PIC/"},  // directory mode keeps directories only
         {"NOSUCH\\*.*", 0, ""},       // a path DOS cannot search
     };

@@ -113,4 +113,17 @@ TEST_F(fpick_test, results_that_end_the_dialog_before_any_input) {
     EXPECT_EQ(count, 0);
 }
 
+// Long-named files, as other programs leave them, are offered under their aliases.
+TEST_F(fpick_test, long_named_files_are_offered_by_their_aliases) {
+    t.write("LONG/floorplan-2024.dxf", std::string(2048, 'f'));
+    t.write("LONG/my drawing.dxf", "m");
+    t.write("LONG/Complete-Lib-V.dxf", "c");
+    stamp_all();
+    dir = "t:\\long\\";
+    EXPECT_EQ(run("Tab Down Enter F10 Esc", "*.DXF"), 0);
+    expect_shot(0, "pick_long_names.txt");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(names(), "FLOORP~1 ");
+}
+
 }  // namespace

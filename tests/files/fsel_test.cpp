@@ -187,4 +187,22 @@ TEST_F(fsel_test, a_directory_too_deep_to_enter_from_the_list_keeps_the_old_one)
     EXPECT_EQ(dir, inner);
 }
 
+// A folder of long-named files, as other programs leave them: listed under their aliases,
+// and the alias picked is the DOS name that opens the file.
+TEST_F(fsel_test, long_named_files_are_listed_by_their_aliases) {
+    t.write("LONG/floorplan-2024.dxf", std::string(2048, 'f'));
+    t.write("LONG/my drawing.dxf", "m");
+    t.write("LONG/Complete-Lib-V.dxf", "c");
+    t.write("LONG/notes on.txt", "n");
+    stamp_all();
+    dir = "t:\\long";
+    EXPECT_EQ(run("F10 Tab Down Down Down Enter F10 Esc", 'r', "DXF", "*.DXF"), 0);
+    expect_shot(0, "selector_long_names.txt");
+    EXPECT_EQ(dir, "T:\\LONG\\");
+    EXPECT_EQ(name, "FLOORP~1.DXF");
+    std::string host;
+    ASSERT_EQ(dos_resolve((dir + name).c_str(), host, true), 0);
+    EXPECT_EQ(host, t.host_path("LONG/floorplan-2024.dxf"));
+}
+
 }  // namespace

@@ -137,24 +137,30 @@ imp_result imp_fixture::run(const std::string& dxf_text, const std::string& out_
 }
 
 imp_result imp_fixture::run_file(const std::string& host_path, const std::string& out_name) {
-    // The input is copied onto the drive under a short name: where the file lies on the host
-    // must not matter (a deep path would pass the DOS path limit).
+    // Another file is read where it lies, under its own name (its alias when that is long):
+    // its folder becomes a drive of its own, so that a deep path does not pass the DOS limit.
+    std::string source_dir = drive.root(), source = "IN.DXF";
+    constexpr int own_drive = 19;  // S:
+    const std::string before = dos.host[own_drive];
     if (host_path != drive.host_path("IN.DXF")) {
-        std::ifstream in(host_path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        drive.write("IN.DXF", bytes);
+        const size_t cut = host_path.rfind('/');
+        if (cut == std::string::npos || !dos_map_drive(own_drive, host_path.substr(0, cut + 1)))
+            return {};
+        source_dir = "S:\\";
+        source = dos_short_name(dos.host[own_drive], host_path.substr(cut + 1));
     }
     std::vector<imp_report> reports;
     g_reports = &reports;
     // The drawing's name as the run gives it: out_name may lie in a folder ("SYM\\A.SYB").
     size_t slash = out_name.rfind('\\');
-    cvm.source_dir = drive.root();
+    cvm.source_dir = source_dir;
     cvm.target_dir =
         drive.root() + (slash == std::string::npos ? "" : out_name.substr(0, slash + 1));
-    cvm.current_source = "IN.DXF";
+    cvm.current_source = source;
     cvm.current_target = slash == std::string::npos ? out_name : out_name.substr(slash + 1);
     bool abandoned = imp_run_file() < 0;
     g_reports = nullptr;
+    if (source_dir != drive.root()) dos.host[own_drive] = before;
     std::string host_rel = out_name;
     for (char& c : host_rel)
         if (c == '\\') c = '/';

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(DosFind, ListsValidNamesSortedByName) {
+TEST_F(DosFind, ListsDosNamesSortedByName) {
     t.write("zeta.pic", "12345");
     t.write("Alpha.PIC", "1");
     t.write("b.dxf", "");
@@ -99,12 +99,17 @@ TEST_F(DosFind, ListsValidNamesSortedByName) {
     ASSERT_EQ(symlink("zeta.pic", t.host_path("link.pic").c_str()), 0);
     ASSERT_EQ(symlink("missing", t.host_path("broken.pic").c_str()), 0);
     ASSERT_EQ(mkfifo(t.host_path("fifo.pic").c_str(), 0644), 0);
+    // Names that are no DOS names are listed by their aliases.
     EXPECT_EQ(list("*.*", 0x21),
-              (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC", "ZETA.PIC"}));
-    EXPECT_EQ(list("*.*", 0x10), (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "LINK.PIC",
-                                                           "SUB.D", "SUBDIR", "ZETA.PIC"}));
-    EXPECT_EQ(list("*.PIC", 0), (std::vector<std::string>{"ALPHA.PIC", "LINK.PIC", "ZETA.PIC"}));
-    EXPECT_EQ(list("*", 0x10), (std::vector<std::string>{"SUBDIR"}));
+              (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "HIDDEN~1", "LINK.PIC",
+                                        "LONGFI~1.PIC", "TWODOT~1.PIC", "ZETA.PIC"}));
+    EXPECT_EQ(list("*.*", 0x10),
+              (std::vector<std::string>{"ALPHA.PIC", "B.DXF", "HIDDEN~1", "LINK.PIC",
+                                        "LONGFI~1.PIC", "SUB.D", "SUBDIR", "TWODOT~1.PIC",
+                                        "ZETA.PIC"}));
+    EXPECT_EQ(list("*.PIC", 0), (std::vector<std::string>{"ALPHA.PIC", "LINK.PIC", "LONGFI~1.PIC",
+                                                          "TWODOT~1.PIC", "ZETA.PIC"}));
+    EXPECT_EQ(list("*", 0x10), (std::vector<std::string>{"HIDDEN~1", "SUBDIR"}));
     EXPECT_EQ(list("NONE.*", 0), std::vector<std::string>{});
     // A subdirectory lists "." and ".." when directories are asked for; the root has neither.
     t.write("SUBDIR/in.pic", "");

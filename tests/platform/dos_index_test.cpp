@@ -126,12 +126,13 @@ TEST_F(DosIndex, CodePageLettersAreUtf8OnTheHost) {
     }
     // Host names listed under their DOS spelling; a character without a code-page byte of its
     // own (the euro sign, a Greek mu standing for the micro sign), or bytes that are no UTF-8,
-    // leave the name out of the listing.
+    // make the name one that is listed by its alias, with '_' for the character.
     t.write("€URO.PIC", "");
     t.write("μ.PIC", "");
     t.write("\xC3.PIC", "");
     EXPECT_EQ(list("*.*"), (std::vector<std::string>{"STRA\xE1"
                                                      "E.SYB",
+                                                     "_4977~1.PIC", "_URO~1.PIC", "_~1.PIC",
                                                      "\x81"
                                                      "BER.TXT",
                                                      "\x8E"
