@@ -237,18 +237,26 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
             dig_wait_release();
             command = cmd::esc;
             has_command = true;
-        } else if (dig.enter) {
-            command = fl.list_focus ? flist_button_command(fl.current) : cmd::pointer_enter;
-            has_command = true;
         } else {
-            cell_row = new_row;
-            cell_col = new_col;
-            focus_changed = flist_focus_at(fl, cell_row, &fl.list_focus) != 0;
-            int16_t previous = 0;
-            if (fl.list_focus)
-                moved = flist_pick_at(fl, cell_row, cell_col, &previous) != 0;
-            else
-                msk_nearest_field(table, last, cell_row, cell_col, field);
+            // A press acts on what it lands on, as a move there would have shown it; a key
+            // under emulation points nowhere.
+            const bool press = dig.enter != 0;
+            if (!press || dig.emulation == 0) {
+                cell_row = new_row;
+                cell_col = new_col;
+                focus_changed = flist_focus_at(fl, cell_row, &fl.list_focus) != 0;
+                int16_t previous = 0;
+                if (fl.list_focus)
+                    moved = flist_pick_at(fl, cell_row, cell_col, &previous) != 0;
+                else
+                    msk_pointer_field(table, last, cell_row, cell_col, field);
+            }
+            if (press) {
+                if (!fl.list_focus && last >= 0)
+                    msk_normalize_index(table, last, field, old_field, direction);
+                command = fl.list_focus ? flist_button_command(fl.current) : cmd::pointer_enter;
+                has_command = true;
+            }
         }
 
         if (has_command) {
