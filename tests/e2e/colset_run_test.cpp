@@ -31,16 +31,11 @@ const std::string cnf_after =
     "0x70\r\n"
     "ERR  0x40 0x4f 0x07\r\nHELP 0x07 0x02 0x0f\r\nCMD  0x31 0x35 0x30\r\nSTAT 0x41 0x46 0x30\r\n";
 
-// The screen cell (1-based) whose pointer position the text-screen editor maps to grid cell
-// (row, column) of a grid with these maxima, for the default pointer maxima.
-std::pair<int, int> grid_cell(int row, int column, int row_max, int column_max = 15) {
-    for (int r = 1; r <= 24; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            const long x = pf_pointer_x(c, 7900), y = pf_pointer_y(r, 2300);
-            if (x * column_max / 7900 == column && row_max - y * row_max / 2300 == row)
-                return {r, c};
-        }
-    return {0, 0};
+// The screen cell (1-based) of grid cell (row, column) of the text-screen editor: the palette
+// (row maximum 7) or the item list (any other row maximum).
+std::pair<int, int> grid_cell(int row, int column, int row_max) {
+    if (row_max == 7) return {row + 3, 3 * column + 8};
+    return {row + 2, 60};
 }
 std::string move(std::pair<int, int> cell) {
     return "move " + std::to_string(cell.first) + " " + std::to_string(cell.second) + " ";
