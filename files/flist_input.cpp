@@ -203,6 +203,9 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
     int16_t cell_row = 0, cell_col = 0;
     const bool pointer_mode = dg_get_param(5) != 0;
     msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    // A press is counted by the reading that finds it: one found by the reading above is the
+    // first step's input, or it would be lost.
+    bool start_press = dig.emulation == 0 && dig.enter != 0;
     for (;;) {
         const int16_t old_field = *field;
         const int16_t old_current = fl.current;
@@ -215,7 +218,9 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
         // The pointer mark: character 1 on the pointer's cell until a key or a move.
         int16_t new_row = cell_row, new_col = cell_col;
         const bool key_waiting =
+            !start_press &&
             msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)), &new_row, &new_col);
+        start_press = false;
 
         int16_t command = cmd::none, key = 0;
         bool has_command = false, moved = false, focus_changed = false;

@@ -169,6 +169,9 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
         dig_cell(&cell_row, &cell_col);
     else
         msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    // A press is counted by the reading that finds it: one found by the reading above is the
+    // first step's input, or it would be lost.
+    bool start_press = dig.emulation == 0 && dig.enter != 0;
     for (;;) {
         previous = *current;
         if (changed && last >= 0) msk_draw_field(table, *current, uint8_t(cnf_current_colour(3)));
@@ -177,7 +180,8 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
             msk.rules == msk_rules::forms ? int16_t(-1) : int16_t(cnf_current_colour(2));
         int16_t new_row = cell_row, new_col = cell_col;
         const bool key_waiting =
-            msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+            !start_press && msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+        start_press = false;
         bool acted = true;
         int16_t command = cmd::none, key = 0;
         if (key_waiting) {

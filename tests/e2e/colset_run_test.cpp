@@ -85,6 +85,16 @@ TEST_F(ColsetE2E, ColourChangedByPointerIsSavedWithThePreviousFileKept) {
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_after);
 }
 
+TEST_F(ColsetE2E, OneHeldClickOnSaveSavesOnceAndKeepsTheFileBefore) {
+    // No colour changed: the save still rewrites the file, its colour lines in their written
+    // form, and the one backup is the file as it was.
+    ASSERT_EQ(run("move 13 21 press hold 30 release Esc"), 0) << read_all(dir / "err.txt");
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+    std::string same = cnf_after;
+    same.replace(same.find("0x02 0x1e"), 4, "0x17");
+    EXPECT_EQ(read_all(dir / "POMVEL.CNF"), same);
+}
+
 TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) {
     // The script gives no pointer event, so the editor's pointer reads end as a lost pointer:
     // the failure dialog is answered i(gnore), and the keyboard works the editor from there.
