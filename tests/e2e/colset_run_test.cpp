@@ -175,4 +175,44 @@ TEST_F(ColsetE2E, ColourChangedInATerminal) {
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
 }
 
+TEST_F(ColsetE2E, OneClickEachInATerminal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    tmux_server tm(dir);
+    const fs::path cap = dir / "cap.txt";
+    std::ofstream(dir / "run.sh") << "cd " << dir.string()
+                                  << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
+                                  << "\necho $? > " << (dir / "status.txt").string()
+                                  << "\necho finished\nexec sleep 30\n";
+    ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
+    const auto shows = [&](const std::string& text) {
+        return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
+    };
+    // A click as a hand makes it: the button held for 100 ms.
+    const auto click = [&](std::pair<int, int> cell) {
+        tm.run("send-keys -t pv -H " + mouse(0, cell, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tm.run("send-keys -t pv -H " + mouse(0, cell, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    };
+    // The menu under its title row.
+    ASSERT_TRUE(shows("Mask colour sets")) << tm.capture(cap);
+    EXPECT_NE(lines_of(tm.capture(cap))[0].find("Screen colours"), std::string::npos)
+        << tm.capture(cap);
+    // The graphics editor, left by one click in its leave area: the menu is back and stays.
+    click({11, 21});
+    ASSERT_TRUE(shows("Command 1")) << tm.capture(cap);  // its sample command line
+    click({24, 40});
+    ASSERT_TRUE(shows("Mask colour sets")) << tm.capture(cap);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tm.capture(cap).find("Command 1"), std::string::npos) << tm.capture(cap);
+    // One click on the save action: one save, the file before it kept as ".old".
+    click({13, 21});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dir / "POMVEL.old"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+    tm.run("send-keys -t pv Escape");
+    ASSERT_TRUE(shows("finished")) << tm.capture(cap);
+    EXPECT_EQ(read_all(dir / "status.txt"), "0\n");
+}
+
 }  // namespace
