@@ -217,10 +217,14 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
         }
         // The pointer mark: character 1 on the pointer's cell until a key or a move.
         int16_t new_row = cell_row, new_col = cell_col;
+        // Keys waiting still come first; the press waits for them unless a loop inside the
+        // step has read the pointer since.
+        start_press = start_press && dig.enter != 0;
         const bool key_waiting =
-            !start_press &&
-            msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)), &new_row, &new_col);
-        start_press = false;
+            start_press ? dg_key_ready() != 0
+                        : msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)),
+                                         &new_row, &new_col);
+        if (!key_waiting) start_press = false;
 
         int16_t command = cmd::none, key = 0;
         bool has_command = false, moved = false, focus_changed = false;

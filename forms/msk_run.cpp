@@ -179,9 +179,13 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
         const int16_t mark_colour =
             msk.rules == msk_rules::forms ? int16_t(-1) : int16_t(cnf_current_colour(2));
         int16_t new_row = cell_row, new_col = cell_col;
+        // Keys waiting still come first; the press waits for them unless a loop inside the
+        // step has read the pointer since.
+        start_press = start_press && dig.enter != 0;
         const bool key_waiting =
-            !start_press && msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
-        start_press = false;
+            start_press ? dg_key_ready() != 0
+                        : msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+        if (!key_waiting) start_press = false;
         bool acted = true;
         int16_t command = cmd::none, key = 0;
         if (key_waiting) {
