@@ -110,8 +110,8 @@ namespace {
 
 // An xterm mouse report in SGR form for the left button at a cell: pressed (M) or let go (m).
 std::string sgr_button(int row, int col, bool press) {
-    const std::string bytes = "\033[<0;" + std::to_string(col) + ";" + std::to_string(row) +
-                              (press ? "M" : "m");
+    const std::string bytes =
+        "\033[<0;" + std::to_string(col) + ";" + std::to_string(row) + (press ? "M" : "m");
     std::string hex;
     char b[4];
     for (unsigned char c : bytes) {

@@ -340,8 +340,10 @@ TEST_F(keys_test, maxima_of_zero_or_below_never_divide) {
 TEST_F(keys_test, wait_release_polls_until_cancel_is_let_go) {
     dig.x_max = dig.y_max = 100;
     // The flag is set by the first reading only; the wait still lasts until the release.
-    fake.readings = {{0, pf_button_cancel, 1, 1}, {0, pf_button_cancel, 1, 1},
-                     {0, pf_button_cancel, 1, 1}, {0, 0, 1, 1}};
+    fake.readings = {{0, pf_button_cancel, 1, 1},
+                     {0, pf_button_cancel, 1, 1},
+                     {0, pf_button_cancel, 1, 1},
+                     {0, 0, 1, 1}};
     dig_wait_release();
     EXPECT_EQ(fake.reads, 4);
     EXPECT_EQ(dig.cancel, 0);

@@ -270,14 +270,14 @@ TEST_F(msk_dispatch_test, a_press_counts_once_and_acts_on_the_field_it_lands_on)
     } cases[] = {
         {"a press held over many readings toggles once", "move 5 10 press hold 30 release Esc", 0,
          2000, 0, 1, 0},
-        {"two presses toggle twice", "move 5 10 press hold 3 release press release Esc", 0, 2000,
-         0, 0, 0},
+        {"two presses toggle twice", "move 5 10 press hold 3 release press release Esc", 0, 2000, 0,
+         0, 0},
         {"the highlight moved off by the keyboard: the press acts where it lands",
          "move 5 10 Down Down press hold 5 release Esc", 0, 2000, 0, 1, 0},
         {"a cell inside a wide field, nearer where another begins", "move 8 29 press release", 0,
          2005, 2, 0, 0},
-        {"a press off every field takes the nearest one", "move 9 33 press release", 0, 2019, 3,
-         0, 0},
+        {"a press off every field takes the nearest one", "move 9 33 press release", 0, 2019, 3, 0,
+         0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

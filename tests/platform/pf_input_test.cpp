@@ -189,9 +189,8 @@ TEST(PfScript, HoldIsThatManyReadingsThatChangeNothing) {
 }
 
 TEST(PfScript, BadScriptsAreRefusedWithTheWord) {
-    const char* bad[] = {"move 0 5", "move 26 1", "move 3 81", "move 3",  "move x y",
-                         "\"open",   "Enter €",   "hold 0",    "hold 1001", "hold",
-                         "hold x"};
+    const char* bad[] = {"move 0 5", "move 26 1", "move 3 81", "move 3", "move x y", "\"open",
+                         "Enter €",  "hold 0",    "hold 1001", "hold",   "hold x"};
     for (const char* b : bad) {
         std::vector<pf_input_event> ev;
         std::string err;

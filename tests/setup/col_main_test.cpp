@@ -79,8 +79,7 @@ TEST_F(ColMain, MenuFitsTheScreenUnderItsTitleRow) {
 TEST_F(ColMain, OneHeldClickInTheLeaveAreaBringsTheMenuBack) {
     // The graphics editor chosen, then left, each by a press held over several readings:
     // the menu does not take the held press to open the editor again, and Esc reaches it.
-    ASSERT_EQ(run_main("move 11 21 press hold 20 release move 24 40 press hold 20 release Esc"),
-              0);
+    ASSERT_EQ(run_main("move 11 21 press hold 20 release move 24 40 press hold 20 release Esc"), 0);
     EXPECT_EQ(graphics_clears, 1);
     EXPECT_FALSE(was_shown("Save the new colours"));
     EXPECT_FALSE(t->exists("POMVEL.old"));
