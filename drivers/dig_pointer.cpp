@@ -23,6 +23,8 @@ void dig_clear_buttons() {
     dig.cancel = 0;
     dig.enter = 0;
     dig.code = 0;
+    dig.cancel_down = 0;
+    dig.enter_down = 0;
 }
 
 }  // namespace
@@ -52,19 +54,30 @@ int16_t dig_poll() {
             return answer;
         }
     }
+    // A pointer not used yet is parked left of the first column, where no cell reports: until
+    // it shows up on the screen, no screen marks where it is.
+    if (x >= 0) dig.seen = 1;
     // A parked pointer reports far off every cell, and the bottom row lies below y = 0:
     // positions stay within 0 and the maxima, so that every cell computed is on the screen.
     dig.x = dig_clamp(x, dig.x_max);
     dig.y = dig_clamp(y, dig.y_max);
     dig.code = code;
-    dig.cancel = code == dg_get_param(dig_param_cancel);
-    dig.enter = code == dg_get_param(dig_param_enter);
+    // A hand holds a button down over many readings, and every loop that reads the pointer
+    // would take each of them as a press of its own: a flag is set only by the reading that
+    // finds its button newly down, so a press counts once, in whichever loop reads it first,
+    // and the next press needs a release before it. `code` still tells what is held.
+    const uint8_t cancel_down = code == dg_get_param(dig_param_cancel) ? 1 : 0;
+    const uint8_t enter_down = code == dg_get_param(dig_param_enter) ? 1 : 0;
+    dig.cancel = cancel_down && !dig.cancel_down ? 1 : 0;
+    dig.enter = enter_down && !dig.enter_down ? 1 : 0;
+    dig.cancel_down = cancel_down;
+    dig.enter_down = enter_down;
     return 0;
 }
 
 void dig_wait_release() {
     do dig_poll();
-    while (dig.cancel != 0);
+    while (dig.cancel != 0 || (dig.emulation == 0 && dig.cancel_down != 0));
 }
 
 void dig_cell(int16_t* row, int16_t* col) {

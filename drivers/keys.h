@@ -101,9 +101,15 @@ int16_t key_command(int16_t* key);
 
 // The pointer state.
 struct dig_state {
-    uint8_t cancel = 0;            // 1 while the cancel button is down (or Esc read in emulation)
-    uint8_t enter = 0;             // 1 while the enter button is down (or Enter read in emulation)
+    // 1 at the step whose reading found the cancel (enter) button newly down, or that read Esc
+    // (Enter) under emulation: a button held over several steps is one press.
+    uint8_t cancel = 0;
+    uint8_t enter = 0;
+    // 1 while the last reading found the button down, pressed at that step or before.
+    uint8_t cancel_down = 0;
+    uint8_t enter_down = 0;
     uint8_t emulation = 0;         // 1 once the pointer was given up for the keyboard
+    uint8_t seen = 0;              // 1 once a reading found the pointer on the screen
     int16_t code = 0;              // the last button code read
     int16_t x = 0, y = 0;          // the last position, 0 to the maxima
     int16_t x_max = 1, y_max = 1;  // set by the program from digitizer parameters 6 and 7
@@ -115,7 +121,7 @@ extern dig_state dig;
 
 // One pointer step; the result is the failure hook's answer when it gave the pointer up, else 0.
 int16_t dig_poll();
-// Polls until the cancel flag is clear.
+// Polls until the cancel button is let go (under emulation: until the cancel flag is clear).
 void dig_wait_release();
 // The screen cell of the pointer state's position: y = 0 is row 24 and y maximum row 1; x = 0
 // is column 1 and x maximum column 80.

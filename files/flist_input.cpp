@@ -203,6 +203,9 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
     int16_t cell_row = 0, cell_col = 0;
     const bool pointer_mode = dg_get_param(5) != 0;
     msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    // A press is counted by the reading that finds it: one found by the reading above is the
+    // first step's input, or it would be lost.
+    bool start_press = dig.emulation == 0 && dig.enter != 0;
     for (;;) {
         const int16_t old_field = *field;
         const int16_t old_current = fl.current;
@@ -214,8 +217,14 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
         }
         // The pointer mark: character 1 on the pointer's cell until a key or a move.
         int16_t new_row = cell_row, new_col = cell_col;
+        // Keys waiting still come first; the press waits for them unless a loop inside the
+        // step has read the pointer since.
+        start_press = start_press && dig.enter != 0;
         const bool key_waiting =
-            msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)), &new_row, &new_col);
+            start_press ? dg_key_ready() != 0
+                        : msk_wait_input(cell_row, cell_col, int16_t(cnf_current_colour(2)),
+                                         &new_row, &new_col);
+        if (!key_waiting) start_press = false;
 
         int16_t command = cmd::none, key = 0;
         bool has_command = false, moved = false, focus_changed = false;
@@ -237,18 +246,26 @@ int16_t flist_input(msk_field* table, int16_t last, int16_t* field, flist_state&
             dig_wait_release();
             command = cmd::esc;
             has_command = true;
-        } else if (dig.enter) {
-            command = fl.list_focus ? flist_button_command(fl.current) : cmd::pointer_enter;
-            has_command = true;
         } else {
-            cell_row = new_row;
-            cell_col = new_col;
-            focus_changed = flist_focus_at(fl, cell_row, &fl.list_focus) != 0;
-            int16_t previous = 0;
-            if (fl.list_focus)
-                moved = flist_pick_at(fl, cell_row, cell_col, &previous) != 0;
-            else
-                msk_nearest_field(table, last, cell_row, cell_col, field);
+            // A press acts on what it lands on, as a move there would have shown it; a key
+            // under emulation points nowhere.
+            const bool press = dig.enter != 0;
+            if (!press || dig.emulation == 0) {
+                cell_row = new_row;
+                cell_col = new_col;
+                focus_changed = flist_focus_at(fl, cell_row, &fl.list_focus) != 0;
+                int16_t previous = 0;
+                if (fl.list_focus)
+                    moved = flist_pick_at(fl, cell_row, cell_col, &previous) != 0;
+                else
+                    msk_pointer_field(table, last, cell_row, cell_col, field);
+            }
+            if (press) {
+                if (!fl.list_focus && last >= 0)
+                    msk_normalize_index(table, last, field, old_field, direction);
+                command = fl.list_focus ? flist_button_command(fl.current) : cmd::pointer_enter;
+                has_command = true;
+            }
         }
 
         if (has_command) {

@@ -161,6 +161,9 @@ int16_t msk_normalize_index(const msk_field* table, int16_t last, int16_t* index
 // The selectable field nearest to a screen cell (a row counts 40 columns; the first wins ties).
 void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_t col,
                        int16_t* index);
+// The field whose cells hold the screen cell; off every field, the nearest one.
+void msk_pointer_field(const msk_field* table, int16_t last, int16_t row, int16_t col,
+                       int16_t* index);
 // One pointer poll and the cell it points at; non-zero when the pointer produced something
 // (the pointer's own routine, under the name the lists know it by).
 inline int16_t msk_pointer_cell(int16_t row, int16_t col, int16_t* out_row, int16_t* out_col) {

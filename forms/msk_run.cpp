@@ -61,6 +61,24 @@ void msk_nearest_field(const msk_field* table, int16_t last, int16_t row, int16_
     }
 }
 
+void msk_pointer_field(const msk_field* table, int16_t last, int16_t row, int16_t col,
+                       int16_t* index) {
+    const int framed = win_query(5) != 0;
+    const int top = win_query(6) - (framed ? 0 : 1);
+    const int left = win_query(7) - (framed ? 0 : 1);
+    // A cell of a field is that field's, however near another field begins.
+    for (int16_t i = 0; i <= last; ++i) {
+        const msk_field& f = table[i];
+        if (!msk_selectable(f) || top + f.row != row) continue;
+        const int first = left + f.col, width = f.width < 1 ? 1 : f.width;
+        if (col >= first && col < first + width) {
+            *index = i;
+            return;
+        }
+    }
+    msk_nearest_field(table, last, row, col, index);
+}
+
 int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t command, int16_t key,
                      int16_t* direction, int16_t* result) {
     if (command == cmd::character && key == key::space) command = cmd::down;
@@ -122,7 +140,11 @@ int16_t msk_dispatch(msk_field* table, int16_t last, int16_t* index, int16_t com
 bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_row,
                     int16_t* new_col) {
     const int16_t under = ad_read_cell(row, col);
-    ui_put_char(row, col, mark_colour < 0 ? uint8_t(under & 0xFF) : uint8_t(mark_colour), 1);
+    // A pointer that has never been on the screen (or that the keyboard stands in for) is
+    // nowhere: a mark would only cover the character of a cell the user never pointed at.
+    const bool marked = dig.seen != 0 && dig.emulation == 0;
+    if (marked)
+        ui_put_char(row, col, mark_colour < 0 ? uint8_t(under & 0xFF) : uint8_t(mark_colour), 1);
     *new_row = row;
     *new_col = col;
     bool key_waiting = false;
@@ -133,7 +155,7 @@ bool msk_wait_input(int16_t row, int16_t col, int16_t mark_colour, int16_t* new_
         }
         if (msk_pointer_cell(row, col, new_row, new_col)) break;
     }
-    ui_put_char(row, col, uint8_t(under & 0xFF), char(uint16_t(under) >> 8));
+    if (marked) ui_put_char(row, col, uint8_t(under & 0xFF), char(uint16_t(under) >> 8));
     return key_waiting;
 }
 
@@ -147,6 +169,9 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
         dig_cell(&cell_row, &cell_col);
     else
         msk_pointer_cell(0, 0, &cell_row, &cell_col);
+    // A press is counted by the reading that finds it: one found by the reading above is the
+    // first step's input, or it would be lost.
+    bool start_press = dig.emulation == 0 && dig.enter != 0;
     for (;;) {
         previous = *current;
         if (changed && last >= 0) msk_draw_field(table, *current, uint8_t(cnf_current_colour(3)));
@@ -154,8 +179,13 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
         const int16_t mark_colour =
             msk.rules == msk_rules::forms ? int16_t(-1) : int16_t(cnf_current_colour(2));
         int16_t new_row = cell_row, new_col = cell_col;
+        // Keys waiting still come first; the press waits for them unless a loop inside the
+        // step has read the pointer since.
+        start_press = start_press && dig.enter != 0;
         const bool key_waiting =
-            msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+            start_press ? dg_key_ready() != 0
+                        : msk_wait_input(cell_row, cell_col, mark_colour, &new_row, &new_col);
+        if (!key_waiting) start_press = false;
         bool acted = true;
         int16_t command = cmd::none, key = 0;
         if (key_waiting) {
@@ -173,12 +203,20 @@ int16_t msk_run(msk_field* table, int16_t last, int16_t* current) {
             dig_wait_release();
             command = cmd::pointer_cancel;
         } else if (dig.enter) {
+            // The press acts on what it lands on, not on a field the keyboard or an edit made
+            // current since the pointer last moved. A key under emulation points nowhere.
+            if (dig.emulation == 0) {
+                cell_row = new_row;
+                cell_col = new_col;
+                msk_pointer_field(table, last, cell_row, cell_col, current);
+                msk_normalize_index(table, last, current, previous, direction);
+            }
             command = cmd::pointer_enter;
         } else {
             cell_row = new_row;
             cell_col = new_col;
             acted = false;
-            msk_nearest_field(table, last, cell_row, cell_col, current);
+            msk_pointer_field(table, last, cell_row, cell_col, current);
         }
         if (acted) {
             int16_t result = 0;

@@ -29,6 +29,7 @@ const pf_input_event* script_head() {
 }
 
 void apply_pointer(const pf_input_event& ev) {
+    if (ev.kind == pf_input_event::hold) return;
     pf_dig.pointer_used = true;
     if (ev.kind == pf_input_event::move || ev.kind == pf_input_event::pointer) {
         pf_dig.row = ev.row;

@@ -14,7 +14,8 @@ constexpr int16_t pf_button_cancel = 2;
 constexpr int16_t pf_button_middle = 4;
 
 struct pf_input_event {
-    enum kind_t : uint8_t { key, move, buttons, pointer } kind = key;
+    // hold: one pointer reading at which nothing changes (a hand keeping the buttons as they are)
+    enum kind_t : uint8_t { key, move, buttons, pointer, hold } kind = key;
     int16_t code = 0;      // key: the key code (ASCII 1-255 or 1000 + scan code)
     int row = 0, col = 0;  // move, pointer: the screen cell, 1-based
     int16_t held = 0;      // buttons, pointer: the buttons held down after the event
@@ -69,8 +70,9 @@ constexpr int16_t pf_pointer_y(int row, int ymax) {
 
 // Key scripts: key names (Enter, Esc, Tab, Backspace, F1-F10, S-F1-S-F10, Up, C-Left, C-k, ...),
 // literal text (a word that is no name, or "quoted text" with \" and \\), and the pointer
-// events "move ROW COL", "press", "release". Lines starting with '#' are comments.
-// False with a message naming the bad word.
+// events "move ROW COL", "press", "release" and "hold N" (N pointer readings, 1 to 1000, at
+// which the pointer and its buttons stay as they are: a press held across loop steps). Lines
+// starting with '#' are comments. False with a message naming the bad word.
 bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out, std::string& error);
 // The key code of a key name of the scripts; 0 when the word is no key name.
 int16_t pf_script_key_name(const std::string& word);

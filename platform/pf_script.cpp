@@ -155,6 +155,14 @@ bool pf_script_parse(const std::string& text, std::vector<pf_input_event>& out,
             out.push_back({pf_input_event::buttons, 0, 0, 0, pf_button_enter});
         } else if (w == "release") {
             out.push_back({pf_input_event::buttons, 0, 0, 0, 0});
+        } else if (w == "hold") {
+            std::string ns = next_word();
+            int count = 0;
+            if (!read_int(ns, 1, 1000, count)) {
+                error = "hold needs a number of readings 1-1000, not \"" + ns + "\"";
+                return false;
+            }
+            out.insert(out.end(), size_t(count), pf_input_event{pf_input_event::hold, 0, 0, 0, 0});
         } else if (!add_text(w, out)) {
             error = "character without a code page 437 form in \"" + w + "\"";
             return false;

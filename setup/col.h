@@ -27,9 +27,16 @@ struct col_gr_layout {
     int16_t row_top[8] = {}, row_bottom[8] = {};  // rows 0 to 7
 };
 
+// Where the text-screen editor's grid lies on the screen: grid row 0 on screen row `top`, grid
+// column 0 from screen column `left`, each grid column `step` screen columns wide.
+struct col_grid_place {
+    int16_t top = 3, left = 7, step = 3;
+};
+
 struct col_state {
     int16_t changed = 0;      // 1 while colours were edited and not yet saved
     int16_t editor_mode = 0;  // text-screen editor: 0 mask colour sets, 1 error and help colours
+    bool saved = false;       // the configuration file was rewritten in this session
     // The tool's message block (name-table entry 17), loaded once.
     std::vector<char> messages;
     uint16_t message_count = 0;
@@ -37,6 +44,7 @@ struct col_state {
     int16_t selected_item = 0;
     uint8_t sample_attr = 0;
     int16_t grid_max[2] = {15, 7};  // column maximum, row maximum
+    col_grid_place grid_place;      // the palette's, or the item list's
     // The cell under keyboard emulation, moved by the arrow keys (row, column of the grid).
     int16_t emu_row = 0, emu_col = 0;
     // The eight cells around a marked palette cell, saved by the marker.
@@ -76,8 +84,9 @@ void col_draw_palette();
 int16_t col_mark_cell(int16_t background, int16_t foreground, uint8_t on);
 void col_put_char(int16_t row, int16_t col, int16_t attribute, int16_t character);
 void col_read_cell(int16_t row, int16_t col, uint8_t* attribute, uint8_t* character);
-// One pointer step (through the pointer poll) mapped to the grid of col.grid_max; under
-// keyboard emulation one key: the arrows move the cell, Enter and Esc are the two buttons.
+// One pointer step (through the pointer poll): the grid cell of col.grid_place under the
+// pointer's screen cell, held within col.grid_max; under keyboard emulation one key: the
+// arrows move the cell, Enter and Esc are the two buttons.
 void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons);
 // Under keyboard emulation: a waiting key read; the arrows move (row, column) by one (the caller
 // keeps them in range) and 0 is returned; Enter and Esc are returned; any other key is dropped.
@@ -122,10 +131,10 @@ constexpr int16_t col_gr_colour_order[9] = {0, 4, 2, 6, 1, 5, 3, 7, 0};
 // ---- The rewrite --------------------------------------------------------------------------
 // Rewrites the configuration file (name-table entry 0 + ".cnf") of the current directory, or of
 // the product directory (msg.prefix[msg_prefix_b]) when the current directory has none: every
-// line but the colour lines kept, then the seven colour lines; the previous file kept under
-// ".old". Written under a temporary name and committed in one step, so that on any failure
-// the configuration file is as it was. 0 (changed := 0), 4 the old file cannot be read,
-// 5 a new file cannot be written or committed.
+// line but the colour lines kept, then the seven colour lines; at the session's first save the
+// previous file is kept under ".old". Written under a temporary name and committed in one
+// step, so that on any failure the configuration file is as it was. 0 (changed := 0, saved :=
+// true), 4 the old file cannot be read, 5 a new file cannot be written or committed.
 int16_t col_write_cnf();
 
 // The rewrite's parts, for its callers and tests.

@@ -1,5 +1,5 @@
 // The text-screen colour editor: the palette of 128 attributes, its cell marker, the pointer
-// mapped to a grid, the item list and the pick on the palette.
+// mapped to the cell under it, the item list and the pick on the palette.
 #include <string>
 #include <vector>
 
@@ -117,11 +117,17 @@ void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons) {
     if (dig.emulation == 0) {
         dig_poll();
         if (dig.emulation == 0) {
-            // Maxima below 1 would divide by zero; positions beyond them are held at the edge.
-            const long x_max = dig.x_max < 1 ? 1 : dig.x_max, y_max = dig.y_max < 1 ? 1 : dig.y_max;
-            const long x = dig.x, y = dig.y;
-            *column = col_clamp(int16_t(x * col_max / x_max), col_max);
-            *row = col_clamp(int16_t(row_max - y * row_max / y_max), row_max);
+            // The pointer is a screen cell: the grid cell is the one drawn under it (the item
+            // on its row, the palette cell whose three characters it is on), held at the
+            // grid's edge off it. Spreading the grid over the whole pointer range instead
+            // would pick a cell other than the one the user points at.
+            int16_t cell_row = 0, cell_col = 0;
+            dig_cell(&cell_row, &cell_col);
+            const col_grid_place& g = col.grid_place;
+            const int step = g.step < 1 ? 1 : g.step;
+            const int r = cell_row - g.top, c = cell_col - g.left;
+            *row = col_clamp(int16_t(r < 0 ? -1 : r), row_max);
+            *column = col_clamp(int16_t(c < 0 ? -1 : c / step), col_max);
             *buttons = dig.code;
             col.emu_row = *row;
             col.emu_col = *column;
@@ -142,6 +148,7 @@ int16_t col_item_menu(const std::vector<std::string>& texts) {
     const int16_t count = int16_t(texts.size());
     for (int16_t i = 0; i < count; ++i) ad_write_str(2 + i, 60, 0x0F, texts[size_t(i)].c_str());
     col.grid_max[1] = int16_t(count - 1);
+    col.grid_place = {2, 60, 40};
     // A button still held from the menu is no choice.
     col_grid_release(col_held_buttons());
     int16_t row = 0, column = 0, buttons = 0;
@@ -202,6 +209,7 @@ int16_t col_item_value() {
 
 void col_pick_colour() {
     col.grid_max[1] = 7;
+    col.grid_place = {3, 7, 3};
     const int16_t old = col_item_value();
     col_grid_release(col_held_buttons());
     bool marked = false;

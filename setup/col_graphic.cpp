@@ -227,6 +227,16 @@ int16_t col_gr_pick_loop() {
         bool enter = false;
         if (dig.emulation == 0) dig_poll();
         if (dig.emulation == 0) {
+            // The pointer works the editor, but Esc and Ctrl-C still leave it, as the leave
+            // area does: a user whose pointer does not reach that area is not kept there.
+            // Other keys mean nothing here and are dropped.
+            if (dg_key_ready() != 0) {
+                const int16_t k = dg_get_key();
+                if (k == key::esc || k == key::ctrl_c) {
+                    gd_fn23();
+                    return 1;
+                }
+            }
             x = int16_t(std::trunc(dig.x * fx));
             y = int16_t(std::trunc(g.height - dig.y * fy));
             enter = dig.enter != 0;

@@ -99,7 +99,9 @@ int16_t col_write_cnf() {
 
     std::string temp_cnf, temp_old;
     if (setup_write_temp(cnf_name, "wt", text, temp_cnf) != 0) return 5;
-    if (have_old) {
+    // ".old" keeps the file as it was before the session's first save: a later save of the
+    // same session would otherwise put the session's own output there and lose it.
+    if (have_old && !col.saved) {
         // The previous file as it lies on disk goes to ".old", committed like the new one, so
         // that the configuration file itself is never missing.
         std::string bytes;
@@ -123,5 +125,6 @@ int16_t col_write_cnf() {
         return 5;
     }
     col.changed = 0;
+    col.saved = true;
     return 0;
 }

@@ -46,8 +46,8 @@ fs::path find_ci(const fs::path& dir, const std::string& name) {
 }
 
 // The colour of mask set 0's text changed to 02h by pointer, saved on the closing question.
-const char colset_keys[] = "move 7 21 press release move 1 1 press release move 1 12 press "
-                           "release move 22 1 press release Esc y";
+const char colset_keys[] = "move 7 21 press release move 2 60 press release move 3 14 press "
+                           "release move 12 60 press release Esc y";
 
 }  // namespace
 

@@ -151,3 +151,66 @@ TEST_F(tmux_test, a_batch_run_in_a_terminal_still_asks_whether_to_stop) {
     // Somebody watched: nothing on standard error.
     EXPECT_EQ(slurp(work / "err.txt"), "");
 }
+
+namespace {
+
+// An xterm mouse report in SGR form for the left button at a cell: pressed (M) or let go (m).
+std::string sgr_button(int row, int col, bool press) {
+    const std::string bytes =
+        "\033[<0;" + std::to_string(col) + ";" + std::to_string(row) + (press ? "M" : "m");
+    std::string hex;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        hex += b;
+    }
+    return hex;
+}
+
+}  // namespace
+
+TEST_F(tmux_test, mouse_clicks_act_once_on_what_they_land_on) {
+    const fs::path prod = product_copy();
+    spill(work / "run.sh", "TERM=xterm-256color PV_SCREEN=terminal '" + (prod / "pvdxf").string() +
+                               "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\nsleep 30\n");
+    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+                 "' 'sh run.sh'")
+                  .status,
+              0);
+    ASSERT_TRUE(wait_for("Start run")) << screen();
+    // A click as a hand makes it: the button held for 100 ms.
+    const auto click = [&](int row, int col) {
+        sh("tmux send-keys -t " + session + " -H " + sgr_button(row, col, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sh("tmux send-keys -t " + session + " -H " + sgr_button(row, col, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    };
+    const auto gone = [&](const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            if (screen().find(text) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    // Show the protocol, Esc, and a click on the same spot: the protocol again, no run.
+    for (int i = 0; i < 2; ++i) {
+        click(12, 30);
+        ASSERT_TRUE(wait_for("Text viewer")) << screen();
+        keys("Escape");
+        ASSERT_TRUE(gone("Text viewer")) << screen();
+    }
+    EXPECT_FALSE(fs::exists(work / "SAMPLE.DXF"));
+    // The protocol switch toggled by one click, then the settings saved by one: the save
+    // happens only when the switch's click opened nothing, and it opens nothing either.
+    click(9, 27);
+    click(12, 6);
+    for (int i = 0; i < 40 && slurp(prod / "PVDXF.SYS").find("\r\ny\r\n") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(slurp(prod / "PVDXF.SYS").find("\r\nPRN\r\ny\r\n"), std::string::npos)
+        << slurp(prod / "PVDXF.SYS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(screen().find("Text viewer"), std::string::npos) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+    EXPECT_FALSE(fs::exists(work / "SAMPLE.DXF"));
+}

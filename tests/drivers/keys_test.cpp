@@ -339,10 +339,15 @@ TEST_F(keys_test, maxima_of_zero_or_below_never_divide) {
 
 TEST_F(keys_test, wait_release_polls_until_cancel_is_let_go) {
     dig.x_max = dig.y_max = 100;
-    fake.readings = {{0, pf_button_cancel, 1, 1}, {0, pf_button_cancel, 1, 1}, {0, 0, 1, 1}};
+    // The flag is set by the first reading only; the wait still lasts until the release.
+    fake.readings = {{0, pf_button_cancel, 1, 1},
+                     {0, pf_button_cancel, 1, 1},
+                     {0, pf_button_cancel, 1, 1},
+                     {0, 0, 1, 1}};
     dig_wait_release();
-    EXPECT_EQ(fake.reads, 3);
+    EXPECT_EQ(fake.reads, 4);
     EXPECT_EQ(dig.cancel, 0);
+    EXPECT_EQ(dig.cancel_down, 0);
 }
 
 TEST_F(pointer_test, corner_cells_come_back_as_themselves) {
@@ -360,6 +365,37 @@ TEST_F(pointer_test, corner_cells_come_back_as_themselves) {
     dig_poll();
     EXPECT_EQ(dig.y, 0);
     EXPECT_EQ(cell(), std::make_pair(24, 80));
+}
+
+TEST_F(pointer_test, a_held_button_is_one_press_and_the_next_needs_a_release) {
+    // Reading by reading: the flag, and whether the button counts as held.
+    script("move 5 6 press hold 3 release hold 1 press release");
+    const struct {
+        uint8_t enter, down;
+    } want[] = {{0, 0}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}, {1, 1}, {0, 0}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        dig_poll();
+        EXPECT_EQ(dig.enter, want[i].enter);
+        EXPECT_EQ(dig.enter_down, want[i].down);
+        EXPECT_EQ(dig.code, want[i].down ? pf_button_enter : 0);
+    }
+    // A loop that starts while the button is still held does not see a press.
+    script("move 5 6 press hold 5");
+    dig_poll();
+    int16_t r = 0, c = 0;
+    EXPECT_EQ(dig_pointer_cell(5, 6, &r, &c), 1);  // the press
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dig_pointer_cell(5, 6, &r, &c), 0);
+}
+
+TEST_F(pointer_test, the_pointer_counts_as_seen_once_it_is_on_the_screen) {
+    script("hold 2 move 24 1");
+    dig_poll();
+    EXPECT_EQ(dig.seen, 0);  // parked: no cell, although it maps to row 24, column 1
+    dig_poll();
+    EXPECT_EQ(dig.seen, 0);
+    dig_poll();
+    EXPECT_EQ(dig.seen, 1);
 }
 
 TEST_F(pointer_test, a_parked_pointer_points_at_a_screen_cell) {

@@ -32,16 +32,11 @@ const std::string cnf_after =
     "0x70\r\n"
     "ERR  0x40 0x4f 0x07\r\nHELP 0x07 0x02 0x0f\r\nCMD  0x31 0x35 0x30\r\nSTAT 0x41 0x46 0x30\r\n";
 
-// The screen cell (1-based) whose pointer position the text-screen editor maps to grid cell
-// (row, column) of a grid with these maxima, for the default pointer maxima.
-std::pair<int, int> grid_cell(int row, int column, int row_max, int column_max = 15) {
-    for (int r = 1; r <= 24; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            const long x = pf_pointer_x(c, 7900), y = pf_pointer_y(r, 2300);
-            if (x * column_max / 7900 == column && row_max - y * row_max / 2300 == row)
-                return {r, c};
-        }
-    return {0, 0};
+// The screen cell (1-based) of grid cell (row, column) of the text-screen editor: the palette
+// (row maximum 7) or the item list (any other row maximum).
+std::pair<int, int> grid_cell(int row, int column, int row_max) {
+    if (row_max == 7) return {row + 3, 3 * column + 8};
+    return {row + 2, 60};
 }
 std::string move(std::pair<int, int> cell) {
     return "move " + std::to_string(cell.first) + " " + std::to_string(cell.second) + " ";
@@ -97,6 +92,16 @@ TEST_F(ColsetE2E, AFolderHoldingOnlyTheConfigurationFileTakesTheRestFromTheProdu
     ASSERT_EQ(run(pointer_road()), 0) << read_all(dir / "out.txt") << read_all(dir / "err.txt");
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_after);
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+}
+
+TEST_F(ColsetE2E, OneHeldClickOnSaveSavesOnceAndKeepsTheFileBefore) {
+    // No colour changed: the save still rewrites the file, its colour lines in their written
+    // form, and the one backup is the file as it was.
+    ASSERT_EQ(run("move 13 21 press hold 30 release Esc"), 0) << read_all(dir / "err.txt");
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+    std::string same = cnf_after;
+    same.replace(same.find("0x02 0x1e"), 4, "0x17");
+    EXPECT_EQ(read_all(dir / "POMVEL.CNF"), same);
 }
 
 TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) {
@@ -181,6 +186,46 @@ TEST_F(ColsetE2E, ColourChangedInATerminal) {
     EXPECT_EQ(read_all(dir / "status.txt"), "0\n");
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), cnf_after);
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+}
+
+TEST_F(ColsetE2E, OneClickEachInATerminal) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    tmux_server tm(dir);
+    const fs::path cap = dir / "cap.txt";
+    std::ofstream(dir / "run.sh") << "cd " << dir.string()
+                                  << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
+                                  << "\necho $? > " << (dir / "status.txt").string()
+                                  << "\necho finished\nexec sleep 30\n";
+    ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
+    const auto shows = [&](const std::string& text) {
+        return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
+    };
+    // A click as a hand makes it: the button held for 100 ms.
+    const auto click = [&](std::pair<int, int> cell) {
+        tm.run("send-keys -t pv -H " + mouse(0, cell, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tm.run("send-keys -t pv -H " + mouse(0, cell, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    };
+    // The menu under its title row.
+    ASSERT_TRUE(shows("Mask colour sets")) << tm.capture(cap);
+    EXPECT_NE(lines_of(tm.capture(cap))[0].find("Screen colours"), std::string::npos)
+        << tm.capture(cap);
+    // The graphics editor, left by one click in its leave area: the menu is back and stays.
+    click({11, 21});
+    ASSERT_TRUE(shows("Command 1")) << tm.capture(cap);  // its sample command line
+    click({24, 40});
+    ASSERT_TRUE(shows("Mask colour sets")) << tm.capture(cap);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tm.capture(cap).find("Command 1"), std::string::npos) << tm.capture(cap);
+    // One click on the save action: one save, the file before it kept as ".old".
+    click({13, 21});
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dir / "POMVEL.old"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
+    tm.run("send-keys -t pv Escape");
+    ASSERT_TRUE(shows("finished")) << tm.capture(cap);
+    EXPECT_EQ(read_all(dir / "status.txt"), "0\n");
 }
 
 }  // namespace

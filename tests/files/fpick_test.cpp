@@ -80,6 +80,18 @@ TEST_F(fpick_test, marks_move_with_a_sort_and_go_with_a_new_pattern) {
     EXPECT_EQ(fpick.d.rec.marked_count, 0);
 }
 
+TEST_F(fpick_test, pointer_presses_held_act_once_on_what_they_land_on) {
+    // P1 marked by the keyboard, then the sort order chosen by a press held over several
+    // readings: its choice list opens once, and the keys choose in it (size, the third).
+    EXPECT_EQ(run("Tab Enter Tab move 19 46 press hold 20 release Down Down Enter Esc"), 0);
+    EXPECT_EQ(fpick.d.rec.sort_order, 2);
+    EXPECT_EQ(names(), "P1 ");
+    // Mark all pressed; the keyboard moves the highlight on to Cancel; a press where the
+    // pointer stands is Mark all again, and Esc takes all seven.
+    EXPECT_EQ(run("move 21 23 press hold 5 release Right press hold 5 release Esc"), 0);
+    EXPECT_EQ(count, 7);
+}
+
 TEST_F(fpick_test, mark_all_on_an_empty_list_marks_nothing) {
     EXPECT_EQ(run("Enter Right Right Enter F10 Left Enter", "*.XYZ"), 7);
     ASSERT_EQ(shots.size(), 1u);

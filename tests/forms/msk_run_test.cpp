@@ -1,5 +1,6 @@
 // The mask loop: the dispatch of each command by field kind and type under the three rule
 // sets, moves and wrapping, the pointer's nearest field, and how the loop ends.
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -240,6 +241,107 @@ TEST_F(msk_dispatch_test, the_loop_follows_the_pointer_and_ends_on_its_results) 
     script("S-F1 Enter");
     cur = 1;
     EXPECT_EQ(msk_run(t, 1, &cur), 2019);
+}
+
+// A small mask for the pointer: two yes/no fields, a wide button and a narrow one that begins
+// just after it.
+struct pointer_mask {
+    msk_field t[4];
+    uint8_t flags[2] = {0, 0};
+    pointer_mask() {
+        const int16_t at[4][2] = {{5, 10}, {6, 10}, {8, 10}, {8, 32}};
+        for (int i = 0; i < 4; ++i) {
+            t[i].row = at[i][0];
+            t[i].col = at[i][1];
+        }
+        msk_def_field(t, 0, 'b', 1, "%1c", 'B', msk_flag(&flags[0]));
+        msk_def_field(t, 1, 'b', 1, "%1c", 'B', msk_flag(&flags[1]));
+        msk_def_field(t, 2, '*', 20, "", 2005);
+        msk_def_field(t, 3, '*', 4, "", 2019);
+    }
+};
+
+TEST_F(msk_dispatch_test, a_press_counts_once_and_acts_on_the_field_it_lands_on) {
+    const struct {
+        const char* what;
+        const char* keys;
+        int16_t start, result, current;
+        uint8_t flag0, flag1;
+    } cases[] = {
+        {"a press held over many readings toggles once", "move 5 10 press hold 30 release Esc", 0,
+         2000, 0, 1, 0},
+        {"two presses toggle twice", "move 5 10 press hold 3 release press release Esc", 0, 2000, 0,
+         0, 0},
+        {"the highlight moved off by the keyboard: the press acts where it lands",
+         "move 5 10 Down Down press hold 5 release Esc", 0, 2000, 0, 1, 0},
+        {"a cell inside a wide field, nearer where another begins", "move 8 29 press release", 0,
+         2005, 2, 0, 0},
+        {"a press off every field takes the nearest one", "move 9 33 press release", 0, 2019, 3, 0,
+         0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        pointer_mask m;
+        script(k.keys);
+        int16_t cur = k.start;
+        EXPECT_EQ(msk_run(m.t, 3, &cur), k.result);
+        EXPECT_EQ(cur, k.current);
+        EXPECT_EQ(m.flags[0], k.flag0);
+        EXPECT_EQ(m.flags[1], k.flag1);
+        dig_poll();  // the release that a returning loop left unread
+    }
+}
+
+TEST_F(msk_dispatch_test, a_press_still_held_when_the_loop_comes_back_is_no_new_press) {
+    // The program acts on the button and runs the mask again while the hand still holds it.
+    pointer_mask m;
+    script("move 8 12 press hold 20 release Esc");
+    int16_t cur = 0;
+    EXPECT_EQ(msk_run(m.t, 3, &cur), 2005);
+    EXPECT_EQ(msk_run(m.t, 3, &cur), 2000);
+    // A press that a loop started, held on a field the mask comes back to with the keyboard
+    // current elsewhere, is not taken for that field either.
+    script("move 5 10 press hold 20 release Esc");
+    cur = 2;
+    dig_poll();
+    dig_poll();  // the press, taken by someone else
+    EXPECT_EQ(msk_run(m.t, 3, &cur), 2000);
+    EXPECT_EQ(m.flags[0], 0);
+}
+
+namespace {
+
+// The character on a screen cell each time the loop asks whether a key is waiting, that is
+// while the pointer mark stands.
+struct mark_spy {
+    int row = 24, col = 1;
+    std::vector<uint8_t> seen;
+};
+int16_t mark_spy_entry(void* self, drv_call& c) {
+    auto* s = static_cast<mark_spy*>(self);
+    if (c.fn == dg_fn::key_ready) s->seen.push_back(pf_alpha_cell(s->row, s->col).ch);
+    return pf_dig_entry(nullptr, c);
+}
+
+}  // namespace
+
+TEST_F(msk_dispatch_test, the_pointer_mark_shows_only_once_the_pointer_was_on_the_screen) {
+    mark_spy spy;
+    drv.slots[drv_dg].call = {mark_spy_entry, &spy};
+    pointer_mask m;
+    ad_write_str(24, 1, 0x07, "x");
+    script("Esc");
+    int16_t cur = 0;
+    EXPECT_EQ(msk_run(m.t, 3, &cur), 2000);
+    ASSERT_FALSE(spy.seen.empty());
+    for (uint8_t ch : spy.seen) EXPECT_EQ(ch, 'x');
+    // Once it has moved, the mark stands on its cell, and the cell is given back afterwards.
+    spy = {3, 4, {}};
+    ad_write_str(3, 4, 0x07, "y");
+    script("move 3 4 hold 2 Esc");
+    EXPECT_EQ(msk_run(m.t, 3, &cur), 2000);
+    EXPECT_NE(std::find(spy.seen.begin(), spy.seen.end(), 1), spy.seen.end());
+    EXPECT_EQ(pf_alpha_cell(3, 4).ch, 'y');
 }
 
 namespace {

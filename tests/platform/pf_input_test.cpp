@@ -179,9 +179,18 @@ TEST(PfScript, PointerEvents) {
     EXPECT_EQ(ev[3].col, 80);
 }
 
+TEST(PfScript, HoldIsThatManyReadingsThatChangeNothing) {
+    std::vector<pf_input_event> ev;
+    std::string err;
+    ASSERT_TRUE(pf_script_parse("press hold 3 release hold 1000", ev, err)) << err;
+    ASSERT_EQ(ev.size(), 1005u);
+    for (size_t i : {1u, 2u, 3u, 5u, 1004u}) EXPECT_EQ(ev[i].kind, pf_input_event::hold) << i;
+    EXPECT_EQ(ev[4].kind, pf_input_event::buttons);
+}
+
 TEST(PfScript, BadScriptsAreRefusedWithTheWord) {
-    const char* bad[] = {"move 0 5", "move 26 1", "move 3 81", "move 3",
-                         "move x y", "\"open",    "Enter €"};
+    const char* bad[] = {"move 0 5", "move 26 1", "move 3 81", "move 3", "move x y", "\"open",
+                         "Enter €",  "hold 0",    "hold 1001", "hold",   "hold x"};
     for (const char* b : bad) {
         std::vector<pf_input_event> ev;
         std::string err;

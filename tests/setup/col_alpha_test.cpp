@@ -116,6 +116,36 @@ TEST_F(ColAlpha, GridFromThePointerWithoutDividingByZero) {
     EXPECT_EQ(row, 0);
 }
 
+TEST_F(ColAlpha, ItemAndPaletteCellAreTheOnesUnderThePointer) {
+    const struct {
+        const char* what;
+        col_grid_place place;
+        int16_t row_max;
+        const char* move;
+        int16_t row, column;
+    } cases[] = {
+        {"the leave item of mode 0", {2, 60, 40}, 10, "move 12 60", 10, 0},
+        {"an item's row, anywhere along it", {2, 60, 40}, 10, "move 7 1", 5, 0},
+        {"above the list: its first item", {2, 60, 40}, 10, "move 1 70", 0, 0},
+        {"below the list: its last item", {2, 60, 40}, 7, "move 24 60", 7, 0},
+        {"the palette's first cell, left character", {3, 7, 3}, 7, "move 3 7", 0, 0},
+        {"the palette's first cell, right character", {3, 7, 3}, 7, "move 3 9", 0, 0},
+        {"the next cell begins", {3, 7, 3}, 7, "move 3 10", 0, 1},
+        {"the last cell", {3, 7, 3}, 7, "move 10 55", 7, 15},
+        {"left of and below the palette", {3, 7, 3}, 7, "move 20 2", 7, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        col.grid_place = k.place;
+        col.grid_max[1] = k.row_max;
+        script(k.move);
+        int16_t row = -1, column = -1, buttons = -1;
+        col_pointer_grid(&row, &column, &buttons);
+        EXPECT_EQ(row, k.row);
+        EXPECT_EQ(column, k.column);
+    }
+}
+
 TEST_F(ColAlpha, HeldButtonIsNoChoiceInTheItemList) {
     // The press that chose the menu action is still held when the list opens and the pointer
     // moves on over item 2 before it is let go; item 5 is the one pressed afterwards.

@@ -41,18 +41,11 @@ protected:
     }
     // The script's events not yet read.
     static size_t script_left() { return pf_dig.script.size() - pf_dig.script_pos; }
-    // The screen cell whose pointer position lands on grid cell (row, column) of the text-screen
-    // editor with grid maxima (column_max, row_max).
-    static std::string move_to_grid(int row, int column, int row_max, int column_max = 15) {
-        for (int r = 1; r <= 24; ++r)
-            for (int c = 1; c <= 80; ++c) {
-                const long x = pf_pointer_x(c, pf_dig.xmax), y = pf_pointer_y(r, pf_dig.ymax);
-                if (x * column_max / pf_dig.xmax == column &&
-                    row_max - y * row_max / pf_dig.ymax == row)
-                    return "move " + std::to_string(r) + " " + std::to_string(c) + " ";
-            }
-        ADD_FAILURE() << "no cell for " << row << "," << column;
-        return "";
+    // A move to the screen cell of grid cell (row, column) of the text-screen editor: the
+    // palette (row maximum 7) or the item list (any other row maximum).
+    static std::string move_to_grid(int row, int column, int row_max) {
+        const int r = row_max == 7 ? row + 3 : row + 2, c = row_max == 7 ? 3 * column + 8 : 60;
+        return "move " + std::to_string(r) + " " + std::to_string(c) + " ";
     }
     static std::vector<pf_cell> snapshot() {
         std::vector<pf_cell> s;

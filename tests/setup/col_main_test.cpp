@@ -22,6 +22,25 @@ struct ColMain : col_test {
         self = this;
         real = drv.slots[drv_dg].call;
     }
+    // The graphics screen cleared: once each time the graphics editor opens.
+    int graphics_clears = 0;
+    drv_entry real_gd{};
+    static int16_t gd_spy(void*, drv_call& c) {
+        if (c.fn == 6) ++self->graphics_clears;
+        return self->real_gd.fn(self->real_gd.self, c);
+    }
+    // col_main with the spies in front of the drivers that its start-up opens.
+    int run_main(const std::string& keys) {
+        pf_devtab_reset();
+        pf_register_drivers();
+        real = {pf_dig_entry, nullptr};
+        real_gd = {pf_gfx_entry, nullptr};
+        pf_dev_register("DG_C_LIB", drv_entry{spy, nullptr});
+        pf_dev_register("GD_C_LIB", drv_entry{gd_spy, nullptr});
+        graphics_clears = 0;
+        script(keys);
+        return col_main();
+    }
     bool was_shown(const std::string& text) const {
         for (const auto& r : seen)
             if (r.find(text) != std::string::npos) return true;
@@ -45,6 +64,33 @@ TEST_F(ColMain, MenuMaskWithAnotherFieldCountIsReportedAndNothingIsAsked) {
     EXPECT_TRUE(was_shown("Wrong number of fields in the mask"));
     EXPECT_FALSE(was_shown("Save the new colours"));
     EXPECT_FALSE(t->exists("POMVEL.old"));
+}
+
+TEST_F(ColMain, MenuFitsTheScreenUnderItsTitleRow) {
+    ASSERT_EQ(run_main("Esc"), 0);
+    ASSERT_GE(seen.size(), 25u);  // the screen when the menu first asked for a key
+    EXPECT_NE(seen[0].find("Screen colours"), std::string::npos) << seen[0];
+    // Each label on the row of its field, so that a press on it chooses it.
+    EXPECT_NE(seen[6].find("Mask colour sets"), std::string::npos) << seen[6];
+    EXPECT_NE(seen[12].find("Save the colours now"), std::string::npos) << seen[12];
+    EXPECT_EQ(seen[24].find_first_not_of(' '), std::string::npos) << seen[24];
+}
+
+TEST_F(ColMain, OneHeldClickInTheLeaveAreaBringsTheMenuBack) {
+    // The graphics editor chosen, then left, each by a press held over several readings:
+    // the menu does not take the held press to open the editor again, and Esc reaches it.
+    ASSERT_EQ(run_main("move 11 21 press hold 20 release move 24 40 press hold 20 release Esc"), 0);
+    EXPECT_EQ(graphics_clears, 1);
+    EXPECT_FALSE(was_shown("Save the new colours"));
+    EXPECT_FALSE(t->exists("POMVEL.old"));
+}
+
+TEST_F(ColMain, EscAndCtrlCLeaveTheGraphicsEditor) {
+    // Opened, left with Esc, opened again by a press where the pointer stands, left with
+    // Ctrl-C; the last Esc ends the menu.
+    ASSERT_EQ(run_main("move 11 21 press hold 5 release Esc press hold 5 release C-c Esc"), 0);
+    EXPECT_EQ(graphics_clears, 2);
+    EXPECT_EQ(script_left(), 0u);
 }
 
 TEST_F(ColMain, SaveThatCannotReadTheFileShowsWhyAndLeavesIt) {

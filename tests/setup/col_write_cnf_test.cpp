@@ -27,14 +27,19 @@ TEST_F(ColWriteCnf, RewritesAgainstGoldenFiles) {
     }
 }
 
-TEST_F(ColWriteCnf, TwiceInARowLeavesOneBlockOfColourLines) {
+TEST_F(ColWriteCnf, TwiceInARowLeavesOneBlockOfColourLinesAndTheFileBeforeTheSession) {
     t->write("POMVEL.cnf", golden("cnf/twice.in"));
     t->write("POMVEL.old", "an older backup\n");
     cnf_read();
     ASSERT_EQ(col_write_cnf(), 0);
     ASSERT_EQ(col_write_cnf(), 0);
     EXPECT_EQ(t->read("POMVEL.cnf"), golden("cnf/twice.cnf"));
-    EXPECT_EQ(t->read("POMVEL.old"), golden("cnf/twice.old"));  // the first rewrite's result
+    // The second save of the session keeps the backup of the first.
+    EXPECT_EQ(t->read("POMVEL.old"), golden("cnf/twice.in"));
+    // A new session's first save backs up what the last one left.
+    col = {};
+    ASSERT_EQ(col_write_cnf(), 0);
+    EXPECT_EQ(t->read("POMVEL.old"), golden("cnf/twice.cnf"));
 }
 
 TEST_F(ColWriteCnf, WithoutAConfigurationFileTheColourLinesStandAlone) {

@@ -65,6 +65,16 @@ TEST_F(FkEdit, LoadEditSaveQuit) {
     EXPECT_EQ(fk.last_name, "T:\\WORK\\OUT.KBD");
 }
 
+TEST_F(FkEdit, APointerPressEditsTheNameItLandsOnOnce) {
+    // A press on key 1's name, still held when its edit is done: the held button edits no
+    // other name. Then a second press where the pointer stands, while the highlight has
+    // moved on to key 2: it edits key 1 again.
+    EXPECT_EQ(run("move 3 12 press lpr Enter hold 10 release press End Backspace q Enter release" +
+                  to_save + "OUT Enter" + to_quit + "Enter"),
+              0);
+    EXPECT_EQ(work("OUT.KBD"), fk_kbd_text({{1, "lpq"}}));
+}
+
 TEST_F(FkEdit, QuestionsOfLeaveAndQuit) {
     struct row {
         const char* what;
