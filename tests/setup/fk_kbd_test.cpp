@@ -86,9 +86,9 @@ TEST_F(FkKbd, ReadFailures) {
     std::memset(in_use, 0, sizeof *in_use);
     std::strcpy(in_use->name[0], "KEEP");
     fk.last_name = "OLD.KBD";
-    for (const std::string& text : {std::string(), std::string("# my keys\n 1 A\n"),
-                                   std::string("\n 1 A\n"), std::string("41 X\n"),
-                                   std::string("\0", 1), std::string("\0 1 A\n", 6)}) {
+    for (const std::string& text :
+         {std::string(), std::string("# my keys\n 1 A\n"), std::string("\n 1 A\n"),
+          std::string("41 X\n"), std::string("\0", 1), std::string("\0 1 A\n", 6)}) {
         t->write("BAD.KBD", text);
         EXPECT_EQ(fk_read_kbd("BAD.KBD", &in_use), 4) << text;
         EXPECT_STREQ(in_use->name[0], "KEEP");

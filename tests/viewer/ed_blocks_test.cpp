@@ -35,8 +35,8 @@ struct block_case {
 TEST_F(ed_test, BlockTable) {
     const keys_t mark_3_6 =
         repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 3) + keys_t{K, 'k'};
-    const keys_t emptied = repeat(key::right, 3) + keys_t{K, 'b', key::right, K, 'k',
-                                                           key::backspace, 'X'};
+    const keys_t emptied =
+        repeat(key::right, 3) + keys_t{K, 'b', key::right, K, 'k', key::backspace, 'X'};
     const block_case cases[] = {
         {"copy a one-line block onto its start",
          {"abcXYZdef"},
@@ -83,12 +83,24 @@ TEST_F(ed_test, BlockTable) {
          2},
         // Its one character deleted and a letter typed where both marks stand, the block ends
         // before it starts: it is empty, and its commands leave the text alone.
-        {"an emptied block deletes nothing", {"abcdefgh"}, emptied + keys_t{K, 'y'}, {"abcXefgh"},
-         1, 4},
-        {"an emptied block moves nothing", {"abcdefgh"}, emptied + keys_t{K, 'v'}, {"abcXefgh"},
-         1, 4},
-        {"an emptied block copies nothing", {"abcdefgh"}, emptied + keys_t{K, 'c'}, {"abcXefgh"},
-         1, 4},
+        {"an emptied block deletes nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'y'},
+         {"abcXefgh"},
+         1,
+         4},
+        {"an emptied block moves nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'v'},
+         {"abcXefgh"},
+         1,
+         4},
+        {"an emptied block copies nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'c'},
+         {"abcXefgh"},
+         1,
+         4},
         {"a block shown with its end on an earlier line deletes nothing",
          {"abcd", "efgh"},
          keys_t{key::right, K, 'k', key::down, K, 'b', K, 'h', K, 'y'},
