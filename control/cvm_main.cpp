@@ -112,6 +112,10 @@ void cvm_open_drivers() {
     if (dg_open() != 0) rep_error(rep_fatal | rep_text_mode, 2, cvm_message(1).c_str());
     if (gd_open() != 0) rep_error(rep_fatal | rep_text_mode, 2, cvm_message(6).c_str());
     cnf_read();
+    // The critical-error box is drawn in the configuration's error colours, as every other
+    // error window.
+    crit.box_colour = uint8_t(cnf.colours.err[0]);
+    crit.frame_colour = uint8_t(cnf.colours.err[1]);
     cvm.alpha_status = ad_init();
     if (cvm.alpha_status != 0) cvm_driver_failed(0);
     if (dg_init() != 0) cvm_driver_failed(1);

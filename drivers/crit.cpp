@@ -33,7 +33,9 @@ int16_t crit_getkey() {
     // An extended key reaches the console as a 0 byte before its scan code; taken as its low
     // byte it could pass for an answer (Up 1072 for '0', PgUp 1073 for '1').
     if (k >= key::extended) return 0;
-    return int16_t(static_cast<signed char>(k & 0xFF));
+    // A character key is its byte, 1 to 255: taken as a signed character, the keys from 128
+    // on (the accented letters) would read as the end of the input and give the call up.
+    return int16_t(k & 0xFF);
 }
 
 int16_t crit_handler(uint16_t, uint16_t error_code, const void*) noexcept {

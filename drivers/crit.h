@@ -5,7 +5,8 @@
 //   crit_handler (device error word, error code, device) -> 0 fail the call, 1 retry it
 //   crit_dos_handler (error code, drive) -> 0 / 1   what the platform's file calls ask
 //   crit_install ()                                 installs crit_dos_handler
-//   crit_getkey () -> int16                         one console key; -1 when input is used up
+//   crit_getkey () -> int16                         one console key (0 for an extended key,
+//                                                   else its byte); -1 when input is used up
 #pragma once
 #include <array>
 #include <cstdint>

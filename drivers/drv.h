@@ -78,6 +78,7 @@
 //   5     dg_set_param       w0 number, w1 value
 //   6     dg_get_key         -                                 result = key code
 //   7     dg_key_ready       -                                 result, 0 = no key waiting
+//         dg_key_waiting     w0 1 (the caller is at work)      the same, never waiting for input
 //   8     dg_flush           -
 //   9     dg_push_key        w0 code
 //
@@ -234,6 +235,10 @@ int16_t dg_get_param(int16_t number);                       // 500 and above: th
 int16_t dg_set_param(int16_t number, int16_t value);
 int16_t dg_get_key();
 int16_t dg_key_ready();
+// The key already waiting, 0 when none, for a caller that checks for keys while it works (a
+// print): the check never waits for input, as the idle poll of a waiting loop does, and input
+// that is used up or lost gives nothing rather than the Esc that ends a waiting loop.
+int16_t dg_key_waiting();
 void dg_flush();
 void dg_push_key(int16_t code);
 // The pointer maxima as the programs store them: digitizer parameter 6 (x) or 7 (y), kept at

@@ -20,9 +20,10 @@ int16_t drv_dg_forwarded(drv_call& c, int16_t further[3]) {
     return r;
 }
 
-// A call without arguments whose reply is forwarded as it stands (keys).
-int16_t drv_dg_forwarded_call(int16_t fn) {
+// A call whose reply is forwarded as it stands (keys); w0 is its one argument word, if any.
+int16_t drv_dg_forwarded_call(int16_t fn, int16_t w0 = 0) {
     drv_call c = drv_dg_record(fn);
+    c.w[0] = w0;
     int16_t further[3];
     int16_t r = drv_dg_forwarded(c, further);
     drv_forward_dg(fn, r, further);
@@ -81,6 +82,8 @@ int16_t dg_set_param(int16_t number, int16_t value) {
 int16_t dg_get_key() { return drv_dg_forwarded_call(dg_fn::get_key); }
 
 int16_t dg_key_ready() { return drv_dg_forwarded_call(dg_fn::key_ready); }
+
+int16_t dg_key_waiting() { return drv_dg_forwarded_call(dg_fn::key_ready, dg_key_ready_at_work); }
 
 void dg_flush() {
     drv_call c = drv_dg_record(dg_fn::flush);

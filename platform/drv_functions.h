@@ -39,10 +39,12 @@ constexpr int16_t read = 0x03;
 constexpr int16_t get_param = 0x04;
 constexpr int16_t set_param = 0x05;
 constexpr int16_t get_key = 0x06;
-constexpr int16_t key_ready = 0x07;
+constexpr int16_t key_ready = 0x07;  // w0 dg_key_ready_at_work: a check while working
 constexpr int16_t flush = 0x08;
 constexpr int16_t push_key = 0x09;
 }  // namespace dg_fn
+// The argument word of dg_fn::key_ready from a caller that checks for keys while it works.
+constexpr int16_t dg_key_ready_at_work = 1;
 
 // Graphics screen, its text lines and the sound.
 namespace gd_fn {

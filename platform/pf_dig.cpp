@@ -268,8 +268,23 @@ int16_t pf_dig_console_key() {
     return used_up ? int16_t(-1) : k;
 }
 
-int16_t pf_dig_key_ready() {
+int16_t pf_dig_key_ready(bool at_work) {
     pf_dig_start();
+    if (at_work) {
+        // A program at work only looks at what is there: no wait for input, and no Esc for
+        // input that has run out, which would stop its work as if the user had pressed it.
+        pf_dig.idle_pointer_reads = 0;
+        if (!pf_dig.pushed.empty())
+            return pf_dig.pushed.back() != 0 ? pf_dig.pushed.back() : int16_t(1);
+        if (terminal_input()) {
+            pump(0);
+            pf_screen_refresh(false);
+            return pf_dig.typed.empty() ? int16_t(0) : pf_dig.typed.front();
+        }
+        pf_screen_refresh(false);
+        const pf_input_event* ev = script_head();
+        return ev && ev->kind == pf_input_event::key ? ev->code : int16_t(0);
+    }
     bool idle = pf_dig.polled_before && pf_alpha.changes == pf_dig.screen_at_last_poll;
     pf_dig.polled_before = true;
     pf_dig.screen_at_last_poll = pf_alpha.changes;
@@ -324,7 +339,7 @@ int16_t pf_dig_entry(void*, drv_call& k) {
     case dg_fn::get_param: return pf_dig_get_param(k.w[0]);
     case dg_fn::set_param: pf_dig_set_param(k.w[0], k.w[1]); return 0;
     case dg_fn::get_key: return pf_dig_get_key();
-    case dg_fn::key_ready: return pf_dig_key_ready();
+    case dg_fn::key_ready: return pf_dig_key_ready(k.w[0] == dg_key_ready_at_work);
     case dg_fn::flush: pf_dig_flush(); return 0;
     case dg_fn::push_key: pf_dig_push_key(k.w[0]); return 0;
     default: return 0;

@@ -79,7 +79,11 @@ int16_t pf_dig_get_key();  // waits for a key
 // key like pf_dig_get_key, but answers -1 when the input is used up or lost, and never ends
 // the program.
 int16_t pf_dig_console_key();
-int16_t pf_dig_key_ready();  // the waiting key, 0 when none
+// The waiting key, 0 when none. A poll on a screen unchanged since the last poll is a program
+// waiting in a loop: it waits a few milliseconds on the terminal, and a used-up script answers
+// it with Esc. A check `at_work` (a program checking for keys while it works) never waits and
+// gets nothing from input that is used up or lost.
+int16_t pf_dig_key_ready(bool at_work = false);
 void pf_dig_flush();
 void pf_dig_push_key(int16_t code);
 

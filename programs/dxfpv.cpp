@@ -25,21 +25,21 @@ int16_t dxfpv_font_add(int16_t number, const char* name) {
 }
 
 const cvm_program dxfpv = {
-    "DXFPV.SYS",
-    "DXFPV.PRO",
-    "DXFPV.EXE",
-    0,
-    "DXF",
-    "PIC",
-    18,
-    23,
-    2,
-    3,
-    false,
-    imp_convert_all,
-    dxfpv_font_prepare,
-    dxfpv_font_add,
-    fnt_list_write,
+    .settings_file = "DXFPV.SYS",
+    .protocol_file = "DXFPV.PRO",
+    .program_file = "DXFPV.EXE",
+    .mask_number = 0,
+    .source_ext = "DXF",
+    .target_ext = "PIC",
+    .no_file_message = 18,
+    .pick_title_message = 23,
+    .source_label = 2,
+    .target_label = 3,
+    .drawing_is_source = false,
+    .run = imp_convert_all,
+    .font_prepare = dxfpv_font_prepare,
+    .font_add = dxfpv_font_add,
+    .font_write = fnt_list_write,
 };
 
 // What -h and --help print.

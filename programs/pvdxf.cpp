@@ -13,8 +13,21 @@ int16_t pvdxf_font_add(int16_t number, const char* name) {
 }
 
 const cvm_program pvdxf = {
-    "PVDXF.SYS", "PVDXF.PRO",   "PVDXF.EXE",    2,         "PIC", "DXF", 32, 29, 3, 2, true,
-    exp_run_all, sty_load_font, pvdxf_font_add, sty_write,
+    .settings_file = "PVDXF.SYS",
+    .protocol_file = "PVDXF.PRO",
+    .program_file = "PVDXF.EXE",
+    .mask_number = 2,
+    .source_ext = "PIC",
+    .target_ext = "DXF",
+    .no_file_message = 32,
+    .pick_title_message = 29,
+    .source_label = 3,
+    .target_label = 2,
+    .drawing_is_source = true,
+    .run = exp_run_all,
+    .font_prepare = sty_load_font,
+    .font_add = pvdxf_font_add,
+    .font_write = sty_write,
 };
 
 // What -h and --help print.

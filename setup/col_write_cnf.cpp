@@ -34,7 +34,8 @@ bool col_read_bytes(const std::string& path, std::string& bytes) {
 }  // namespace
 
 bool col_cnf_keeps(const std::string& line) {
-    const std::string u = col_upper(line);
+    // Decided on what the configuration reader sees of the line; a kept line keeps its bytes.
+    const std::string u = col_upper(setup_line_text(line));
     size_t a = u.find_first_not_of(" \t\r\f\v");
     if (a != std::string::npos) {
         size_t b = u.find_first_of(" \t\r\f\v", a);

@@ -28,8 +28,8 @@ struct fk_state {
 };
 extern fk_state fk;
 
-// One line of a KBD file: blanks, a key number 1 to 40, blanks, then the name: the rest of the
-// line with tabs as blanks, cut to 9 characters, trailing blanks dropped, letters a to z
+// One line of a KBD file, up to a NUL: blanks, a key number 1 to 40, blanks, then the name: the
+// rest of the line with tabs as blanks, cut to 9 characters, trailing blanks dropped, letters a to z
 // upper-cased (so a name with inner blanks survives). The key number, or 0 when the line has
 // no key number or one outside 1 to 40 however large: such a line ends the reading.
 int fk_parse_line(const std::string& line, char name[fk_name_max + 1]);

@@ -16,7 +16,9 @@ namespace {
 bool fk_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 }  // namespace
 
-int fk_parse_line(const std::string& line, char name[fk_name_max + 1]) {
+int fk_parse_line(const std::string& bytes, char name[fk_name_max + 1]) {
+    // A line ends at a NUL, as it does for the configuration reader.
+    const std::string line = setup_line_text(bytes);
     size_t i = 0;
     while (i < line.size() && fk_blank(line[i])) ++i;
     bool negative = false;

@@ -4,23 +4,26 @@
 #include "platform/dos_file.h"
 
 bool setup_read_lines(FILE* f, std::vector<std::string>& lines) {
+    // Byte by byte, so that a NUL is one byte of its line like any other: a line is cut only
+    // at its line feed, and a rewrite that keeps the line writes all of it back.
     std::string line;
-    char buf[256];
     bool open_line = false;
-    while (std::fgets(buf, sizeof buf, f)) {
-        line += buf;
-        open_line = true;
-        if (line.back() == '\n') {
-            line.pop_back();
+    for (int c; (c = std::getc(f)) != EOF;) {
+        if (c == '\n') {
             lines.push_back(line);
             line.clear();
             open_line = false;
+        } else {
+            line.push_back(char(c));
+            open_line = true;
         }
     }
     if (std::ferror(f)) return false;
     if (open_line) lines.push_back(line);
     return true;
 }
+
+std::string setup_line_text(const std::string& line) { return line.substr(0, line.find('\0')); }
 
 int setup_write_temp(const std::string& target, const char* mode, const std::string& bytes,
                      std::string& temp) {

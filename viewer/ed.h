@@ -107,9 +107,10 @@ int16_t ed_ask_quit(ed_record* ed);
 int16_t ed_ask_escape(ed_record* ed);
 // The block's start (start 1) or end mark at the cursor.
 void ed_mark_block(ed_record* ed, int16_t start);
-// The block deletion of ed_delete kind 7 (the caller has checked the modes).
+// The block deletion of ed_delete kind 7 (the caller has checked the modes); nothing when the
+// block is not shown or its end does not come after its start.
 void ed_delete_block(ed_record* ed);
-// Copies (copy 1) or moves (copy 0) the shown block to the cursor.
+// Copies (copy 1) or moves (copy 0) the shown block to the cursor; nothing for an empty block.
 void ed_copy_block(ed_record* ed, int16_t copy);
 void ed_read_file(ed_record* ed);
 void ed_write_block(ed_record* ed);

@@ -14,10 +14,19 @@ size_t ed_rows_of(const ed_record* ed, size_t length) {
     return length == 0 ? 1 : (length + max - 1) / max;
 }
 
+// The block holds text: shown, both marks set and its end after its start. Editing next to a
+// block can leave its end at or before its start (typing where both marks stand moves only
+// the start); such a block is empty and its commands leave the text alone.
+bool ed_block_holds_text(const ed_record* ed) {
+    return ed->block_shown && ed->blk_start_line && ed->blk_end_line &&
+           (ed->blk_start_line < ed->blk_end_line ||
+            (ed->blk_start_line == ed->blk_end_line && ed->blk_start_col < ed->blk_end_col));
+}
+
 }  // namespace
 
 void ed_delete_block(ed_record* ed) {
-    if (!ed->block_shown) return;
+    if (!ed_block_holds_text(ed)) return;
     const int16_t sl = ed->blk_start_line, sc = ed->blk_start_col;
     const int16_t el = ed->blk_end_line, ec = ed->blk_end_col;
     const int16_t dl = static_cast<int16_t>(el - sl), dc = static_cast<int16_t>(ec - sc);
@@ -55,7 +64,7 @@ void ed_delete_block(ed_record* ed) {
 }
 
 void ed_copy_block(ed_record* ed, int16_t copy) {
-    if (ed->read_only || !ed->block_shown || !ed->blk_start_line || !ed->blk_end_line) return;
+    if (ed->read_only || !ed_block_holds_text(ed)) return;
     ed->modified = 1;
     const int16_t sl = ed->blk_start_line, sc = ed->blk_start_col;
     const int16_t el = ed->blk_end_line, ec = ed->blk_end_col;

@@ -45,14 +45,21 @@ void ed_print(ed_record* ed) {
     const int16_t per_page = ui.prn_lines > 1 ? ui.prn_lines : 65;
     int16_t counter = 1;
     bool failed = false;
+    bool stopped = false;
     for (int16_t l = 1; l <= ed->count && !failed; ++l) {
-        // Only an Esc that waits is taken from the input; other keys stay for their reader.
-        if (dg_key_ready() == key::esc) {
-            dg_get_key();
+        // Every key that waits is read, so that no other key pressed first can hide an Esc;
+        // Esc asks whether to stop, the others are dropped. The check looks only at keys
+        // already there: it never holds the print up waiting for the terminal.
+        while (dg_key_waiting() != 0) {
+            if (dg_get_key() != key::esc) continue;
             dg_flush();
-            if (ed_prompt(ed, ed_ask_yes_no, 86, 91, none) == 1) break;
-            ed_show_printing(ed);
+            if (ed_prompt(ed, ed_ask_yes_no, 86, 91, none) == 1)
+                stopped = true;
+            else
+                ed_show_printing(ed);
+            break;
         }
+        if (stopped) break;
         if (per_page <= counter) {
             std::fprintf(f.get(), "%c", 12);
             counter = 1;

@@ -1,6 +1,8 @@
-// The main control's start directory and program directory.
+// The main control's start directory and program directory, and the configuration's colours
+// of the critical-error box.
 #include <string>
 
+#include "drivers/crit.h"
 #include "tests/control/ctl_fixture.h"
 
 using cvm_main_test = ctl_test;
@@ -37,4 +39,14 @@ TEST_F(cvm_main_test, start_and_program_directories) {
         EXPECT_EQ(out.find(cvm_message(47)) != std::string::npos, r.warned) << out;
         EXPECT_EQ(cvm.run_state == cvm_run_reported, r.warned);
     }
+}
+
+// The critical-error box takes the error colours of the configuration file, as pvFKEY's does.
+TEST_F(cvm_main_test, the_critical_error_box_takes_the_configurations_error_colours) {
+    write("POMVEL.CNF", "MSK 0x1F 0x1E 0x70 0x00\nERR 0x1E 0x2C 0x07 0x40\n");
+    msg.prefix[msg_cnf_dir] = "T:\\";
+    std::string out;
+    EXPECT_EQ(run([] { cvm_open_drivers(); }, out), -1) << out;
+    EXPECT_EQ(crit.box_colour, 0x1E);
+    EXPECT_EQ(crit.frame_colour, 0x2C);
 }

@@ -102,6 +102,9 @@ TEST_F(crit_test, only_zero_and_one_answer) {
         {"Esc x 2 Enter Space 1 0", 1, 0, 1},  // everything before the 1 ignored
         {"a Esc 0 1", 0, 1, 1},
         {"Up PgUp F1 1", 1, 0, 0},  // extended keys are no answers
+        // Keys from 128 on are characters like any other, never the end of the input.
+        {"ä é ÿ F1 Up 1", 1, 0, 0},
+        {"é Down 0", 0, 1, 0},
     };
     for (const c& k : cases) {
         SCOPED_TRACE(k.keys);

@@ -12,23 +12,28 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "tests/support/temp_drive.h"
 #include "tests/support/test_reset.h"
 
 class res_test : public ::testing::Test {
 protected:
     std::filesystem::path tmp;
+    std::string process_cwd;  // where the process stood before T: became its directory
 
     void SetUp() override {
         test_reset_all();
+        std::error_code ec;
+        process_cwd = std::filesystem::current_path(ec).string();
         char buf[] = "/tmp/restestXXXXXX";
         ASSERT_NE(mkdtemp(buf), nullptr);
-        tmp = buf;
+        tmp = std::filesystem::canonical(buf);
         setenv("PV_DRIVES", ("T=" + tmp.string()).c_str(), 1);
         dos_drives_init();
         ASSERT_EQ(dos_set_drive(20), 0);
         ASSERT_EQ(dos_chdir("T:\\"), 0);
     }
     void TearDown() override {
+        test_leave_dir(tmp.string(), process_cwd);
         std::error_code ec;
         std::filesystem::remove_all(tmp, ec);
     }

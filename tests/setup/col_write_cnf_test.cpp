@@ -103,4 +103,22 @@ TEST_F(ColWriteCnf, KeptAndDroppedLines) {
     for (const auto& c : cases) EXPECT_EQ(col_cnf_keeps(c.line), c.kept) << c.line;
 }
 
+// A NUL ends what a line says, as it does for the configuration reader, but it neither joins
+// the line to the next one nor costs a kept line its bytes; a line that begins with one is
+// an empty line.
+TEST_F(ColWriteCnf, LinesWithANulAreJudgedByTheirTextBeforeItAndKeptWhole) {
+    using namespace std::string_literals;
+    const std::string old_text = "\0\nALFA 7 1\0 msk\n; note\0 ERR 1 2\nHELP\0 ; x\nMSK 1 2 3\n"s;
+    t->write("POMVEL.cnf", old_text);
+    cnf_read();
+    ASSERT_EQ(col_write_cnf(), 0);
+    std::string want = "\0\r\nALFA 7 1\0 msk\r\n; note\0 ERR 1 2\r\n"s;
+    for (std::string l : col_cnf_colour_lines()) {
+        l.insert(l.size() - 1, "\r");
+        want += l;
+    }
+    EXPECT_EQ(t->read("POMVEL.cnf"), want);
+    EXPECT_EQ(t->read("POMVEL.old"), old_text);
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ std::map<int, std::string> named_keys(const fk_table& t) {
 TEST_F(FkKbd, ReadingAsATable) {
     struct {
         const char* what;
-        const char* text;
+        std::string text;
         std::map<int, std::string> keys;
     } cases[] = {
         {"key 41 ends", " 3 print\n41 SAVE\n 5 LOAD\n", {{3, "PRINT"}}},
@@ -42,6 +42,9 @@ TEST_F(FkKbd, ReadingAsATable) {
          {{1, "AGAIN"}, {20, "MID"}, {40, "LAST"}}},
         {"inner blanks kept", " 9 my key\n", {{9, "MY KEY"}}},
         {"CR LF and no final line feed", " 1 ONE\r\n 2 TWO", {{1, "ONE"}, {2, "TWO"}}},
+        // A NUL ends what its line says, never the line itself.
+        {"a line that begins with a NUL ends", std::string(" 1 A\n\0 3 C\n 2 B\n", 13), {{1, "A"}}},
+        {"a NUL ends the name", std::string(" 1 AB\0CD\n 2 E\n", 14), {{1, "AB"}, {2, "E"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,7 +86,9 @@ TEST_F(FkKbd, ReadFailures) {
     std::memset(in_use, 0, sizeof *in_use);
     std::strcpy(in_use->name[0], "KEEP");
     fk.last_name = "OLD.KBD";
-    for (const char* text : {"", "# my keys\n 1 A\n", "\n 1 A\n", "41 X\n"}) {
+    for (const std::string& text :
+         {std::string(), std::string("# my keys\n 1 A\n"), std::string("\n 1 A\n"),
+          std::string("41 X\n"), std::string("\0", 1), std::string("\0 1 A\n", 6)}) {
         t->write("BAD.KBD", text);
         EXPECT_EQ(fk_read_kbd("BAD.KBD", &in_use), 4) << text;
         EXPECT_STREQ(in_use->name[0], "KEEP");

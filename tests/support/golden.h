@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-// folder: below the source tree ("tests/forms/golden"); now: the dump as it is.
+// folder: below the source tree ("tests/convert/golden"); now: the dump as it is.
 inline void expect_golden(const std::string& folder, const std::string& name,
                           const std::string& now) {
     const std::string path = std::string(PV_SOURCE_DIR) + "/" + folder + "/" + name;

@@ -10,6 +10,16 @@
 
 namespace fs = std::filesystem;
 
+void test_leave_dir(const std::string& dir, const std::string& back_to) {
+    std::error_code ec;
+    const std::string here = fs::current_path(ec).string();
+    if (ec || (here != dir && here.rfind(dir + "/", 0) != 0)) return;
+    // A process must not stand in a directory that is removed: every later program it starts
+    // (a shell for the resource compiler) would begin without a working directory.
+    fs::current_path(back_to, ec);
+    if (ec) fs::current_path("/", ec);
+}
+
 temp_drive::temp_drive(char letter, bool make_current) : letter_(letter) {
     if (letter_ >= 'a' && letter_ <= 'z') letter_ = static_cast<char>(letter_ - 32);
     if (letter_ < 'A' || letter_ > 'Z')
@@ -23,6 +33,8 @@ temp_drive::temp_drive(char letter, bool make_current) : letter_(letter) {
     previous_host_ = ::dos.host[drive()];
     previous_cwd_ = ::dos.cwd[drive()];
     previous_drive_ = ::dos.drive;
+    std::error_code cwd_ec;
+    process_cwd_ = fs::current_path(cwd_ec).string();
     if (!dos_map_drive(drive(), host_)) throw std::runtime_error("temp_drive: cannot map " + host_);
     if (make_current) ::dos.drive = drive();
 }
@@ -32,6 +44,7 @@ temp_drive::~temp_drive() {
     ::dos.cwd[drive()] = previous_cwd_;
     ::dos.failing[drive()] = false;
     ::dos.drive = previous_drive_;
+    test_leave_dir(host_, process_cwd_);
     std::error_code ec;
     // Files made read-only by a test must not keep the directory alive. A symbolic link is
     // left as it is: changing it would change whatever it points at, maybe outside the drive.

@@ -4,7 +4,9 @@
 
 // Makes a fresh host directory, maps it as the drive (default T:) and unmaps it and removes
 // the directory with all its content when it goes out of scope. The drive's previous mapping
-// comes back then. The current drive is not changed unless make_current is given.
+// comes back then, and a process whose working directory lies in the drive (a change of
+// directory there) goes back to where it was first. The current drive is not changed unless
+// make_current is given.
 class temp_drive {
 public:
     explicit temp_drive(char letter = 'T', bool make_current = false);
@@ -31,4 +33,9 @@ private:
     std::string previous_host_;
     std::string previous_cwd_;
     int previous_drive_;
+    std::string process_cwd_;  // the process's working directory when the drive was made
 };
+
+// When the process's working directory lies in `dir` (a host directory about to be removed),
+// it goes to `back_to` (or "/" when that is gone too); otherwise nothing changes.
+void test_leave_dir(const std::string& dir, const std::string& back_to);

@@ -4,6 +4,7 @@
 #include "drivers/ui.h"
 #include "files/fname.h"
 #include "files/path.h"
+#include "platform/exits.h"
 #include "platform/pf_dig.h"
 #include "platform/pf_drivers.h"
 #include "tests/support/temp_drive.h"
@@ -34,6 +35,8 @@ struct block_case {
 TEST_F(ed_test, BlockTable) {
     const keys_t mark_3_6 =
         repeat(key::right, 3) + keys_t{K, 'b'} + repeat(key::right, 3) + keys_t{K, 'k'};
+    const keys_t emptied =
+        repeat(key::right, 3) + keys_t{K, 'b', key::right, K, 'k', key::backspace, 'X'};
     const block_case cases[] = {
         {"copy a one-line block onto its start",
          {"abcXYZdef"},
@@ -78,6 +81,32 @@ TEST_F(ed_test, BlockTable) {
          {"01z"},
          1,
          2},
+        // Its one character deleted and a letter typed where both marks stand, the block ends
+        // before it starts: it is empty, and its commands leave the text alone.
+        {"an emptied block deletes nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'y'},
+         {"abcXefgh"},
+         1,
+         4},
+        {"an emptied block moves nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'v'},
+         {"abcXefgh"},
+         1,
+         4},
+        {"an emptied block copies nothing",
+         {"abcdefgh"},
+         emptied + keys_t{K, 'c'},
+         {"abcXefgh"},
+         1,
+         4},
+        {"a block shown with its end on an earlier line deletes nothing",
+         {"abcd", "efgh"},
+         keys_t{key::right, K, 'k', key::down, K, 'b', K, 'h', K, 'y'},
+         {"abcd", "efgh"},
+         2,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +306,7 @@ TEST_F(ed_files_test, PrintPagesWithScriptLastingThrough) {
     t.write("printer.out", "");
     setenv("PV_PRINTER", t.host_path("printer.out").c_str(), 1);
     set_text(numbered(130));
-    // Keys after the print stay in the script for the editor: three lines down.
+    // Keys that wait while the text is printed are dropped: the three Down keys move nothing.
     run({K, 'p', 'y', key::down, key::down, key::down});
     std::string expect;
     for (int i = 1; i <= 130; ++i) {
@@ -286,7 +315,7 @@ TEST_F(ed_files_test, PrintPagesWithScriptLastingThrough) {
     }
     expect += "\f\x1A";
     EXPECT_EQ(t.read("printer.out"), expect);
-    EXPECT_EQ(ed.line, 4);
+    EXPECT_EQ(ed.line, 1);
     // A page length of 1 or less falls back to 65.
     t.write("printer.out", "");
     ui.prn_lines = 1;
@@ -294,21 +323,48 @@ TEST_F(ed_files_test, PrintPagesWithScriptLastingThrough) {
     EXPECT_EQ(t.read("printer.out"), expect);
 }
 
-// The same through the platform's digitizer and a key script: printing looks at the waiting
-// keys without using them up, so the keys after the print reach the editor.
+// Keys pressed while a long text prints: every waiting key is read, so a key pressed before
+// Esc does not hide it, and the print stops where the Esc came.
+TEST_F(ed_files_test, PrintStopsOnAnEscBehindAnotherKey) {
+    t.write("printer.out", "");
+    setenv("PV_PRINTER", t.host_path("printer.out").c_str(), 1);
+    set_text(numbered(2000));
+    script.quiet_checks = 500;
+    run({K, 'p', 'y', key::down, key::esc, 'y'});
+    const std::string out = t.read("printer.out");
+    EXPECT_EQ(out.substr(0, 8), "line 1\r\n");
+    EXPECT_EQ(out.find("line 501\r\n"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 2), "\f\x1A");
+    EXPECT_EQ(ed.line, 1);  // the Down went with the print
+    EXPECT_LT(script.checks, 600);
+}
+
+// Through the platform's digitizer and a key script, whose keys all wait from the start: the
+// Down before the Esc is dropped and the Esc stops the print before its first line; the keys
+// after the answer reach the editor. A script used up during a print is no Esc: the whole
+// text is printed.
 TEST_F(ed_files_test, PrintWithThePlatformKeyScript) {
     t.write("printer.out", "");
     setenv("PV_PRINTER", t.host_path("printer.out").c_str(), 1);
     pf_dig = {};
     drv.slots[drv_dg].call = {pf_dig_entry, nullptr};
     std::string err;
-    ASSERT_TRUE(pf_dig_set_script("C-k p y Down Down Down C-k x", err)) << err;
+    ASSERT_TRUE(pf_dig_set_script("C-k p y Down Esc y Down C-k x", err)) << err;
     set_text(numbered(130));
     EXPECT_EQ(run({}), 1);
-    EXPECT_EQ(ed.line, 4);
+    EXPECT_EQ(t.read("printer.out"), "\f\x1A");
+    EXPECT_EQ(ed.line, 2);
+
+    t.write("printer.out", "");
+    ASSERT_TRUE(pf_dig_set_script("C-k p y", err)) << err;
+    set_text(numbered(2000));
+    try {
+        run({});
+    } catch (const program_exit&) {
+        // The used-up script's Esc answers end the editor afterwards.
+    }
     const std::string out = t.read("printer.out");
-    EXPECT_EQ(out.substr(out.size() - 2), "\f\x1A");
-    EXPECT_NE(out.find("line 64\r\n\fline 65\r\n"), std::string::npos);
+    EXPECT_NE(out.find("line 2000\r\n\f\x1A"), std::string::npos);
     pf_drivers_reset();
 }
 

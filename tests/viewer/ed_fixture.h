@@ -20,6 +20,8 @@ struct ed_fake_keys {
     std::deque<int16_t> keys;
     int after_end = 0;                // keys delivered after the script ran out
     std::vector<win_screen> screens;  // the screen at every wait for a key
+    int quiet_checks = 0;             // key checks that find nothing yet: keys pressed later
+    int checks = 0;                   // key checks made
 };
 
 inline int16_t ed_fake_dg(void* self, drv_call& c) {
@@ -36,6 +38,11 @@ inline int16_t ed_fake_dg(void* self, drv_call& c) {
         return code;
     }
     case dg_fn::key_ready:
+        ++k->checks;
+        if (k->quiet_checks > 0) {
+            --k->quiet_checks;
+            return 0;
+        }
         return k->keys.empty() ? 0 : k->keys.front();  // the waiting key, as the platform answers
     default: return 0;
     }
@@ -65,6 +72,7 @@ protected:
     int16_t run(const std::vector<int16_t>& keys, int16_t line = 1) {
         script.keys.assign(keys.begin(), keys.end());
         script.after_end = 0;
+        script.checks = 0;
         script.screens.clear();
         ed.line = line;
         return ed_run(&ed);

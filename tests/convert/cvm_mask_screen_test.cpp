@@ -1,49 +1,29 @@
-// The converters' settings masks on the memory screen, run by key scripts and compared with
-// golden screen dumps (characters and attributes). PV_UPDATE_GOLDEN=1 rewrites the goldens.
+// The converters' settings masks with their own field definitions on the memory screen, run
+// by key scripts and compared with golden screen dumps (characters and attributes).
+// PV_UPDATE_GOLDEN=1 rewrites the goldens.
 #include <cstring>
 #include <string>
 
+#include "convert/cvm_fields.h"
 #include "tests/forms/msk_fixture.h"
 #include "tests/support/golden.h"
 
 namespace {
 
-// The 17 fields as the converters define them, over their own values.
+// The converters' own 17 fields (cvm_define_fields) over their field texts, with the values
+// the screens show.
 struct settings_fields {
-    msk_field t[17];
-    char version[8] = "5.00";
-    char source[20] = "";
-    char target[20] = "";
-    int16_t count = 0;
-    char source_dir[70] = "C:\\CAD\\DRAWINGS\\";
-    char target_dir[70] = "C:\\CAD\\DXF\\";
-    char symbol_dir[70] = "C:\\CAD\\SYMBOLS\\";
-    int16_t file_number = 0;
-    char current_source[20] = "";
-    char current_target[20] = "";
-    uint8_t protocol = 0;
-    char printer[12] = "PRN";
-    char main_dir[70] = "C:\\POMVEL\\";
+    msk_field t[cvm_field_count];
 
-    void define() {
-        msk_def_field(t, 0, 'o', 4, "%s", 'S', msk_text(version, 4));
-        msk_def_field(t, 1, 'a', 14, "%s", 'S', msk_text(source, 14));
-        msk_def_field(t, 2, 'a', 14, "%s", 'S', msk_text(target, 14));
-        msk_def_field(t, 3, 'o', 2, "%2i", 'i', msk_int(&count, 0, 99));
-        msk_def_field(t, 4, 'a', 48, "%s", 'S', msk_text(source_dir, 64));
-        msk_def_field(t, 5, 'a', 48, "%s", 'S', msk_text(target_dir, 64));
-        msk_def_field(t, 6, 'a', 48, "%s", 'S', msk_text(symbol_dir, 64));
-        msk_def_field(t, 7, 'o', 2, "%2i", 'i', msk_int(&file_number, 0, 99));
-        msk_def_field(t, 8, 'o', 14, "%s", 'S', msk_text(current_source, 14));
-        msk_def_field(t, 9, 'o', 14, "%s", 'S', msk_text(current_target, 14));
-        msk_def_field(t, 10, 'a', 1, "%1c", 'B', msk_flag(&protocol));
-        msk_def_field(t, 11, 'a', 8, "%s", 'S', msk_text(printer, 8));
-        msk_def_field(t, 12, 'a', 45, "%s", 'S', msk_text(main_dir, 64));
-        msk_def_field(t, 13, '*', 22, "", 2005);
-        msk_def_field(t, 14, '*', 22, "", 2002);
-        msk_def_field(t, 15, '*', 12, "", 2019);
-        msk_def_field(t, 16, '*', 12, "", 2000);
+    settings_fields() {
+        cvf = {};
+        std::strcpy(cvf.source_dir, "C:\\CAD\\DRAWINGS\\");
+        std::strcpy(cvf.target_dir, "C:\\CAD\\DXF\\");
+        std::strcpy(cvf.symbol_dir, "C:\\CAD\\SYMBOLS\\");
+        std::strcpy(cvf.printer, "PRN");
+        std::strcpy(cvf.main_dir, "C:\\POMVEL\\");
     }
+    void define() { cvm_define_fields(t); }
 };
 
 }  // namespace
@@ -65,7 +45,7 @@ protected:
     }
     // The screen against a golden file.
     void expect_screen(const std::string& name) {
-        expect_golden("tests/forms/golden", name,
+        expect_golden("tests/convert/golden", name,
                       pf_alpha_dump_text() + "\n" + pf_alpha_dump_attrs());
     }
 };
@@ -85,7 +65,7 @@ TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script) {
     EXPECT_EQ(r, -1);
     EXPECT_EQ(current, 1);
     EXPECT_EQ(msk_edit_field(s.t, current), 0);
-    EXPECT_STREQ(s.source, "DRAW1");
+    EXPECT_STREQ(cvf.source_name, "DRAW1");
 
     // Down to the protocol switch over the output fields; Enter returns it with 2018 waiting,
     // and the editor toggles it without opening the line editor.
@@ -95,13 +75,13 @@ TEST_F(msk_screen_test, export_settings_mask_run_by_a_key_script) {
     EXPECT_EQ(r, -1);
     EXPECT_EQ(current, 10);
     EXPECT_EQ(msk_edit_field(s.t, current), 0);
-    EXPECT_EQ(s.protocol, 1);
+    EXPECT_EQ(cvf.protocol, 1);
 
     // Then on to the start button; the mask shows the current field on it.
-    s.count = 1;
-    s.file_number = 1;
-    std::strcpy(s.current_source, "DRAW1.PIC");
-    std::strcpy(s.current_target, "DRAW1.DXF");
+    cvf.count = 1;
+    cvf.file_number = 1;
+    std::strcpy(cvf.current_source, "DRAW1.PIC");
+    std::strcpy(cvf.current_target, "DRAW1.DXF");
     msk_draw_fields(s.t, last);
     script("Right Right Right Right");
     current = 11;
@@ -118,9 +98,9 @@ TEST_F(msk_screen_test, import_settings_mask_and_a_wide_value) {
     settings_fields s;
     open_settings(s, 0);
     // A directory longer than its field shows its first 48 characters, and a count beyond
-    // its range stays in its two columns: no value writes over the mask's text.
-    std::strcpy(s.source_dir, "C:\\A_VERY_LONG_DIRECTORY_NAME\\THAT_GOES\\ON_AND_ON\\AND_ON\\");
-    s.count = 1234;
+    // its range stays in its three columns: no value writes over the mask's text.
+    std::strcpy(cvf.source_dir, "C:\\A_VERY_LONG_DIRECTORY_NAME\\THAT_GOES\\ON_AND_ON\\AND_ON\\");
+    cvf.count = 1234;
     msk_draw_fields(s.t, 16);
     expect_screen("settings_import_start.txt");
     msk_close(0);
