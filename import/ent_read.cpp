@@ -194,7 +194,18 @@ int16_t ent_set_layer(const char* name, size_t n) {
     return 0;
 }
 
-void ent_set_colour(int16_t colour) { ent_slot().set_colour(colour); }
+void ent_set_colour(int16_t colour) {
+    elem_record& s = ent_slot();
+    int16_t layer = s.layer();
+    int16_t own = layer >= 1 && layer < tbl_layer_slots ? tbl.layers[layer].colour : 7;
+    // BYLAYER is the layer's colour, as if the entity gave none; so is BYBLOCK outside a
+    // block, where no INSERT lends it a colour. Inside a block, 0 stays BYBLOCK.
+    if (colour == 256 || (colour == 0 && !ent.in_blocks))
+        colour = own;
+    else if (colour > 0 && own < 0)
+        colour = static_cast<int16_t>(-colour);  // on a switched-off layer: kept switched off
+    s.set_colour(colour);
+}
 
 void ent_elevation(double) {}
 

@@ -33,7 +33,8 @@ struct tbl_ltype {
 };
 struct tbl_layer {
     std::string name;
-    int16_t colour = 0;  // DXF colour number as read
+    // DXF colour number as read; a layer that states none has DXF's default colour, 7.
+    int16_t colour = 7;
     int16_t line_type = 0;
     bool frozen = false;  // flag 1 of group 70
 };
