@@ -7,12 +7,17 @@
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
 
+// The letter of a control code in lower case: DXF readers take "%%D" as "%%d".
+static char ent_code_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 void ent_text_prefix(const char*& cursor, int16_t& flags) {
     bool first = true;
-    while (cursor[0] == '%' && cursor[1] == '%' && (cursor[2] == 'u' || cursor[2] == 'o')) {
+    while (cursor[0] == '%' && cursor[1] == '%' &&
+           (ent_code_letter(cursor[2]) == 'u' || ent_code_letter(cursor[2]) == 'o')) {
         uint16_t f = static_cast<uint16_t>(flags);
         if (first)
-            f = static_cast<uint16_t>((f & ~0x1800u) | (cursor[2] == 'u' ? 0x0800u : 0x1000u));
+            f = static_cast<uint16_t>((f & ~0x1800u) |
+                                      (ent_code_letter(cursor[2]) == 'u' ? 0x0800u : 0x1000u));
         else
             f |= 0x1800u;
         flags = static_cast<int16_t>(f);
@@ -37,7 +42,7 @@ int16_t ent_text_chunk(const char*& cursor) {
             out[written++] = *p++;
             continue;
         }
-        char c = p[2];
+        char c = ent_code_letter(p[2]);
         if (c == 0) {  // "%%" at the very end of the text
             p += 2;
             continue;
@@ -69,7 +74,7 @@ int16_t ent_text_chunk(const char*& cursor) {
             p += 5;
             continue;
         }
-        out[written++] = c;
+        out[written++] = p[2];
         p += 3;
     }
     cursor = p;

@@ -49,6 +49,12 @@ TEST(ImpText, FieldsFlagsAndPlacement) {
         {"two underlines, empty", G(1, "%%u%%u"), 0, 0, 0, 75, 25, 0, 0x1900, ""},
         {"degree", G(1, "45%%d"), 0, 0, 0, 75, 25, 0, 0x0100, "45_G"},
         {"codes", G(1, "%%c%%p%%065BC"), 0, 0, 0, 75, 25, 0, 0x0100, "_D_+ABC"},
+        {"upper-case codes", G(1, "X 90%%D %%C5 %%P1 a%%Ub%%Oc"), 0, 0, 0, 75, 25, 0, 0x0100,
+         "X 90_G _D5 _+1 abc"},
+        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900,
+         "Elevation"},
+        {"upper and lower case leading", G(1, "%%O%%uX"), 0, 0, 0, 75, 25, 0, 0x1900, "X"},
+        {"another letter stays as it is", G(1, "%%Q%%q"), 0, 0, 0, 75, 25, 0, 0x0100, "Qq"},
         {"below 32", G(1, "%%010"), 0, 0, 0, 75, 25, 0, 0x0100, " "},
         {"modulo first", G(1, "a%%256b%%321c"), 0, 0, 0, 75, 25, 0, 0x0100,
          "a b"
