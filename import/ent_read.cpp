@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "data/dat_hooks.h"
 #include "data/dxf_bytes.h"
@@ -396,6 +397,19 @@ static void ent_close_repeat(int16_t message) {
     if (ent.slot_index > 0) ent_flush();
 }
 
+// One more entity of a name the import does not convert, counted by its kind.
+[[gnu::noinline]] static void ent_count_unknown(const dxf_group& g) {
+    std::string_view name(g.value, g.length);
+    auto& kinds = ent.unknown_kinds;
+    if (kinds.size() >= ent_unknown_kinds_max) name = "...";
+    for (auto& k : kinds)
+        if (k.name == name) {
+            ++k.count;
+            return;
+        }
+    kinds.push_back({std::string(name), 1});
+}
+
 int16_t ent_read_entities() {
     for (;;) {
         int16_t r = dxf_read_group(ent.group, imp_input());
@@ -412,6 +426,7 @@ int16_t ent_read_entities() {
             if (ent_run.unknown_count == 0) imp_ui_unknown_entity(ent.group.value);
             if (ent_run.unknown_count < std::numeric_limits<int32_t>::max())
                 ++ent_run.unknown_count;
+            ent_count_unknown(ent.group);
             ent_skip();
         }
         if (!ent.no_record && !ent.collecting)

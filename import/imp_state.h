@@ -19,7 +19,7 @@ struct imp_state {
     FILE* in = nullptr;                     // the DXF input (dxf.main_file unless a test sets it)
     // How the file's string values are coded: from $ACADVER and $DWGCODEPAGE.
     std::string acadver, code_page;
-    dxf_text_coding text_coding = dxf_text_coding::ansi_1252;
+    dxf_text_decoder text_decoder;
     int64_t array_records = 0;  // records that arrays and REPEAT wrote in this file
 };
 extern imp_state imp;
@@ -76,6 +76,14 @@ struct ent_block_node {
     std::string file;   // symbol base name, upper case, at most 8
 };
 
+// Entities of one kind that the import reads over, counted for the file's protocol line.
+struct ent_unknown_kind {
+    std::string name;
+    int64_t count = 0;
+};
+// Most kinds a file's protocol line names; the kinds after them are counted as one, "...".
+constexpr size_t ent_unknown_kinds_max = 64;
+
 // Entity reading: slots, REPEAT, common groups, blocks.
 struct ent_state {
     std::vector<elem_record> slots;  // ent_slots: grows as an entity or REPEAT needs
@@ -89,6 +97,7 @@ struct ent_state {
     bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
+    std::vector<ent_unknown_kind> unknown_kinds;  // this file's, in the order first met
     int16_t in_blocks = 0;           // ent_in_blocks
     // Block map of the current file.
     std::vector<ent_block_node> block_map;

@@ -254,13 +254,25 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
         {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
         {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},
         {"control codes after decoding", header("AC1021", ""), "\xc2\xb0%%d", "\xf8_G"},
+        {"DOS850", header("AC1009", "DOS850"), "Gr\x81\xe1" "e", "Gr\x81\xe1" "e"},
+        {"ANSI_1251 before the version", header("", "ANSI_1251") + header("AC1015", ""),
+         "\xcf \xb0", "? \xf8"},
+        {"a code page not known", header("AC1009", "ANSI_4711"), "Gr\xfc\xdf" "e", "Gr??e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         imp_fixture fx;
-        auto r = fx.run(imp_entities(text(G(1, c.value)), c.head));
+        // Two texts: the warning of an unknown code page comes once per file.
+        auto r = fx.run(imp_entities(text(G(1, c.value)) + text(G(1, c.value)), c.head));
         auto b = r.body();
-        ASSERT_EQ(b.size(), 1u);
+        ASSERT_EQ(b.size(), 2u);
         EXPECT_EQ(b[0].text(), c.want);
+        EXPECT_EQ(b[1].text(), c.want);
+        bool unknown = c.head.find("4711") != std::string::npos;
+        ASSERT_EQ(r.reports.size(), unknown ? 1u : 0u);
+        if (unknown) {
+            EXPECT_EQ(r.reports[0].level, 0);
+            EXPECT_EQ(r.reports[0].text2, "ANSI_4711");
+        }
     }
 }
