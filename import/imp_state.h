@@ -2,6 +2,7 @@
 // Each DXF file starts from imp_reset_file_state(); only the font list and ent_run outlive a file.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/dxf.h"
 #include "data/dxf_text.h"
 #include "data/elem.h"
+#include "data/vfont.h"
 
 // Header values and the drawing being written.
 struct imp_state {
@@ -131,6 +133,10 @@ struct ent_run_state {
     // Which block each symbol name of this run was given to (upper case): a later drawing's
     // different block never takes it, so it cannot replace an earlier drawing's symbol.
     std::unordered_map<std::string, std::string> symbol_owner;
+    // The export's vector font, which measures the parts of a text too long for one record
+    // (read when first needed; null when it cannot be read).
+    std::shared_ptr<vfont_table> part_font;
+    bool part_font_tried = false;
 };
 extern ent_run_state ent_run;
 

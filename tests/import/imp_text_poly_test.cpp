@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "convert/cvm.h"
 #include "imp_fixture.h"
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
@@ -117,6 +118,51 @@ TEST(ImpText, LongTextsAreCutIntoParts) {
     EXPECT_EQ(r.body()[1].text(), "Z");
     r = fx.run(imp_entities(text(G(1, std::string(511, 'q')))));
     EXPECT_EQ(r.body().size(), 7u);
+}
+
+// With the export's font at hand, each part starts where the one before ends as the export
+// measures it, and a justified text's parts together keep its end or middle on its point.
+TEST(ImpText, PartsFollowEachOtherByTheFontsWidths) {
+    // One glyph 100 units wide: at height 2.5 (size 4.0, w1 75, w2 25) each 'x' is 1 + 1.5.
+    std::string glyph(16, '\0');
+    glyph[0] = 'x';
+    glyph[1] = 2;
+    glyph[2] = 1;
+    glyph[3] = 'm';
+    glyph[6] = 'd';
+    glyph[7] = 100;
+    const std::string font = std::string("Tarvo KX - 3.01 ") + glyph + std::string(16, '\0');
+    const double part1 = 79 * 2.5, part2 = 21 * 2.5;
+    struct {
+        const char* what;
+        std::string justification;
+        double rot, first, second;  // distance of each part's point from the text's, along rot
+    } cases[] = {
+        {"left", "", 0, 0, part1},
+        {"left, turned", "", 30, 0, part1},
+        {"right: the last part ends on the point", G(72, "2"), 0, -part2, 0},
+        {"centred on the point", G(72, "1"), 0, part1 / 2 - (part1 + part2) / 2,
+         part1 + part2 / 2 - (part1 + part2) / 2},
+        {"centred, turned", G(72, "1"), 90, part1 / 2 - (part1 + part2) / 2,
+         part1 + part2 / 2 - (part1 + part2) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        fx.drive.write("T1.DAT", font);
+        cvm.program_dir = fx.drive.dos("");
+        auto r = fx.run(imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) +
+                                          G(40, 2.5) + G(50, c.rot) + G(1, std::string(100, 'x')) +
+                                          c.justification)));
+        cvm.program_dir.clear();
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 2u);
+        const double a = c.rot * M_PI / 180.0;
+        EXPECT_NEAR(b[0].x(), 5 + c.first * std::cos(a), 1e-9);
+        EXPECT_NEAR(b[0].y(), 6 + c.first * std::sin(a), 1e-9);
+        EXPECT_NEAR(b[1].x(), 5 + c.second * std::cos(a), 1e-9);
+        EXPECT_NEAR(b[1].y(), 6 + c.second * std::sin(a), 1e-9);
+    }
 }
 
 TEST(ImpText, TextWithoutGroupOneWritesNothing) {
