@@ -205,9 +205,10 @@ void scan_symbol_ref() {
 
 void scan_file(const char* dir, const char* name) {
     std::string path = std::string(dir) + name;
-    // The vote tables are big for the stack of a small program; one pass owns them.
-    std::unique_ptr<scan_votes> votes(new scan_votes{});
+    // The vote tables are big for the stack of a small program; the drawing's pass owns them
+    // (symbol files do not vote, and a drawing may use thousands).
     bool drawing = scan.pass == 0;
+    std::unique_ptr<scan_votes> votes(drawing ? new scan_votes{} : nullptr);
 
     int16_t err = elem_read();
     if (err != 0 || elem.rec.type() != 'V') {
