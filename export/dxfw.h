@@ -45,6 +45,9 @@ std::array<dxfw_table_template, 4> dxfw_initial_templates();
 struct dxfw_state {
     std::array<dxfw_header_var, 4> dxfw_header_vars = dxfw_initial_header_vars();
     std::array<dxfw_table_template, 4> dxfw_templates = dxfw_initial_templates();
+    // The records being written are a symbol's block: colour 0 there is the inserting
+    // entity's colour (BYBLOCK), not the drawing's "no colour set".
+    bool in_block = false;
 };
 extern dxfw_state dxfw;
 

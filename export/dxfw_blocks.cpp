@@ -38,8 +38,10 @@ public:
     dxfw_drawing_aside() : read_(elem.pic_read_handle), write_(elem.pic_write_handle) {
         elem.pic_read_handle = nullptr;
         elem.pic_write_handle = nullptr;
+        dxfw.in_block = true;
     }
     ~dxfw_drawing_aside() {
+        dxfw.in_block = false;
         pic_close();
         elem.pic_read_handle = read_;
         elem.pic_write_handle = write_;
@@ -80,15 +82,21 @@ void dxfw_entity_head(const char* name, int layer) {
     char number[16];
     *std::to_chars(number, number + sizeof number - 1, layer).ptr = '\0';
     dxf_write_string(number, 8, out);
-    if (r.colour() == 0) r.set_colour(3);
+    // Colour 0 is "no colour set" in a drawing, written as 3; in a block it is BYBLOCK, and
+    // the block's entities take the colour of the INSERT.
+    if (r.colour() == 0 && !dxfw.in_block) r.set_colour(3);
+    // A negative colour is that of a record on a switched-off layer: the layer's table
+    // entry carries the switched-off state, the entity its colour.
+    int colour = r.colour();
+    if (colour < 0) colour = -colour;
     // Layers outside 1 to 128 have no table entry: such records always state their own
     // colour and line type.
     const scan_layer* entry =
         (layer >= 0 && layer < scan_layer_count) ? &scan.layers[layer] : nullptr;
     // A colour that DXF does not know (outside 0 to 256) is left out: readers drop an entity
     // that carries one, while without it the entity takes its layer's colour.
-    bool known = r.colour() >= 0 && r.colour() <= 256;
-    if (known && (!entry || r.colour() != entry->colour)) dxf_write_int(r.colour(), 62, out);
+    bool known = colour <= 256;
+    if (known && (!entry || colour != entry->colour)) dxf_write_int(colour, 62, out);
     char kind = r.type();
     if (kind == 'L' || kind == 'K' || kind == 'k') {
         const char* lt = scan_ltype_name(r.get_int16(elem_line_ltype));

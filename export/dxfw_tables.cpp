@@ -105,7 +105,7 @@ void dxfw_tables() {
     la.count = layers;
     for (int i = 0; i < la.group_count; ++i) {
         dxf_group& g = la.groups[i];
-        if (g.code == 62) g.integer = scan.layers[0].colour;
+        if (g.code == 62) g.integer = scan_layer_colour(scan.layers[0]);
         if (g.code == 6) {
             std::strncpy(g.value, scan.layers[0].ltype_name, sizeof g.value - 1);
             g.value[sizeof g.value - 1] = 0;
@@ -145,7 +145,7 @@ void dxfw_tables() {
                 dxf_write_string("LAYER", 0, out);
                 dxf_write_string(std::to_string(k).c_str(), 2, out);
                 dxf_write_int(64, 70, out);
-                dxf_write_int(l.colour, 62, out);
+                dxf_write_int(scan_layer_colour(l), 62, out);
                 dxf_write_string(l.ltype_name, 6, out);
             }
         }

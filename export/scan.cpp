@@ -27,6 +27,8 @@ namespace {
 struct scan_votes {
     int32_t ltype[scan_layer_count][scan_ltype_count];
     int32_t colour[scan_layer_count][scan_colour_count];
+    // Records of a switched-off layer (negative colour) against the others.
+    int32_t off[scan_layer_count], on[scan_layer_count];
 };
 
 // Index of the largest vote; the first of equal largest wins.
@@ -43,9 +45,15 @@ void scan_record_votes(scan_votes& votes, const elem_record& r) {
     // Only layers 1 to 128 have a table entry; records elsewhere keep their own groups.
     if (layer < 1 || layer > scan_layer_count) return;
     int k = layer - 1;
-    int16_t colour = r.colour();
+    int colour = r.colour();
     if (colour == 0) colour = 3;
-    if (colour >= 1 && colour <= scan_colour_count) ++votes.colour[k][colour - 1];
+    // A negative colour is the colour of a record on a switched-off layer.
+    bool off = colour < 0;
+    if (off) colour = -colour;
+    if (colour >= 1 && colour <= scan_colour_count) {
+        ++votes.colour[k][colour - 1];
+        ++(off ? votes.off : votes.on)[k];
+    }
     scan.layers[k].used = 1;
     char kind = r.type();
     if (kind == 'K' || kind == 'L' || kind == 'k') {
@@ -58,6 +66,7 @@ void scan_apply_votes(const scan_votes& votes) {
     for (int k = 0; k < scan_layer_count; ++k) {
         scan.layers[k].ltype_name = scan_ltype_names[scan_index_of_max(votes.ltype[k])];
         scan.layers[k].colour = static_cast<int16_t>(1 + scan_index_of_max(votes.colour[k]));
+        scan.layers[k].off = votes.off[k] > votes.on[k];
     }
 }
 
@@ -196,9 +205,10 @@ void scan_symbol_ref() {
 
 void scan_file(const char* dir, const char* name) {
     std::string path = std::string(dir) + name;
-    // The vote tables are big for the stack of a small program; one pass owns them.
-    std::unique_ptr<scan_votes> votes(new scan_votes{});
+    // The vote tables are big for the stack of a small program; the drawing's pass owns them
+    // (symbol files do not vote, and a drawing may use thousands).
     bool drawing = scan.pass == 0;
+    std::unique_ptr<scan_votes> votes(drawing ? new scan_votes{} : nullptr);
 
     int16_t err = elem_read();
     if (err != 0 || elem.rec.type() != 'V') {

@@ -9,13 +9,15 @@
 
 constexpr int scan_layer_count = 128;
 constexpr int scan_ltype_count = 6;
-constexpr int scan_colour_count = 7;
+constexpr int scan_colour_count = 255;  // the DXF colours 1 to 255
 
 // One export layer: entry k is drawing layer k + 1, DXF layer "k".
 struct scan_layer {
     int16_t used = 0;                       // 1 when a drawing record lies on the layer
-    int16_t colour = 0;                     // 1 to 7 after the drawing's pass; 0 before
+    int16_t colour = 0;                     // 1 to 255 after the drawing's pass; 0 before
     const char* ltype_name = "CONTINUOUS";  // one of the line-type names below
+    // Most of the layer's records have a negative colour: the layer is switched off.
+    bool off = false;
 };
 
 // One symbol of the drawing: a copy of the first 'A' record that named it (the record's
@@ -44,6 +46,11 @@ struct scan_state {
     int32_t current_symbol = -1;  // list index of the symbol file being read in pass 1
 };
 extern scan_state scan;
+
+// The colour of a layer's table entry: negative for a switched-off layer.
+inline int16_t scan_layer_colour(const scan_layer& l) {
+    return static_cast<int16_t>(l.off ? -l.colour : l.colour);
+}
 
 // Line-type names by elem_line_type.
 extern const char* const scan_ltype_names[scan_ltype_count];

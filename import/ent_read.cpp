@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "data/dat_hooks.h"
 #include "data/dxf_bytes.h"
@@ -195,7 +196,18 @@ int16_t ent_set_layer(const char* name, size_t n) {
     return 0;
 }
 
-void ent_set_colour(int16_t colour) { ent_slot().set_colour(colour); }
+void ent_set_colour(int16_t colour) {
+    elem_record& s = ent_slot();
+    int16_t layer = s.layer();
+    int16_t own = layer >= 1 && layer < tbl_layer_slots ? tbl.layers[layer].colour : 7;
+    // BYLAYER is the layer's colour, as if the entity gave none; so is BYBLOCK outside a
+    // block, where no INSERT lends it a colour. Inside a block, 0 stays BYBLOCK.
+    if (colour == 256 || (colour == 0 && !ent.in_blocks))
+        colour = own;
+    else if (colour > 0 && own < 0)
+        colour = static_cast<int16_t>(-colour);  // on a switched-off layer: kept switched off
+    s.set_colour(colour);
+}
 
 void ent_elevation(double) {}
 
@@ -391,6 +403,19 @@ static void ent_close_repeat(int16_t message) {
     if (ent.slot_index > 0) ent_flush();
 }
 
+// One more entity of a name the import does not convert, counted by its kind.
+[[gnu::noinline]] static void ent_count_unknown(const dxf_group& g) {
+    std::string_view name(g.value, g.length);
+    auto& kinds = ent.unknown_kinds;
+    if (kinds.size() >= ent_unknown_kinds_max) name = "...";
+    for (auto& k : kinds)
+        if (k.name == name) {
+            ++k.count;
+            return;
+        }
+    kinds.push_back({std::string(name), 1});
+}
+
 int16_t ent_read_entities() {
     for (;;) {
         int16_t r = dxf_read_group(ent.group, imp_input());
@@ -407,6 +432,7 @@ int16_t ent_read_entities() {
             if (ent_run.unknown_count == 0) imp_ui_unknown_entity(ent.group.value);
             if (ent_run.unknown_count < std::numeric_limits<int32_t>::max())
                 ++ent_run.unknown_count;
+            ent_count_unknown(ent.group);
             ent_skip();
         }
         if (!ent.no_record && !ent.collecting)

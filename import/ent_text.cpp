@@ -1,20 +1,28 @@
 // TEXT entities: one or more 'D' records of at most 80 characters, control codes converted.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "convert/cvm.h"
 #include "data/elem_fields.h"
 #include "data/math.h"
 #include "data/vfont.h"
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
 
+// The letter of a control code in lower case: DXF readers take "%%D" as "%%d".
+static char ent_code_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 void ent_text_prefix(const char*& cursor, int16_t& flags) {
     bool first = true;
-    while (cursor[0] == '%' && cursor[1] == '%' && (cursor[2] == 'u' || cursor[2] == 'o')) {
+    while (cursor[0] == '%' && cursor[1] == '%' &&
+           (ent_code_letter(cursor[2]) == 'u' || ent_code_letter(cursor[2]) == 'o')) {
         uint16_t f = static_cast<uint16_t>(flags);
         if (first)
-            f = static_cast<uint16_t>((f & ~0x1800u) | (cursor[2] == 'u' ? 0x0800u : 0x1000u));
+            f = static_cast<uint16_t>((f & ~0x1800u) |
+                                      (ent_code_letter(cursor[2]) == 'u' ? 0x0800u : 0x1000u));
         else
             f |= 0x1800u;
         flags = static_cast<int16_t>(f);
@@ -39,7 +47,7 @@ int16_t ent_text_chunk(const char*& cursor) {
             out[written++] = *p++;
             continue;
         }
-        char c = p[2];
+        char c = ent_code_letter(p[2]);
         if (c == 0) {  // "%%" at the very end of the text
             p += 2;
             continue;
@@ -71,7 +79,7 @@ int16_t ent_text_chunk(const char*& cursor) {
             p += 5;
             continue;
         }
-        out[written++] = c;
+        out[written++] = p[2];
         p += 3;
     }
     cursor = p;
@@ -190,17 +198,75 @@ void ent_text() {
     ent_text_prefix(cursor, f);
     s.put_int16(elem_text_flags_at, f);
     int16_t visible = ent_text_chunk(cursor);
-    while (*cursor) {
-        const elem_record prev = ent_slot();
-        ++ent.slot_index;
-        elem_record& n = ent_slot();
-        n.clear();
-        std::memcpy(n.bytes, prev.bytes, elem_payload_offset + elem_text_offset);
-        double nx = 0, ny = 0;
-        geo_polar_point(prev.get_x(elem_text_at), prev.get_y(elem_text_at),
-                        w2 * size * visible / 100.0, rot_deg, &nx, &ny);
-        n.put_point(elem_text_at, nx, ny);
-        visible = ent_text_chunk(cursor);
+    if (*cursor) {
+        const int32_t first = ent.slot_index;
+        std::vector<int16_t> counts{visible};
+        while (*cursor) {
+            const elem_record prev = ent_slot();
+            ++ent.slot_index;
+            elem_record& n = ent_slot();
+            n.clear();
+            std::memcpy(n.bytes, prev.bytes, elem_payload_offset + elem_text_offset);
+            counts.push_back(ent_text_chunk(cursor));
+        }
+        ent_text_place_parts(first, counts, rot_deg);
     }
     ++ent.slot_index;
+}
+
+namespace {
+
+// The font that measures a text's parts: the export's own, read once a run.
+const vfont_table* ent_text_part_font() {
+    if (!ent_run.part_font_tried) {
+        ent_run.part_font_tried = true;
+        auto table = std::make_shared<vfont_table>();
+        // Reading makes the table the measuring font; whoever measured before keeps theirs.
+        const vfont_table* kept = vfont.font;
+        int16_t e = vfont_load("T1.DAT", *table, cvm.program_dir.c_str(), cvm.main_dir.c_str());
+        vfont.font = kept;
+        if (e == 0) ent_run.part_font = std::move(table);
+    }
+    return ent_run.part_font.get();
+}
+
+}  // namespace
+
+void ent_text_place_parts(int32_t first, const std::vector<int16_t>& counts, double rot_deg) {
+    // Each part's width as the export measures it, so that the parts follow each other along
+    // the text's line; without the font, each visible character takes its spacing alone.
+    const vfont_table* font = ent_text_part_font();
+    size_t n = counts.size();
+    std::vector<double> width(n);
+    double total = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        const elem_record& r = ent.slots[static_cast<size_t>(first) + k];
+        if (font) {
+            const vfont_table* kept = vfont.font;
+            vfont.font = font;
+            int16_t count = 0;
+            width[k] = vfont_text_width(r, &count);
+            vfont.font = kept;
+        } else {
+            width[k] = r.get_int16(elem_text_w2) * r.get_double(elem_text_size) * counts[k] / 100.0;
+        }
+        total += width[k];
+    }
+    // The record's point is the text's: its start, its end (right-justified) or its middle
+    // (centred and fitted); each part gets the point of its own piece of the line.
+    const elem_record& head = ent.slots[static_cast<size_t>(first)];
+    const double px = head.get_x(elem_text_at), py = head.get_y(elem_text_at);
+    const uint16_t just = static_cast<uint16_t>(head.get_int16(elem_text_flags_at)) & 0xC000u;
+    double before = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        double at = before;
+        if (just == 0x4000)
+            at = before + width[k] - total;
+        else if (just != 0)
+            at = before + width[k] / 2.0 - total / 2.0;
+        double x = px, y = py;
+        if (at != 0.0) geo_polar_point(px, py, at, rot_deg, &x, &y);
+        ent.slots[static_cast<size_t>(first) + k].put_point(elem_text_at, x, y);
+        before += width[k];
+    }
 }

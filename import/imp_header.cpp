@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/dat_hooks.h"
 #include "import/imp_read.h"
 
 bool imp_target_is_symbol() {
@@ -57,7 +58,12 @@ int16_t hdr_read_header() {
     dxf_group g;
     for (;;) {
         int16_t r = dxf_read_group(g, imp_input());
-        if (r == dxf_res_endsec) return -3;
+        if (r == dxf_res_endsec) {
+            // A code page this program cannot decode is said once; its letters become '?'.
+            if (imp.text_decoder.coding == dxf_text_coding::unknown)
+                dat_rep_report(0, dat_prog_msg(80).c_str(), imp.code_page.c_str());
+            return -3;
+        }
         if (g.code != 9) continue;
         if (std::strcmp(g.value, "$LIMMIN") == 0) {
             double x = 0.0, y = 0.0;
@@ -71,10 +77,10 @@ int16_t hdr_read_header() {
                 hdr_rewrite_size(x - imp.origin_x, y - imp.origin_y);
         } else if (std::strcmp(g.value, "$ACADVER") == 0) {
             hdr_next_text(1, imp.acadver);
-            imp.text_coding = dxf_text_coding_of(imp.acadver, imp.code_page);
+            imp.text_decoder = dxf_text_decoder_of(imp.acadver, imp.code_page);
         } else if (std::strcmp(g.value, "$DWGCODEPAGE") == 0) {
             hdr_next_text(3, imp.code_page);
-            imp.text_coding = dxf_text_coding_of(imp.acadver, imp.code_page);
+            imp.text_decoder = dxf_text_decoder_of(imp.acadver, imp.code_page);
         } else if (std::strcmp(g.value, "$FILLMODE") == 0) {
             dxf_read_group(g, imp_input());
             if (g.code == 0)

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "import/imp_state.h"
 
@@ -78,6 +79,9 @@ void ent_outline(const double xs[4], const double ys[4], int16_t count);
 void ent_text();
 void ent_text_prefix(const char*& cursor, int16_t& flags);
 int16_t ent_text_chunk(const char*& cursor);
+// Places the parts of a text cut into records first on (their visible counts given) one after
+// another along its line, from the text's point and justification in the first.
+void ent_text_place_parts(int32_t first, const std::vector<int16_t>& counts, double rot_deg);
 
 // Polylines.
 void pl_polyline();

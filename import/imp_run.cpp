@@ -13,6 +13,7 @@
 #include "data/dxf.h"
 #include "data/elem.h"
 #include "import/imp_read.h"
+#include "import/imp_ui.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
@@ -65,7 +66,10 @@ namespace {
 // input or output could not be opened has its report in the protocol and no end line.
 int16_t imp_file_steps() {
     const int16_t r = imp_convert_file();
-    if (r == imp_file_done) cvm_result_line(17);
+    if (r == imp_file_done) {
+        imp_ui_unknown_line();
+        cvm_result_line(17);
+    }
     imp_close_files();
     return r;
 }

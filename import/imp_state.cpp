@@ -28,5 +28,5 @@ void imp_reset_file_state() {
 }
 
 std::string imp_text(const char* value) {
-    return dxf_text_from_dxf(value ? value : "", imp.text_coding);
+    return dxf_text_from_dxf(value ? value : "", imp.text_decoder);
 }

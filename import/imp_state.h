@@ -2,6 +2,7 @@
 // Each DXF file starts from imp_reset_file_state(); only the font list and ent_run outlive a file.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/dxf.h"
 #include "data/dxf_text.h"
 #include "data/elem.h"
+#include "data/vfont.h"
 
 // Header values and the drawing being written.
 struct imp_state {
@@ -19,7 +21,7 @@ struct imp_state {
     FILE* in = nullptr;                     // the DXF input (dxf.main_file unless a test sets it)
     // How the file's string values are coded: from $ACADVER and $DWGCODEPAGE.
     std::string acadver, code_page;
-    dxf_text_coding text_coding = dxf_text_coding::ansi_1252;
+    dxf_text_decoder text_decoder;
     int64_t array_records = 0;  // records that arrays and REPEAT wrote in this file
 };
 extern imp_state imp;
@@ -33,7 +35,8 @@ struct tbl_ltype {
 };
 struct tbl_layer {
     std::string name;
-    int16_t colour = 0;  // DXF colour number as read
+    // DXF colour number as read; a layer that states none has DXF's default colour, 7.
+    int16_t colour = 7;
     int16_t line_type = 0;
     bool frozen = false;  // flag 1 of group 70
 };
@@ -78,6 +81,14 @@ struct ent_block_node {
     std::string file;   // symbol base name, upper case, at most 8
 };
 
+// Entities of one kind that the import reads over, counted for the file's protocol line.
+struct ent_unknown_kind {
+    std::string name;
+    int64_t count = 0;
+};
+// Most kinds a file's protocol line names; the kinds after them are counted as one, "...".
+constexpr size_t ent_unknown_kinds_max = 64;
+
 // Entity reading: slots, REPEAT, common groups, blocks.
 struct ent_state {
     std::vector<elem_record> slots;  // ent_slots: grows as an entity or REPEAT needs
@@ -91,6 +102,7 @@ struct ent_state {
     bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
+    std::vector<ent_unknown_kind> unknown_kinds;  // this file's, in the order first met
     int16_t in_blocks = 0;           // ent_in_blocks
     // Block map of the current file.
     std::vector<ent_block_node> block_map;
@@ -127,6 +139,10 @@ struct ent_run_state {
     std::unordered_map<std::string, std::string> symbol_owner;
     // Most distinct edges a polyface mesh is checked against; tests lower it.
     int32_t mesh_edge_limit = pl_mesh_edge_limit;
+    // The export's vector font, which measures the parts of a text too long for one record
+    // (read when first needed; null when it cannot be read).
+    std::shared_ptr<vfont_table> part_font;
+    bool part_font_tried = false;
 };
 extern ent_run_state ent_run;
 

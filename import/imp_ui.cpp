@@ -2,6 +2,7 @@
 #include "import/imp_ui.h"
 
 #include <cstdio>
+#include <string>
 
 #include "convert/cvm.h"
 #include "convert/cvw.h"
@@ -35,5 +36,15 @@ void imp_ui_block_line(const std::string& name) {
 void imp_ui_unknown_entity(const char* name) {
     std::string text = cvm_message(15) + " - " + name;
     cvw_message_box(0, text.c_str());
-    if (cvm.protocol_file) std::fprintf(cvm.protocol_file, "\t%s\n", text.c_str());
+}
+
+void imp_ui_unknown_line() {
+    if (ent.unknown_kinds.empty() || !cvm.protocol_file) return;
+    std::string text = cvm_message(15) + " -";
+    const char* sep = " ";
+    for (const auto& k : ent.unknown_kinds) {
+        text += sep + k.name + " " + std::to_string(k.count);
+        sep = ", ";
+    }
+    std::fprintf(cvm.protocol_file, "\t%s\n", text.c_str());
 }

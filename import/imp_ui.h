@@ -9,4 +9,5 @@ void imp_ui_progress_reset(int32_t start);           // progress counter from st
 void imp_ui_progress_done();                         // progress end and clear
 void imp_ui_tick();                                  // one progress step (Esc abandons)
 void imp_ui_block_line(const std::string& name);     // numbered line of one block
-void imp_ui_unknown_entity(const char* name);        // first unknown entity: box and protocol
+void imp_ui_unknown_entity(const char* name);        // first unknown entity of a run: its box
+void imp_ui_unknown_line();  // the file's protocol line of the kinds read over and their counts

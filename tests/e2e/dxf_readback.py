@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads an exported DXF file back with two independent readers and prints what they found.
 
-Usage: dxf_readback.py ezdxf FILE   or   dxf_readback.py ogr FILE   or   dxf_readback.py boxes FILE
+Usage: dxf_readback.py MODE FILE, MODE one of ezdxf, ogr, boxes, colours
 
 One line per entity, fields separated by '|':
   ezdxf: E|space|TYPE|layer|text|numbers...   (space is *MODEL or the block name)
@@ -9,6 +9,9 @@ One line per entity, fields separated by '|':
          AUDIT|errors|fixes                   (last line)
   ogr:   O|GEOMETRY|layer|text|numbers...     (the coordinates of the geometry, x y pairs)
   boxes: T|text|height|min x min y max x max y    (ezdxf's box of each TEXT of the model space)
+  colours: C|space|TYPE|colour|off         (the colour ezdxf resolves: BYLAYER as the layer's,
+                                          BYBLOCK kept as 0 in a block and the layer's outside;
+                                          off: the layer is switched off)
 Exit status 2 when the reader is missing, 1 when it cannot read the file.
 """
 import re
@@ -80,6 +83,44 @@ def ezdxf_main(path):
     return 0
 
 
+def colours_main(path):
+    try:
+        import ezdxf
+        from ezdxf import recover
+    except ImportError:
+        print("ezdxf missing")
+        return 2
+    try:
+        doc, _ = recover.readfile(path)
+    except Exception as e:
+        print("READ|%s" % e)
+        return 1
+
+    def line(space, e):
+        layer = doc.layers.get(e.dxf.layer) if doc.layers.has_entry(e.dxf.layer) else None
+        c = e.dxf.get("color", 256)
+        # Outside a block no INSERT lends BYBLOCK a colour: it is drawn in the layer's.
+        if c == 256 or (c == 0 and space == "*MODEL"):
+            c = layer.color if layer is not None else 7
+        off = 1 if layer is not None and layer.is_off() else 0
+        print("C|%s|%s|%d|%d" % (space, e.dxftype(), c, off))
+
+    for e in doc.modelspace():
+        line("*MODEL", e)
+    for blk in doc.blocks:
+        name = blk.name
+        if name.upper().startswith("*MODEL_SPACE") or name.upper().startswith("*PAPER_SPACE"):
+            continue
+        for e in blk:
+            line(name.upper(), e)
+    return 0
+
+
+GEOM = re.compile(r"^  ((?:MULTI)?(?:POINT|LINESTRING|POLYGON)|GEOMETRYCOLLECTION)"
+                  r"(?: Z)? ?\((.*)\)\s*$")
+FIELD = re.compile(r"^  (\w+) \((\w+)\) = (.*)$")
+
+
 def boxes_main(path):
     try:
         from ezdxf import bbox, recover
@@ -148,7 +189,7 @@ def ogr_main(path):
 
 
 def main():
-    mains = {"ezdxf": ezdxf_main, "ogr": ogr_main, "boxes": boxes_main}
+    mains = {"ezdxf": ezdxf_main, "ogr": ogr_main, "boxes": boxes_main, "colours": colours_main}
     if len(sys.argv) != 3 or sys.argv[1] not in mains:
         print(__doc__)
         return 64

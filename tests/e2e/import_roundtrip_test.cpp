@@ -85,6 +85,12 @@ int rt_run(const std::string& cmd, std::string& out) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// The exit status of a command whose output does not matter.
+int rt_run_quiet(const std::string& cmd) {
+    std::string out;
+    return rt_run(cmd, out);
+}
+
 penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0) {
     penc_header h;
     h.layer = layer;
@@ -402,4 +408,76 @@ TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
         EXPECT_NEAR(got[i].second[0], h, 1e-6);
         for (int k = 1; k <= 4; ++k) EXPECT_NEAR(got[i].second[k], want[i].second[k], h / 10) << k;
     }
+}
+
+namespace {
+
+// A DXF text from group pairs.
+std::string rt_dxf(std::initializer_list<std::pair<int, const char*>> groups) {
+    std::string s;
+    for (const auto& [code, value] : groups) s += std::to_string(code) + "\n" + value + "\n";
+    return s;
+}
+
+}  // namespace
+
+// A DXF file of another program through the import and the export: every entity keeps the
+// colour that ezdxf resolves (BYLAYER as its layer's, BYBLOCK inside a block) and stays on a
+// switched-off layer when it was on one.
+TEST_F(ImportOne, ColoursSurviveTheRoundTrip) {
+    if (rt_run_quiet("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf (Debian's, /usr/bin/python3) is missing";
+    auto layer = [](const char* name, const char* colour) {
+        return rt_dxf({{0, "LAYER"}, {2, name}, {70, "0"}, {62, colour}, {6, "CONTINUOUS"}});
+    };
+    auto line = [](const char* layer, const char* colour, const char* y) {
+        std::string c = colour ? rt_dxf({{62, colour}}) : "";
+        return rt_dxf({{0, "LINE"}, {8, layer}}) + c +
+               rt_dxf({{10, "0.0"}, {20, y}, {11, "5.0"}, {21, y}});
+    };
+    std::string dxf =
+        rt_dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "5"}}) +
+        layer("0", "7") + layer("RED", "1") + layer("WHITE", "7") + layer("OFF", "-5") +
+        layer("BLUEOFF", "-140") + rt_dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) +
+        rt_dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "SYM"}, {70, "0"},
+                {10, "0.0"}, {20, "0.0"}}) +
+        line("0", "0", "1.0") + line("RED", "256", "2.0") + line("0", "3", "3.0") +
+        line("RED", nullptr, "4.0") + rt_dxf({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}}) +
+        rt_dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + line("WHITE", "256", "1.0") +
+        line("RED", nullptr, "2.0") + line("RED", "0", "3.0") + line("WHITE", "200", "4.0") +
+        line("OFF", "256", "5.0") + line("OFF", "2", "6.0") + line("OFF", nullptr, "7.0") +
+        line("BLUEOFF", nullptr, "8.0") +
+        rt_dxf({{0, "CIRCLE"}, {8, "RED"}, {62, "256"}, {10, "1.0"}, {20, "1.0"}, {40, "2.0"},
+                {0, "INSERT"}, {8, "WHITE"}, {62, "4"}, {2, "SYM"}, {10, "9.0"}, {20, "9.0"},
+                {0, "INSERT"}, {8, "RED"}, {2, "SYM"}, {10, "19.0"}, {20, "9.0"}}) +
+        rt_dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    {
+        FILE* f = std::fopen((dir / "IN.DXF").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(dxf.data(), 1, dxf.size(), f);
+        std::fclose(f);
+    }
+    std::string log, out;
+    EXPECT_LE(rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / "IN.DXF").string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    log += out;
+    EXPECT_LE(rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "back").string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / "OUT.DXF").string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    log += out;
+    std::string before, after;
+    std::string reader = "/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py colours ";
+    EXPECT_EQ(rt_run(reader + (dir / "IN.DXF").string(), before), 0) << before;
+    EXPECT_EQ(rt_run(reader + (dir / "OUT.DXF").string(), after), 0) << after;
+    // The source's own lines, so that a reader that saw nothing cannot pass.
+    EXPECT_NE(before.find("C|*MODEL|LINE|7|0\nC|*MODEL|LINE|1|0\nC|*MODEL|LINE|1|0\n"),
+              std::string::npos)
+        << before;
+    EXPECT_NE(before.find("C|SYM|LINE|0|0"), std::string::npos) << before;
+    EXPECT_EQ(after, before) << log;
 }

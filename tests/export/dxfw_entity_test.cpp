@@ -131,8 +131,10 @@ TEST_F(EntityTest, RecordInGroupsOut) {
         {"the end-of-file byte inside a name becomes a blank", penc_insert(1, 2, 0, 1, 1, "S\x1a"),
          exp_expect({"0:INSERT", "8:0", "2:S ", "10:1.000000", "20:2.000000", "41:1.000000",
                      "42:1.000000", "50:0.000000"})},
-        {"colour -1 is no DXF colour: the layer's", penc_point(1, 2, on(2, -1)),
+        {"colour -1 is colour 1 of a switched-off layer", penc_point(1, 2, on(2, -1)),
          exp_expect({"0:POINT", "8:1", "10:1.000000", "20:2.000000"})},
+        {"colour -5: 62 5, the layer switched off", penc_point(1, 2, on(2, -5)),
+         exp_expect({"0:POINT", "8:1", "62:5", "10:1.000000", "20:2.000000"})},
         {"colour 300 likewise", penc_point(1, 2, on(2, 300)),
          exp_expect({"0:POINT", "8:1", "10:1.000000", "20:2.000000"})},
         {"colour 256 (by layer) is one", penc_point(1, 2, on(2, 256)),
@@ -247,7 +249,7 @@ TEST_F(EntityTest, EllipsesBecomePolylines) {
 
 TEST_F(EntityTest, BlocksWithRelativeLayersAndOneBasePoint) {
     write("S1.SYB", penc_symbol(5, 6,
-                                {penc_point(1, 1, on(2, 1)), penc_point(2, 2, on(-2, 1)),
+                                {penc_point(1, 1, on(2, 1)), penc_point(2, 2, on(-2, 0)),
                                  penc_base(7, 7), penc_insert(0, 0, 0, 1, 1, "S2", on(0))}));
     write("S2.SYB",
           penc_join({penc_version(), penc_point(3, 3, on(1, 1)), penc_base(8, 8), penc_end()}));
@@ -262,7 +264,7 @@ TEST_F(EntityTest, BlocksWithRelativeLayersAndOneBasePoint) {
     auto want = exp_expect(
         {"2:BLOCKS", "0:BLOCK", "8:0", "2:S1", "70:64", "10:5.000000", "20:6.000000", "0:POINT",
          "8:4", "10:1.000000", "20:1.000000",             // relative 2 on an 'A' of layer 3
-         "0:POINT", "8:1", "10:2.000000", "20:2.000000",  // absolute layer 2
+         "0:POINT", "8:1", "62:0", "10:2.000000", "20:2.000000",  // absolute layer 2, BYBLOCK
          "0:INSERT", "8:2", "62:3", "2:S2", "10:0.000000", "20:0.000000", "41:1.000000",
          "42:1.000000", "50:0.000000", "0:ENDBLK", "8:0",
          // S2 was first named inside S1 by an 'A' on layer 0 (colour 3 on a layer of colour 1:

@@ -90,7 +90,7 @@ TEST_F(ExportTest, TheProductTemplateIsAnR12Header) {
 TEST_F(ExportTest, TablesFromTheTemplatesAndTheUsedLayers) {
     scan.layers[0] = {1, 5, "DASHED"};
     scan.layers[2] = {1, 2, "CONTINUOUS"};
-    scan.layers[3] = {1, 7, "DOT"};
+    scan.layers[3] = {1, 7, "DOT", true};  // switched off
     dxfw_tables();
     std::string out = exp_group_text(groups());
     auto has = [&](std::initializer_list<const char*> g) {
@@ -105,7 +105,7 @@ TEST_F(ExportTest, TablesFromTheTemplatesAndTheUsedLayers) {
          "73:2", "40:0.750000", "49:0.500000", "49:-0.250000", "0:ENDTAB"});
     // Drawing layer 1 is the template's "0"; layers 3 and 4 are "2" and "3".
     has({"0:TABLE", "2:LAYER", "70:3", "0:LAYER", "2:0", "70:64", "62:5", "6:DASHED", "0:LAYER",
-         "2:2", "70:64", "62:2", "6:CONTINUOUS", "0:LAYER", "2:3", "70:64", "62:7", "6:DOT",
+         "2:2", "70:64", "62:2", "6:CONTINUOUS", "0:LAYER", "2:3", "70:64", "62:-7", "6:DOT",
          "0:ENDTAB"});
     has({"0:TABLE", "2:STYLE", "70:1", "0:STYLE", "2:STANDARD", "70:64", "40:0.000000",
          "41:1.000000", "50:0.000000", "71:0", "42:0.200000", "3:TXT", "0:ENDTAB", "0:TABLE",

@@ -58,6 +58,16 @@ TEST_F(ExportTest, LayerVotesPickColourAndLineType) {
          1,
          "CONTINUOUS"},
         {"a layer without records gets colour 1", {penc_point(0, 0, on(1, 4))}, 9, 1, "CONTINUOUS"},
+        {"colours beyond 7 vote too",
+         {penc_point(0, 0, on(3, 200)), penc_point(0, 0, on(3, 200)), penc_point(0, 0, on(3, 2))},
+         2,
+         200,
+         "CONTINUOUS"},
+        {"switched-off records vote for their colour",
+         {penc_point(0, 0, on(4, -5)), penc_point(0, 0, on(4, -5)), penc_point(0, 0, on(4, 2))},
+         3,
+         5,
+         "CONTINUOUS"},
         {"the end record is read and votes like the others",
          {penc_record('E', {}, on(8, 6), 0)},
          7,
@@ -74,6 +84,19 @@ TEST_F(ExportTest, LayerVotesPickColourAndLineType) {
         EXPECT_STREQ(scan.layers[c.entry].ltype_name, c.ltype);
         EXPECT_EQ(scan.layers[c.entry].used, c.entry == 9 ? 0 : 1);
     }
+}
+
+TEST_F(ExportTest, ALayerIsSwitchedOffWhenMostOfItsRecordsAre) {
+    write("D.PIC", penc_drawing(10, 10,
+                                {penc_point(0, 0, on(2, -5)), penc_point(0, 0, on(2, -3)),
+                                 penc_point(0, 0, on(2, 4)), penc_point(0, 0, on(3, -5)),
+                                 penc_point(0, 0, on(3, 5))}));
+    open("D.PIC");
+    scan_file(dos_dir.c_str(), "D.PIC");
+    EXPECT_TRUE(scan.layers[1].off);
+    EXPECT_EQ(scan_layer_colour(scan.layers[1]), -3);  // a tie of colours: the first
+    EXPECT_FALSE(scan.layers[2].off);  // a tie stays on: nothing is hidden on a guess
+    EXPECT_EQ(scan_layer_colour(scan.layers[2]), 5);
 }
 
 TEST_F(ExportTest, LayersOutsideTheTableNeitherVoteNorBreakIt) {

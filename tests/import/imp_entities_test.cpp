@@ -94,10 +94,49 @@ TEST(ImpEntities, CommonGroupsAndFrozenLayers) {
     auto b = r.body();
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[0].colour, 3);
-    EXPECT_EQ(b[1].colour, 256);
-    EXPECT_EQ(b[2].colour, 0);
+    EXPECT_EQ(b[1].colour, 3);  // BYLAYER
+    EXPECT_EQ(b[2].colour, 3);  // BYBLOCK outside a block: no INSERT lends a colour
     EXPECT_DOUBLE_EQ(b[3].x(), 4);
     EXPECT_EQ(ent_run.unknown_count, 0);
+}
+
+// The record's colour is the one the entity is drawn in: BYLAYER and BYBLOCK resolved where
+// DXF resolves them, a switched-off layer's state kept in the sign.
+TEST(ImpEntities, ColoursAsDrawn) {
+    struct Case {
+        const char* what;
+        const char* layer;
+        const char* colour;  // group 62, or null for none
+        int drawing, symbol;
+    };
+    const Case cases[] = {
+        {"none: the layer's", "A", nullptr, 3, 3},
+        {"BYLAYER", "A", "256", 3, 3},
+        {"BYBLOCK: the layer's in the drawing, kept in a block", "A", "0", 3, 0},
+        {"its own", "A", "200", 200, 200},
+        {"a layer without colour is DXF's default", "NC", nullptr, 7, 7},
+        {"BYLAYER of a switched-off layer", "OFF", "256", -5, -5},
+        {"its own colour on a switched-off layer stays off", "OFF", "2", -2, -2},
+        {"BYBLOCK on a switched-off layer", "OFF", "0", -5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string point = G(0, "POINT") + G(8, c.layer) + (c.colour ? G(62, c.colour) : "") +
+                            G(10, 1.0) + G(20, 1.0);
+        std::string head = tables_with(lay("0", 7) + lay("A", 3) + lay("OFF", -5) +
+                                       G(0, "LAYER") + G(2, "NC") + G(70, "0")) +
+                           imp_section("BLOCKS", G(0, "BLOCK") + G(8, "0") + G(2, "B") +
+                                                     G(70, "0") + G(10, 0.0) + G(20, 0.0) +
+                                                     point + G(0, "ENDBLK") + G(8, "0"));
+        imp_fixture fx;
+        auto r = fx.run(imp_entities(point, head));
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].colour, c.drawing);
+        auto s = fx.symbol("B.SYB");
+        ASSERT_EQ(s.recs.size(), 3u);  // 'V', the base point, the point
+        EXPECT_EQ(s.recs[2].colour, c.symbol);
+    }
 }
 
 // Every name the import converts is found, and no name that only looks like one: a table of

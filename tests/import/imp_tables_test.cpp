@@ -162,7 +162,7 @@ TEST(ImpTables, LayersColoursFrozenAndLineTypes) {
     EXPECT_EQ(b[2].colour, -1);  // likewise
     EXPECT_EQ(b[3].layer, 1);    // unknown name: layer 1 with its colour
     EXPECT_EQ(b[3].colour, 7);
-    EXPECT_EQ(b[4].colour, 256);  // colour after the layer stays
+    EXPECT_EQ(b[4].colour, 1);  // BYLAYER: the layer's colour
 }
 
 TEST(ImpTables, ManyLayersEndInTheLastEntry) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "convert/cvm.h"
 #include "imp_fixture.h"
 #include "import/fnt_list.h"
 #include "import/imp_read.h"
@@ -49,6 +50,12 @@ TEST(ImpText, FieldsFlagsAndPlacement) {
         {"two underlines, empty", G(1, "%%u%%u"), 0, 0, 0, 75, 25, 0, 0x1900, ""},
         {"degree", G(1, "45%%d"), 0, 0, 0, 75, 25, 0, 0x0100, "45_G"},
         {"codes", G(1, "%%c%%p%%065BC"), 0, 0, 0, 75, 25, 0, 0x0100, "_D_+ABC"},
+        {"upper-case codes", G(1, "X 90%%D %%C5 %%P1 a%%Ub%%Oc"), 0, 0, 0, 75, 25, 0, 0x0100,
+         "X 90_G _D5 _+1 abc"},
+        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900,
+         "Elevation"},
+        {"upper and lower case leading", G(1, "%%O%%uX"), 0, 0, 0, 75, 25, 0, 0x1900, "X"},
+        {"another letter stays as it is", G(1, "%%Q%%q"), 0, 0, 0, 75, 25, 0, 0x0100, "Qq"},
         {"below 32", G(1, "%%010"), 0, 0, 0, 75, 25, 0, 0x0100, " "},
         {"modulo first", G(1, "a%%256b%%321c"), 0, 0, 0, 75, 25, 0, 0x0100,
          "a b"
@@ -141,6 +148,51 @@ TEST(ImpText, LongTextsAreCutIntoParts) {
     EXPECT_EQ(r.body()[1].text(), "Z");
     r = fx.run(imp_entities(text(G(1, std::string(511, 'q')))));
     EXPECT_EQ(r.body().size(), 7u);
+}
+
+// With the export's font at hand, each part starts where the one before ends as the export
+// measures it, and a justified text's parts together keep its end or middle on its point.
+TEST(ImpText, PartsFollowEachOtherByTheFontsWidths) {
+    // One glyph 100 units wide: at height 2.5 (size 4.0, w1 75, w2 25) each 'x' is 1 + 1.5.
+    std::string glyph(16, '\0');
+    glyph[0] = 'x';
+    glyph[1] = 2;
+    glyph[2] = 1;
+    glyph[3] = 'm';
+    glyph[6] = 'd';
+    glyph[7] = 100;
+    const std::string font = std::string("Tarvo KX - 3.01 ") + glyph + std::string(16, '\0');
+    const double part1 = 79 * 2.5, part2 = 21 * 2.5;
+    struct {
+        const char* what;
+        std::string justification;
+        double rot, first, second;  // distance of each part's point from the text's, along rot
+    } cases[] = {
+        {"left", "", 0, 0, part1},
+        {"left, turned", "", 30, 0, part1},
+        {"right: the last part ends on the point", G(72, "2"), 0, -part2, 0},
+        {"centred on the point", G(72, "1"), 0, part1 / 2 - (part1 + part2) / 2,
+         part1 + part2 / 2 - (part1 + part2) / 2},
+        {"centred, turned", G(72, "1"), 90, part1 / 2 - (part1 + part2) / 2,
+         part1 + part2 / 2 - (part1 + part2) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        fx.drive.write("T1.DAT", font);
+        cvm.program_dir = fx.drive.dos("");
+        auto r = fx.run(imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) +
+                                          G(40, 2.5) + G(50, c.rot) + G(1, std::string(100, 'x')) +
+                                          c.justification)));
+        cvm.program_dir.clear();
+        auto b = r.body();
+        ASSERT_EQ(b.size(), 2u);
+        const double a = c.rot * M_PI / 180.0;
+        EXPECT_NEAR(b[0].x(), 5 + c.first * std::cos(a), 1e-9);
+        EXPECT_NEAR(b[0].y(), 6 + c.first * std::sin(a), 1e-9);
+        EXPECT_NEAR(b[1].x(), 5 + c.second * std::cos(a), 1e-9);
+        EXPECT_NEAR(b[1].y(), 6 + c.second * std::sin(a), 1e-9);
+    }
 }
 
 TEST(ImpText, TextWithoutGroupOneWritesNothing) {
@@ -278,13 +330,25 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
         {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
         {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},
         {"control codes after decoding", header("AC1021", ""), "\xc2\xb0%%d", "\xf8_G"},
+        {"DOS850", header("AC1009", "DOS850"), "Gr\x81\xe1" "e", "Gr\x81\xe1" "e"},
+        {"ANSI_1251 before the version", header("", "ANSI_1251") + header("AC1015", ""),
+         "\xcf \xb0", "? \xf8"},
+        {"a code page not known", header("AC1009", "ANSI_4711"), "Gr\xfc\xdf" "e", "Gr??e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         imp_fixture fx;
-        auto r = fx.run(imp_entities(text(G(1, c.value)), c.head));
+        // Two texts: the warning of an unknown code page comes once per file.
+        auto r = fx.run(imp_entities(text(G(1, c.value)) + text(G(1, c.value)), c.head));
         auto b = r.body();
-        ASSERT_EQ(b.size(), 1u);
+        ASSERT_EQ(b.size(), 2u);
         EXPECT_EQ(b[0].text(), c.want);
+        EXPECT_EQ(b[1].text(), c.want);
+        bool unknown = c.head.find("4711") != std::string::npos;
+        ASSERT_EQ(r.reports.size(), unknown ? 1u : 0u);
+        if (unknown) {
+            EXPECT_EQ(r.reports[0].level, 0);
+            EXPECT_EQ(r.reports[0].text2, "ANSI_4711");
+        }
     }
 }
