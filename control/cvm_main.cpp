@@ -176,16 +176,16 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_find_dirs(dos_program_path().c_str());
     msg.prefix[msg_prefix_a] = cvm.program_dir;
 
-    FILE* settings = set_open_read(program.settings_file);
+    // Owned here until the rest is read: a fatal report on the way ends the program by an
+    // exception, and the file is closed as it passes.
+    dos_file settings(set_open_read(program.settings_file));
     if (!settings) cvm_exit();
     msg.prefix[msg_prefix_b] = cvm.main_dir;
     msg.prefix[msg_cnf_dir] = cvm.cnf_dir;
-    if (msg_load_names("pomvel", msg.names, msg.names_count) != 0) {
-        dos_fclose(settings);
+    if (msg_load_names("pomvel", msg.names, msg.names_count) != 0)
         rep_report(rep_fatal | rep_text_mode, "pomvel.BIN", cvm_message(37).c_str());
-    }
     cvm_check_error_file();
-    set_read_rest(settings);
+    set_read_rest(settings.release());
     if (cvm.batch) cvm_set_protocol_switch(1);
     cvm_load_crit_texts();
     cvm_install_hooks();
