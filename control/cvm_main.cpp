@@ -73,6 +73,28 @@ void cvm_load_crit_texts() {
             msg_record_text(block, n, static_cast<uint16_t>(i), msg_record_size);
 }
 
+// The file-name prompt's default directories by extension (the viewer's block files): the
+// configuration kinds to the configuration directory, symbols to the symbol directory, data
+// to the program directory, a name without extension to the start directory. The rows point
+// at the texts themselves, so that a directory changed in the mask counts at once.
+void cvm_fill_dir_table() {
+    const struct {
+        const char* ext;
+        const std::string* dir;
+    } rows[] = {
+        {"INF", &msg.prefix[msg_cnf_dir]}, {"SYS", &msg.prefix[msg_cnf_dir]},
+        {"SYB", &cvm.symbol_dir},          {"DAT", &msg.prefix[msg_prefix_a]},
+        {"", &path_lib.start_dir},
+    };
+    fname.dir_table.clear();
+    for (const auto& r : rows) {
+        fname_dir_row row;
+        std::snprintf(row.ext, sizeof row.ext, "%s", r.ext);
+        row.dir = r.dir;
+        fname.dir_table.push_back(row);
+    }
+}
+
 // One driver start-up failure: program message of the driver and message 21.
 [[noreturn]] void cvm_driver_failed(int16_t driver_message) {
     std::string text = cvm_message(driver_message) + "  " + cvm_message(21);
@@ -166,6 +188,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_cmd.protocol_file = program.protocol_file;
     // The viewer asks for file names through the file-name check.
     ed_hook.name_prompt = fname_prompt;
+    cvm_fill_dir_table();
     dir.find_buffer = dir_get_dta();
     dg_flush();
 
