@@ -10,6 +10,7 @@
 #include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "drivers/crit.h"
 #include "drivers/drv.h"
 #include "drivers/keys.h"
@@ -220,7 +221,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
 
     const std::string protocol = cvm_protocol_path();
     cvm.protocol_file = dos_fopen(protocol.c_str(), "w+t");
-    if (!cvm.protocol_file) rep_error(rep_warning, 2, protocol.c_str());
+    if (!cvm.protocol_file) rep_error(rep_warning, dat_open_error(), protocol.c_str());
 
     if (msk_load("PVMSKDXF", cvm_ctl.fields, program.mask_number, &cvm_ctl.last) != 0) {
         // The library has shown its error; the program cannot go on without its mask.

@@ -7,6 +7,7 @@
 #include "control/cvm_control.h"
 #include "convert/cvm.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "drivers/ui.h"
 #include "files/path.h"
 #include "files/ver_header.h"
@@ -180,7 +181,7 @@ void set_save(const char* name) {
     std::string temp;
     dos_file f(dos_open_temp(path.c_str(), "wt", temp));
     if (!f) {
-        rep_error(rep_warning, 2, path.c_str());
+        rep_error(rep_warning, dat_open_error(), path.c_str());
         return;
     }
     int16_t e = ver_write_header(f.get(), path.c_str());
@@ -207,7 +208,8 @@ void set_save(const char* name) {
         return;
     }
     if (dos_replace(temp.c_str(), path.c_str()) != 0) {
+        const int16_t e = dat_open_error();
         dos_delete(temp.c_str());
-        rep_error(rep_warning, 2, path.c_str());
+        rep_error(rep_warning, e, path.c_str());
     }
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/cvm_run.h"
+#include "drivers/crit.h"
 #include "tests/control/ctl_fixture.h"
 
 using set_file_test = ctl_test;
@@ -223,4 +225,25 @@ TEST_F(set_file_test, a_value_ends_at_its_first_nul_on_reading_as_on_saving) {
     ui.printer = "LPT1";
     EXPECT_EQ(load(out), -1) << out;
     EXPECT_EQ(ui.printer, "LPT1");
+}
+
+TEST_F(set_file_test, a_write_given_up_in_the_critical_error_box_reports_the_error_it_met) {
+    // Drive T: is not ready; the critical-error box is answered "0" (the key input is used
+    // up): the settings and a run's target report "Drive not ready", not "File not found".
+    std::string not_ready, not_found;
+    msg_read("MESERROR", 21, not_ready);
+    msg_read("MESERROR", 2, not_found);
+    crit_install();
+    ::dos.failing[20] = true;
+    set_save("PVDXF.SYS");
+    cvm_out_file out;
+    out.final_path = "T:\\A.DXF";
+    EXPECT_EQ(cvm_out_open(out, "wt"), nullptr);
+    ::dos.failing[20] = false;
+    dos_set_critical_handler(nullptr);
+    EXPECT_EQ(crit_failed, 1);
+    EXPECT_TRUE(shown(not_ready));
+    EXPECT_FALSE(shown(not_found));
+    EXPECT_TRUE(shown("T:\\PVDXF.SYS"));
+    EXPECT_TRUE(shown("T:\\A.DXF"));
 }
