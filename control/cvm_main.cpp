@@ -142,6 +142,15 @@ void cvm_open_drivers() {
     dig.x_max = dg_get_param(6);
     dig.y_max = dg_get_param(7);
     ui_screen.text_mode = 1;
+    // Warnings before the drivers were up went to the console with no key to wait for. On a
+    // terminal the screen has now taken the console's place and shows them; they are waited
+    // on as every later console report is, before the mask covers them. A batch run goes on.
+    if (cvm.run_state == cvm_run_reported && dos_hook.console_line && !cvm.batch) {
+        dos_console_write("  <ENTER>  ");
+        dos_console_flush();
+        dg_get_key();
+        dg_flush();
+    }
 }
 
 void cvm_run_command() {
