@@ -372,6 +372,7 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     if (dos_is_device(dos_path)) return dos_open_device(dos_path, m);
     std::string host;
     if (dos_resolve(dos_path, host, (m.flags & O_CREAT) == 0) != 0) return nullptr;
+    int drive = dos_path_drive(dos_path);
     struct stat before;
     bool exists = stat(host.c_str(), &before) == 0;
     if (exists && !S_ISREG(before.st_mode)) {
@@ -381,7 +382,6 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
-    int drive = dos_path_drive(dos_path);
     while (m.writing && exists && !dos_host_writable(host, before)) {
         // A file on a file system mounted read-only is a write-protected disk: the user is
         // asked as for any device error, and a call given up fails with that error.
