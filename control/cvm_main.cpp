@@ -10,6 +10,7 @@
 #include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "drivers/crit.h"
 #include "drivers/drv.h"
 #include "drivers/keys.h"
@@ -74,6 +75,28 @@ void cvm_load_crit_texts() {
             msg_record_text(block, n, static_cast<uint16_t>(i), msg_record_size);
 }
 
+// The file-name prompt's default directories by extension (the viewer's block files): the
+// configuration kinds to the configuration directory, symbols to the symbol directory, data
+// to the program directory, a name without extension to the start directory. The rows point
+// at the texts themselves, so that a directory changed in the mask counts at once.
+void cvm_fill_dir_table() {
+    const struct {
+        const char* ext;
+        const std::string* dir;
+    } rows[] = {
+        {"INF", &msg.prefix[msg_cnf_dir]}, {"SYS", &msg.prefix[msg_cnf_dir]},
+        {"SYB", &cvm.symbol_dir},          {"DAT", &msg.prefix[msg_prefix_a]},
+        {"", &path_lib.start_dir},
+    };
+    fname.dir_table.clear();
+    for (const auto& r : rows) {
+        fname_dir_row row;
+        std::snprintf(row.ext, sizeof row.ext, "%s", r.ext);
+        row.dir = r.dir;
+        fname.dir_table.push_back(row);
+    }
+}
+
 // One driver start-up failure: program message of the driver and message 21.
 [[noreturn]] void cvm_driver_failed(int16_t driver_message) {
     std::string text = cvm_message(driver_message) + "  " + cvm_message(21);
@@ -124,6 +147,15 @@ void cvm_open_drivers() {
     dig.x_max = dg_get_param(6);
     dig.y_max = dg_get_param(7);
     ui_screen.text_mode = 1;
+    // Warnings before the drivers were up went to the console with no key to wait for. On a
+    // terminal the screen has now taken the console's place and shows them; they are waited
+    // on as every later console report is, before the mask covers them. A batch run goes on.
+    if (cvm.run_state == cvm_run_reported && dos_hook.console_line && !cvm.batch) {
+        dos_console_write("  <ENTER>  ");
+        dos_console_flush();
+        dg_get_key();
+        dg_flush();
+    }
 }
 
 void cvm_run_command() {
@@ -171,6 +203,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_cmd.protocol_file = program.protocol_file;
     // The viewer asks for file names through the file-name check.
     ed_hook.name_prompt = fname_prompt;
+    cvm_fill_dir_table();
     dir.find_buffer = dir_get_dta();
     dg_flush();
 
@@ -181,16 +214,16 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
     cvm_find_dirs(dos_program_path().c_str());
     msg.prefix[msg_prefix_a] = cvm.program_dir;
 
-    FILE* settings = set_open_read(program.settings_file);
+    // Owned here until the rest is read: a fatal report on the way ends the program by an
+    // exception, and the file is closed as it passes.
+    dos_file settings(set_open_read(program.settings_file));
     if (!settings) cvm_exit();
     msg.prefix[msg_prefix_b] = cvm.main_dir;
     msg.prefix[msg_cnf_dir] = cvm.cnf_dir;
-    if (msg_load_names("pomvel", msg.names, msg.names_count) != 0) {
-        dos_fclose(settings);
+    if (msg_load_names("pomvel", msg.names, msg.names_count) != 0)
         rep_report(rep_fatal | rep_text_mode, "pomvel.BIN", cvm_message(37).c_str());
-    }
     cvm_check_error_file();
-    set_read_rest(settings);
+    set_read_rest(settings.release());
     if (cvm.batch) cvm_set_protocol_switch(1);
     cvm_load_crit_texts();
     cvm_install_hooks();
@@ -220,7 +253,7 @@ void cvm_main(const cvm_program& program, int argc, char** argv) {
             rep_report(rep_warning | rep_text_mode, protocol.c_str(), cvm_message(37).c_str());
             cvm.protocol_lost = true;
         } else {
-            rep_error(rep_warning, 2, protocol.c_str());
+            rep_error(rep_warning, dat_open_error(), protocol.c_str());
         }
     }
 

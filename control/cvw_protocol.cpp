@@ -5,6 +5,7 @@
 #include "control/cvm_control.h"
 #include "convert/cvm.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "platform/dos_file.h"
 #include "viewer/ed.h"
 #include "viewer/txt.h"
@@ -58,7 +59,8 @@ void cvw_show_protocol() {
     if (!cvm.protocol_file) {
         // Later protocol lines have nowhere to go: the user is told, and the switch that
         // needs an open protocol goes off.
+        const int16_t e = dat_open_error();
         cvm_set_protocol_switch(0);
-        rep_error(rep_warning, 2, path.c_str());
+        rep_error(rep_warning, e, path.c_str());
     }
 }

@@ -7,6 +7,7 @@
 #include "control/cvm_control.h"
 #include "convert/cvm.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "drivers/ui.h"
 #include "files/path.h"
 #include "files/ver_header.h"
@@ -28,13 +29,28 @@ void set_warn_too_long(const std::string& path, int line) {
     rep_report(rep_warning | rep_text_mode, where.c_str(), cvm_message(46).c_str());
 }
 
-// One text line of the file into target (default def, at most max characters).
+// One text line of the file into target (default def, at most max characters), upper-cased.
+// The value is the whole line: '#' is a legal character of DOS names and the fields take
+// blanks, so a directory or printer is read back with every character it was saved with. A
+// line that is blank or starts with '#' is a comment, as in the files the product ships,
+// and gives the default.
 void set_read_text(FILE* f, const std::string& path, int line, std::string& target,
                    const std::string& def, int16_t max) {
     std::string value;
-    int16_t r = setf_read_value(f, 'S', 0, &value, def, max);
+    int16_t r = setf_read_value(f, 'l', 0, &value, def, static_cast<int16_t>(setf_line_max));
     if (r == 3) return;  // the file has ended: the value keeps what it holds
-    if (r == setf_too_long) set_warn_too_long(path, line);
+    const size_t first = value.find_first_not_of(" \t");
+    if (r != 0 || first == std::string::npos || value[first] == '#') {
+        target = def;
+        return;
+    }
+    if (value.size() > static_cast<size_t>(max)) {
+        set_warn_too_long(path, line);
+        target = def;
+        return;
+    }
+    for (char& c : value)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     target = value;
 }
 
@@ -165,7 +181,7 @@ void set_save(const char* name) {
     std::string temp;
     dos_file f(dos_open_temp(path.c_str(), "wt", temp));
     if (!f) {
-        rep_error(rep_warning, 2, path.c_str());
+        rep_error(rep_warning, dat_open_error(), path.c_str());
         return;
     }
     int16_t e = ver_write_header(f.get(), path.c_str());
@@ -192,7 +208,8 @@ void set_save(const char* name) {
         return;
     }
     if (dos_replace(temp.c_str(), path.c_str()) != 0) {
+        const int16_t e = dat_open_error();
         dos_delete(temp.c_str());
-        rep_error(rep_warning, 2, path.c_str());
+        rep_error(rep_warning, e, path.c_str());
     }
 }

@@ -17,6 +17,9 @@ cvf_state cvf;
 
 namespace {
 
+// Program message for a printer name that is neither a device nor an existing file.
+constexpr int16_t cvf_msg_no_device = 55;
+
 template <size_t N>
 void cvf_put(char (&field)[N], const std::string& s) {
     std::snprintf(field, N, "%s", s.c_str());
@@ -183,15 +186,23 @@ void cvm_check_field(msk_field* table, int16_t* current) {
             cvm_set_protocol_switch(0);
         }
         break;
-    case 11:
+    case 11: {
         // Only a device is a printer: the check decides by the name and never opens it, so
-        // that a file given as the printer is neither truncated nor accepted.
+        // that a file given as the printer is neither truncated nor accepted. A refused name
+        // never takes effect, not even when the edit is then left with Esc.
+        const std::string old = ui.printer;
         for (;;) {
             if (cvf_edit(table, 11) != 0) break;
             if (dos_is_device(ui.printer.c_str())) break;
-            rep_report(rep_warning, cvm_message(22).c_str(), "");
+            const std::string refused = ui.printer;
+            ui.printer = old;
+            if (dos_access(refused.c_str(), 0) == 0)
+                rep_report(rep_warning, cvm_message(22).c_str(), refused.c_str());
+            else
+                rep_report(rep_warning, refused.c_str(), cvm_message(cvf_msg_no_device).c_str());
         }
         break;
+    }
     case 12: cvf_dir_field(table, 12, cvm.main_dir, true); break;
     default: break;
     }

@@ -8,13 +8,14 @@
 #include "convert/cvm_fields.h"
 #include "convert/cvw.h"
 #include "convert/rep.h"
+#include "data/dat_hooks.h"
 #include "drivers/ui.h"
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 
 FILE* cvm_out_open(cvm_out_file& out, const char* mode) {
     FILE* f = dos_open_temp(out.final_path.c_str(), mode, out.temp);
-    if (!f) rep_error(rep_warning, 2, out.final_path.c_str());
+    if (!f) rep_error(rep_warning, dat_open_error(), out.final_path.c_str());
     return f;
 }
 

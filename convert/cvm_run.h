@@ -19,7 +19,7 @@ struct cvm_out_file {
     std::string final_path;
 };
 // Creates the temporary file of out.final_path (mode "wb" or "wt"); null after a warning
-// (error 2 with the path).
+// (the error of the failing call with the path).
 FILE* cvm_out_open(cvm_out_file& out, const char* mode);
 // Puts the written file in the place of any earlier one, in one step. When it was not written
 // in full (a failed write or close) or the replace fails, the file is abandoned: error 5 with

@@ -1,6 +1,7 @@
 // The data layer's reports, passed up through the hooks the program installs.
 #include "data/dat_hooks.h"
 
+#include "platform/dos_file.h"
 #include "platform/exits.h"
 
 dat_hooks dat_hook;
@@ -26,4 +27,23 @@ int16_t dat_rep_report(int16_t level, const char* text1, const char* text2) {
 
 std::string dat_prog_msg(int16_t n) {
     return dat_hook.prog_msg ? dat_hook.prog_msg(n) : std::string();
+}
+
+int16_t dat_open_error() {
+    switch (dos_last_error()) {
+    case dos_err_path_not_found:
+    case dos_err_access_denied:
+    case dos_err_bad_handle:
+    case dos_err_no_memory:
+    case dos_err_invalid_drive:
+    case dos_err_write_protect:
+    case dos_err_not_ready:
+    case dos_err_write_fault:
+    case dos_err_read_fault:
+    case dos_err_general_failure:
+    case dos_err_file_exists: return dos_last_error();
+    case dos_ok:
+    case dos_err_file_not_found: return dos_err_file_not_found;
+    default: return 12;
+    }
 }

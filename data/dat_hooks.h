@@ -21,3 +21,8 @@ extern dat_hooks dat_hook;
 int16_t dat_rep_error(int16_t level, int16_t number, const char* text);
 int16_t dat_rep_report(int16_t level, const char* text1, const char* text2);
 std::string dat_prog_msg(int16_t n);
+// The error number to report for a file that could not be opened, created or put in place:
+// the DOS error of the call that failed (a drive not ready, a write-protected disk, access
+// denied, ...) where the error-message file has a text for it, "DOS error" (12) for other
+// codes, and 2 when no call failed (a name refused before any call).
+int16_t dat_open_error();

@@ -343,8 +343,9 @@ void dxf_report_long_line() {
 FILE* dxf_open_text(const char* dir, const char* name, const char* mode) {
     std::string path = std::string(dir ? dir : "") + (name ? name : "");
     FILE* f = nullptr;
-    if (path.size() <= static_cast<size_t>(dxf_max_path)) f = dos_fopen(path.c_str(), mode);
-    if (!f) dat_rep_error(0, 2, path.c_str());
+    const bool fits = path.size() <= static_cast<size_t>(dxf_max_path);
+    if (fits) f = dos_fopen(path.c_str(), mode);
+    if (!f) dat_rep_error(0, fits ? dat_open_error() : int16_t(2), path.c_str());
     return f;
 }
 

@@ -71,10 +71,11 @@ int16_t pic_open(const char* dir, const char* name, const char* mode) {
     // Every open starts a new file: a flag left by an abandoned file must not reach this one.
     elem.elem_old_format = false;
     FILE* f = nullptr;
-    if (path.size() <= static_cast<size_t>(elem_max_path)) f = dos_fopen(path.c_str(), mode);
+    const bool fits = path.size() <= static_cast<size_t>(elem_max_path);
+    if (fits) f = dos_fopen(path.c_str(), mode);
     elem.pic_read_handle = f;
     if (!f) {
-        dat_rep_error(0, 2, path.c_str());
+        dat_rep_error(0, fits ? dat_open_error() : int16_t(2), path.c_str());
         return -2;
     }
     elem.pic_write_handle = f;

@@ -22,7 +22,7 @@ constexpr int16_t setf_too_long = 10;
 // parse stores the default. 0 read, or missing and not required; 3 the file was already at
 // its end (nothing stored); 4 a read error, or a missing value that was required (default
 // stored); 10 a text longer than max_len (default stored); 14 a type letter that does not
-// fit the target. Except for 'l', '#' starts a comment.
+// fit the target. Except for 'l', '#' starts a comment; a line ends at its first NUL.
 //   'i' int16 (a value outside int16 counts as missing), 'r' double,
 //   's' the first word, 'S' the same upper-cased, 'l' the whole line (empty: missing),
 //   'B' / 'b' a yes/no answer as 1 or 0, 'y' the same as 'y' or 'n'.

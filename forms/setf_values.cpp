@@ -22,6 +22,10 @@ setf_line_result setf_read_line(FILE* f, std::string& line) {
         if (line.size() < setf_line_max) line.push_back(static_cast<char>(c));
     }
     if (!any && std::ferror(f)) return setf_line_result::error;
+    // A value ends at its first NUL byte, as it does when it is written back with "%s": what
+    // follows could never be used, and the length check must not count it.
+    const size_t nul = line.find('\0');
+    if (nul != std::string::npos) line.resize(nul);
     return setf_line_result::read;
 }
 

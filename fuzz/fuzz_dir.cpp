@@ -1,6 +1,7 @@
 // The fuzz targets' work directory, mapped as a drive.
 #include "fuzz/fuzz_dir.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,10 +12,33 @@
 
 fuzz_dir_state fuzz_dir;
 
+namespace {
+
+bool fuzz_writable_dir(const char* d) {
+    struct stat st;
+    return d && *d && stat(d, &st) == 0 && S_ISDIR(st.st_mode) && access(d, W_OK | X_OK) == 0;
+}
+
+// Where the work directory goes: TMPDIR when it names a usable directory, else /dev/shm,
+// else /tmp. Every input is written and closed there; on a disk each close starts writeback,
+// which came to most of a target's time, while in memory it costs next to nothing.
+std::string fuzz_work_base() {
+    const char* const bases[] = {std::getenv("TMPDIR"), "/dev/shm", "/tmp"};
+    for (const char* d : bases) {
+        if (!fuzz_writable_dir(d)) continue;
+        std::string base = d;
+        if (base.back() != '/') base += '/';
+        return base;
+    }
+    return "/tmp/";
+}
+
+}  // namespace
+
 void fuzz_dir_init(const char* prefix) {
     setenv("PV_SCREEN", "memory", 1);
     dos_drives_init();
-    std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
+    std::string tmpl = fuzz_work_base() + prefix + "_XXXXXX";
     if (!mkdtemp(tmpl.data())) std::abort();
     fuzz_dir.host_dir = tmpl + "/";
     fuzz_dir.dos_dir = dos_map_drive(26, tmpl) ? std::string("Z:\\") : dos_from_host(tmpl) + "\\";

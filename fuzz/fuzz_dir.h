@@ -10,9 +10,10 @@ struct fuzz_dir_state {
 };
 extern fuzz_dir_state fuzz_dir;
 
-// Makes the work directory (removed again at exit) and maps it as drive Z:, so that paths
-// resolve from it and not through /tmp's listing, where another directory differing only in
-// case could be taken. Sets the memory presenter for targets that reach the screen.
+// Makes the work directory (removed again at exit) under TMPDIR, else /dev/shm, else /tmp,
+// and maps it as drive Z:, so that paths resolve from it and not through the parent's
+// listing, where another directory differing only in case could be taken. Sets the memory
+// presenter for targets that reach the screen.
 void fuzz_dir_init(const char* prefix);
 // Writes bytes as the file name (relative to the work directory); aborts when it cannot.
 void fuzz_dir_write(const std::string& name, std::string_view bytes);

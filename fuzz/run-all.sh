@@ -8,6 +8,11 @@ build=${1:?build directory}
 secs=${2:-60}
 jobs=${FUZZ_JOBS:-4}
 src=$(cd "$(dirname "$0")/.." && pwd)
+# The targets' work folders (and libFuzzer's own temporary files) go to TMPDIR; without one,
+# to memory when /dev/shm exists, since every input is written and closed there.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 # One target: its work corpus, the kept regression inputs and its seeds; the log beside them.
 run_one() {

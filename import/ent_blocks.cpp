@@ -197,8 +197,9 @@ void ent_open_symbol_file(std::string& name) {
     elem.elem_old_format = false;
     elem.pic_read_handle = f;
     if (!f) {
-        dat_rep_error(0, 2, final_path.c_str());
-        dat_rep_error(2, 2, final_path.c_str());
+        const int16_t e = dat_open_error();
+        dat_rep_error(0, e, final_path.c_str());
+        dat_rep_error(2, e, final_path.c_str());
     }
     elem.pic_write_handle = f;
     ent.symbol_open = true;

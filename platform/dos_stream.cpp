@@ -382,7 +382,13 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         dos.last_error = dos_err_access_denied;
         return nullptr;
     }
-    if (m.writing && exists && !dos_host_writable(host, before)) {
+    while (m.writing && exists && !dos_host_writable(host, before)) {
+        // A file on a file system mounted read-only is a write-protected disk: the user is
+        // asked as for any device error, and a call given up fails with that error.
+        if ((before.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && errno == EROFS) {
+            if (dos_critical(0, drive)) continue;
+            return nullptr;
+        }
         // A read-only file stays as it is, whoever runs the program (DOS's read-only attribute).
         dos.last_error = dos_err_access_denied;
         return nullptr;

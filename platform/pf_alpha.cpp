@@ -46,6 +46,42 @@ constexpr frame_chars frame_styles[] = {
 
 }  // namespace
 
+void pf_alpha_teletype(const char* text) {
+    if (!text) return;
+    int r = std::clamp(pf_alpha.cursor_row, 1, pf_rows);
+    int c = std::clamp(pf_alpha.cursor_col, 1, pf_cols);
+    auto next_row = [&r] {
+        if (r < pf_rows)
+            ++r;
+        else
+            pf_alpha_scroll_rect(1, 1, pf_rows, pf_cols, 1, 0x07);
+    };
+    for (const char* p = text; *p; ++p) {
+        const uint8_t b = static_cast<uint8_t>(*p);
+        if (b == '\n') {
+            c = 1;
+            next_row();
+        } else if (b == '\r') {
+            c = 1;
+        } else if (b == '\a') {
+            continue;
+        } else if (b == '\t') {
+            c = ((c - 1) / 8 + 1) * 8 + 1;
+            if (c > pf_cols) {
+                c = 1;
+                next_row();
+            }
+        } else {
+            pf_alpha_put(r, c, b, 0x07);
+            if (++c > pf_cols) {
+                c = 1;
+                next_row();
+            }
+        }
+    }
+    pf_alpha_set_cursor(r, c);
+}
+
 pf_cell pf_alpha_cell(int row, int col) {
     const pf_cell* c = cell_at(row, col);
     return c ? *c : pf_cell{};

@@ -44,6 +44,11 @@ void pf_alpha_frame(int row, int col, int rows, int cols, int style, uint8_t att
 void pf_alpha_write_str(int row, int col, uint8_t attr, const char* text);
 // Character in the high byte, attribute in the low byte.
 int16_t pf_alpha_read_cell(int row, int col);
+// Console text written at the cursor as a teletype writes it: line feed to the start of the
+// next row, carriage return to the start of the row, tabs to the next multiple of 8, a full
+// row wraps, the whole screen scrolls up at the bottom; the bell is left to the sound. The
+// characters are light grey on black, so that they can be read on whatever lay there.
+void pf_alpha_teletype(const char* text);
 
 // The screen as text: 25 lines of 80 characters, CP437 shown as UTF-8, trailing blanks kept.
 std::string pf_alpha_dump_text();

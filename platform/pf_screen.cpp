@@ -79,11 +79,13 @@ void write_dumps() {
                      std::strerror(errno));
 }
 
-// Console lines while the terminal shows the screen: on the bottom row now, and printed again
-// once the screen has ended, so that nothing said is lost.
+// Console lines while the terminal shows the screen: written onto the text screen at the
+// cursor, as the console of the old system did, so that they stay readable until the program
+// draws over them (a report waiting for Enter shows them all), and printed again once the
+// screen has ended, so that nothing said is lost.
 void console_line(const char* text) {
     pf_screen.console_lines.emplace_back(text);
-    pf_term_message(text);
+    pf_alpha_teletype(text);
 }
 
 // The program is about to be replaced: the terminal goes back to the shell's state, what the
@@ -141,6 +143,8 @@ void pf_screen_start() {
             take_fatal_signals();
             for (bool& d : pf_alpha.dirty) d = true;
             dos_hook.console_line = console_line;
+            // What the console said before: on the screen now, where the user looks.
+            pf_alpha_teletype(dos_proc.console_before.c_str());
         } else {
             std::fprintf(
                 stderr,

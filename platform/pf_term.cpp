@@ -250,19 +250,6 @@ void pf_term_suspend() {
     std::fflush(stdout);
 }
 
-void pf_term_message(const char* text) {
-    if (!pft.open || pft.suspended || !text || pft.showing_notice) return;
-    std::string line;
-    for (const char* p = text; *p; ++p)
-        if (*p != '\n' && *p != '\r') pf_utf8_append(line, pf_cp437_to_unicode(uint8_t(*p)));
-    if (line.empty()) return;
-    mvaddstr(pf_rows - 1, 0, line.c_str());
-    clrtoeol();
-    refresh();
-    pf_alpha.dirty[pf_rows - 1] = true;
-    if (pft.showing_graphics) pft.all_dirty = true;
-}
-
 void pf_term_close() {
     if (!pft.open) return;
     pft.open = false;

@@ -10,8 +10,6 @@ void pf_term_close();
 // Gives the terminal back for a while (before the program is replaced); the next show takes
 // it again, should the program go on.
 void pf_term_suspend();
-// A console line shown on the bottom row until the screen is next drawn there.
-void pf_term_message(const char* text);
 // Restoring from a signal handler: as little as possible, no allocation.
 void pf_term_emergency_close();
 bool pf_term_is_open();

@@ -202,6 +202,11 @@ void dos_console_write(const char* text) {
         return;
     }
     std::fputs(text, stdout);
+    // The last lines are enough for a screen of 25 rows.
+    constexpr size_t keep = 4096;
+    dos_proc.console_before += text;
+    if (dos_proc.console_before.size() > keep)
+        dos_proc.console_before.erase(0, dos_proc.console_before.size() - keep);
 }
 
 void dos_console_flush() { std::fflush(stdout); }

@@ -9,6 +9,10 @@
 struct dos_proc_state {
     bool break_check = true;   // DOS's Ctrl-Break checking flag (stored only)
     std::string program_host;  // host path of the running program, read at init
+    // The last console text written to standard output before a terminal screen took the
+    // terminal; the terminal presenter puts it on its screen as it starts, as the old
+    // system's screen still showed what the console had said.
+    std::string console_before;
 };
 extern dos_proc_state dos_proc;
 

@@ -214,3 +214,30 @@ TEST_F(tmux_test, mouse_clicks_act_once_on_what_they_land_on) {
     ASSERT_TRUE(wait_for("EXIT=0")) << screen();
     EXPECT_FALSE(fs::exists(work / "SAMPLE.DXF"));
 }
+
+TEST_F(tmux_test, start_up_warnings_stay_readable_until_enter) {
+    const fs::path prod = product_copy();
+    // A symbol directory too long for its field: a warning before the screen is up.
+    spill(prod / "PVDXF.SYS",
+          "PVDXF.SYS Version 5.00\n\nC:\\" + std::string(70, 'A') + "\\\n");
+    spill(work / "run.sh", "PV_SCREEN=terminal '" + (prod / "pvdxf").string() +
+                               "' NOPE.PIC\necho EXIT=$?\nsleep 30\n");
+    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+                 "' 'sh run.sh'")
+                  .status,
+              0);
+    // Each warning is on the screen while the program waits for Enter, not drawn and then
+    // painted over by the screen it waits on.
+    ASSERT_TRUE(wait_for("<ENTER>")) << screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(screen().find("PVDXF.SYS (3)"), std::string::npos) << screen();
+    EXPECT_NE(screen().find("Value too long"), std::string::npos) << screen();
+    keys("Enter");
+    ASSERT_TRUE(wait_for("No drawing found")) << screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(screen().find(dos_work() + "NOPE.PIC"), std::string::npos) << screen();
+    keys("Enter");
+    ASSERT_TRUE(wait_for("Start run")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("EXIT=1")) << screen();
+}

@@ -133,6 +133,8 @@ TEST_F(programs_test, start_up_failures_end_with_their_console_line_and_status_1
         fs::rename(aside, prod / x.missing);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find(x.line), std::string::npos) << r.out;
+        // Every way out closes what it opened (the sanitizer build reports a leak here).
+        EXPECT_EQ(r.out.find("leaked"), std::string::npos) << r.out;
     }
 
     // A main directory without the name table is asked for at the console; input that ends

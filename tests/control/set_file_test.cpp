@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/cvm_run.h"
+#include "drivers/crit.h"
 #include "tests/control/ctl_fixture.h"
 
 using set_file_test = ctl_test;
@@ -174,4 +176,74 @@ TEST_F(set_file_test, the_protocol_switch_reads_its_answer_letters_in_either_cas
         EXPECT_EQ(load(out), -1) << out;
         EXPECT_EQ(cvm_protocol_switch(), yes ? 1 : 0);
     }
+}
+
+TEST_F(set_file_test, values_keep_every_character_through_a_save_and_a_start) {
+    // '#' is a DOS name character, the fields take blanks, a directory field holds 64.
+    const std::string dir64 = "T:\\" + std::string(60, 'D') + "\\";
+    ASSERT_EQ(dir64.size(), 64u);
+    cvm.symbol_dir = "T:\\SYM#1\\";
+    cvm.source_dir = "T:\\MY DRAWINGS\\#OLD\\";
+    cvm.target_dir = dir64;
+    ui.printer = "P #2";
+    set_save("PVDXF.SYS");
+    ASSERT_EQ(cvm.run_state, cvm_run_ok);
+
+    cvm.symbol_dir = cvm.source_dir = cvm.target_dir = "";
+    ui.printer = "PRN";
+    std::string out;
+    EXPECT_EQ(load(out), -1) << out;
+    EXPECT_EQ(cvm.symbol_dir, "T:\\SYM#1\\");
+    EXPECT_EQ(cvm.source_dir, "T:\\MY DRAWINGS\\#OLD\\");
+    EXPECT_EQ(cvm.target_dir, dir64);
+    EXPECT_EQ(ui.printer, "P #2");
+    EXPECT_EQ(cvm.run_state, cvm_run_ok);
+
+    // Lines that start with '#' are the shipped files' comments: the defaults stand.
+    write("PVDXF.SYS", sys("P:\\\n# symbols\n  # drawings\nT:\\A#B\\\n#\n"));
+    ui.printer = "PRN";
+    EXPECT_EQ(load(out), -1) << out;
+    EXPECT_EQ(cvm.symbol_dir, "T:\\");
+    EXPECT_EQ(cvm.source_dir, "T:\\");
+    EXPECT_EQ(cvm.target_dir, "T:\\A#B\\");
+    EXPECT_EQ(ui.printer, "PRN");
+}
+
+TEST_F(set_file_test, a_value_ends_at_its_first_nul_on_reading_as_on_saving) {
+    write("PVDXF.SYS", sys(std::string("P:\\\nT:\\S\\\0X\n\n\nPR\x0f\0\0\0N\n", 22)));
+    std::string out;
+    EXPECT_EQ(load(out), -1) << out;
+    EXPECT_EQ(cvm.symbol_dir, "T:\\S\\");
+    EXPECT_EQ(ui.printer, "PR\x0f");
+    set_save("PVDXF.SYS");
+    ui.printer = "PRN";
+    EXPECT_EQ(load(out), -1) << out;
+    EXPECT_EQ(ui.printer, "PR\x0f");
+
+    // A printer line of one NUL byte is no printer: the one in effect stays.
+    write("PVDXF.SYS", sys(std::string("P:\\\n\n\n\n\0\n", 9)));
+    ui.printer = "LPT1";
+    EXPECT_EQ(load(out), -1) << out;
+    EXPECT_EQ(ui.printer, "LPT1");
+}
+
+TEST_F(set_file_test, a_write_given_up_in_the_critical_error_box_reports_the_error_it_met) {
+    // Drive T: is not ready; the critical-error box is answered "0" (the key input is used
+    // up): the settings and a run's target report "Drive not ready", not "File not found".
+    std::string not_ready, not_found;
+    msg_read("MESERROR", 21, not_ready);
+    msg_read("MESERROR", 2, not_found);
+    crit_install();
+    ::dos.failing[20] = true;
+    set_save("PVDXF.SYS");
+    cvm_out_file out;
+    out.final_path = "T:\\A.DXF";
+    EXPECT_EQ(cvm_out_open(out, "wt"), nullptr);
+    ::dos.failing[20] = false;
+    dos_set_critical_handler(nullptr);
+    EXPECT_EQ(crit_failed, 1);
+    EXPECT_TRUE(shown(not_ready));
+    EXPECT_FALSE(shown(not_found));
+    EXPECT_TRUE(shown("T:\\PVDXF.SYS"));
+    EXPECT_TRUE(shown("T:\\A.DXF"));
 }

@@ -160,4 +160,30 @@ TEST_F(cvm_fields_test, printer_is_a_device_and_a_file_is_never_opened) {
     EXPECT_NE(cvm.run_state, cvm_run_ok);
 }
 
+TEST_F(cvm_fields_test, a_refused_printer_says_why_and_never_takes_effect) {
+    struct row {
+        const char* keys;  // the report window waits for Enter; Esc then leaves the field
+        const char* said;
+    } rows[] = {
+        {"a.pic Enter Enter Esc", "The printer name is an existing file\r\n\tA.PIC\r\n"},
+        {"nosuch Enter Enter Esc", "NOSUCH\r\n\tis no device such as PRN or LPT1\r\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.keys);
+        ui.printer = "LPT2";
+        // The report's lines go to the protocol while logging is on.
+        cvm.protocol_file = dos_fopen("T:\\PVDXF.PRO", "w+t");
+        ASSERT_NE(cvm.protocol_file, nullptr);
+        cvm.logging = 1;
+        check(11, r.keys);
+        cvm.logging = 0;
+        dos_fclose(cvm.protocol_file);
+        cvm.protocol_file = nullptr;
+        EXPECT_EQ(ui.printer, "LPT2");
+        const std::string pro = read("PVDXF.PRO");
+        EXPECT_NE(pro.find(r.said), std::string::npos) << pro;
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp / "NOSUCH"));
+}
+
 }  // namespace

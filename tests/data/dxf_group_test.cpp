@@ -405,7 +405,7 @@ TEST_F(DxfTest, OpenFailureReportsThePath) {
     EXPECT_EQ(dxf_open_text(td.dos("NODIR\\").c_str(), "A.DXF", "rt"), nullptr);
     ASSERT_EQ(g_reps.size(), 1u);
     EXPECT_EQ(g_reps[0].level, 0);
-    EXPECT_EQ(g_reps[0].number, 2);
+    EXPECT_EQ(g_reps[0].number, 3);  // the error that happened: no such directory
     EXPECT_EQ(g_reps[0].text1, td.dos("NODIR\\A.DXF"));
     // Over 79 characters, the longest DOS path: refused, never cut into another name.
     EXPECT_EQ(dxf_open_text(td.root().c_str(), (std::string(73, 'B') + ".DXF").c_str(), "wt"),

@@ -250,7 +250,7 @@ TEST_F(ElemTest, OpenFailureReportsAndKeepsTheWriteHandle) {
     EXPECT_EQ(pic_open(td.dos("NODIR\\").c_str(), "X.PIC", "rb"), -2);
     ASSERT_EQ(g_reports.size(), 1u);
     EXPECT_EQ(g_reports[0].level, 0);
-    EXPECT_EQ(g_reports[0].number, 2);
+    EXPECT_EQ(g_reports[0].number, 3);  // the error that happened: no such directory
     EXPECT_EQ(g_reports[0].text, td.dos("NODIR\\X.PIC"));
     EXPECT_EQ(elem.pic_read_handle, nullptr);
     EXPECT_EQ(elem.pic_write_handle, keep);

@@ -47,6 +47,9 @@ struct tiny {
         call(ad, 0x0D, {row, 3, 0x1F}, s.c_str());
         call(ad, 0x09, {25, 1, 1, 80, ' ', 0x70});
         call(ad, 0x0D, {25, 2, 0x70}, ("last: " + s).c_str());
+        // The console writes at the cursor: beside the line just drawn, inside the frame, so
+        // that the frame's title and the last row stay as they are.
+        call(ad, 0x04, {row, 40});
         row = row >= 23 ? 3 : row + 1;
         dos_console_write((s + "\n").c_str());
     }

@@ -65,6 +65,10 @@ TEST_F(setf_test, TextTable) {
         {'s', std::string(11, 'x'), 10, "DEF"},
         {'l', std::string(11, 'x'), 10, "DEF"},
         {'s', std::string(10, 'x'), 0, std::string(10, 'x')},
+        // A value ends at its first NUL: the bytes after it neither count nor stay.
+        {'S', std::string("pr\x0f\0\0\0n", 7), 0, "PR\x0f"},
+        {'l', std::string("ab\0", 3) + std::string(20, 'x'), 0, "ab"},
+        {'s', std::string(1, '\0'), 0, "DEF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

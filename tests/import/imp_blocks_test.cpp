@@ -256,7 +256,7 @@ TEST(ImpBlocks, SymbolFileThatCannotBeOpenedAbandons) {
     EXPECT_TRUE(r.abandoned);
     ASSERT_GE(r.reports.size(), 2u);
     EXPECT_EQ(r.reports.back().level, 2);
-    EXPECT_EQ(r.reports.back().number, 2);
+    EXPECT_EQ(r.reports.back().number, 3);  // the error that happened: no such directory
     EXPECT_NE(r.reports.back().text1.find("B.SYB"), std::string::npos);
 }
 

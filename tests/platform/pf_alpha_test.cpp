@@ -215,3 +215,19 @@ TEST_F(PfAlpha, FillCountsEveryCellItPuts) {
 }
 
 }  // namespace
+
+TEST(PfAlphaTeletype, ConsoleTextWrapsAndScrollsTheWholeScreen) {
+    test_reset_all();
+    pf_alpha_put(1, 1, 'T', 0x1F);  // the top row, scrolled away at the end
+    pf_alpha_set_cursor(24, 78);
+    // Wraps at the right edge, a tab goes to the next multiple of 8, BEL writes nothing;
+    // the line feed at the bottom row scrolls the screen up.
+    pf_alpha_teletype("abcd\tx\a\r\nlast");
+    EXPECT_EQ(pf_alpha_row_text(23).substr(77), "abc");
+    EXPECT_EQ(pf_alpha_row_text(24).substr(0, 10), "d       x ");
+    EXPECT_EQ(pf_alpha_row_text(25).substr(0, 5), "last ");
+    EXPECT_EQ(pf_alpha_cell(24, 1).attr, 0x07);
+    EXPECT_NE(pf_alpha_row_text(1).substr(0, 1), "T");
+    EXPECT_EQ(pf_alpha.cursor_row, 25);
+    EXPECT_EQ(pf_alpha.cursor_col, 5);
+}
