@@ -10,6 +10,7 @@
 //   set_read_rest (f)                   the rest of the settings file, then closed
 //   set_save (name)                     the settings file written anew
 //   cvw_show_protocol ()                the protocol in the read-only text viewer
+//   cvm_usage (program, name, ...)      what -h and --help print
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -55,3 +56,8 @@ void set_read_rest(FILE* f);
 void set_save(const char* name);
 
 void cvw_show_protocol();
+
+// The usage that -h and --help print: the program's name and summary, what its source and
+// target arguments take, then the switches and files both converters share.
+std::string cvm_usage(const cvm_program& program, const char* name, const char* summary,
+                      const char* source_help, const char* target_help);

@@ -42,28 +42,19 @@ const cvm_program dxfpv = {
     .font_write = fnt_list_write,
 };
 
-// What -h and --help print.
-constexpr char dxfpv_usage[] =
-    "Usage: dxfpv [-B] [-SDIR] [SOURCE [TARGET]] [-R ARGS...]\n"
-    "       dxfpv -h | --help\n"
-    "Imports DXF files into drawings (.PIC), one symbol file (.SYB) per DXF block.\n"
-    "\n"
-    "  SOURCE   a DXF file, a pattern ('DXF\\*.DXF'), or $ for the pick dialog (.DXF added)\n"
-    "  TARGET   the drawing, or a pattern ('BACK\\*.PIC'); .PIC added\n"
-    "  -B       batch run: no settings mask; prints the end line and ends with 0, or 1 after\n"
-    "           a report\n"
-    "  -SDIR    the symbol directory\n"
-    "  -R ARGS  at the end starts the main program POMVEL.EXE from the main directory, with -S\n"
-    "           and at most three of ARGS\n"
-    "Without -B the settings mask opens with what the command line names. An argument\n"
-    "starting with / is a host path. The settings (DXFPV.SYS) and the protocol (DXFPV.PRO) are\n"
-    "kept in the program directory, or in your own product folder when the install is\n"
-    "read-only.\n";
+// What -h and --help print of this program: its summary, its source, its target.
+constexpr const char* dxfpv_usage[] = {
+    "Imports DXF files into drawings (.PIC), one symbol file (.SYB) per DXF block.",
+    "a DXF file, a pattern ('DXF\\*.DXF'), or $ for the pick dialog (.DXF added)",
+    "the drawing, or a pattern ('BACK\\*.PIC'); .PIC added",
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = dos_usage(argc, argv, dxfpv_usage); status >= 0) return status;
+    const std::string usage =
+        cvm_usage(dxfpv, "dxfpv", dxfpv_usage[0], dxfpv_usage[1], dxfpv_usage[2]);
+    if (const int status = dos_usage(argc, argv, usage.c_str()); status >= 0) return status;
     try {
         dos_platform_init(argc, argv);
         cvm_main(dxfpv, argc, argv);

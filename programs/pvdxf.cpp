@@ -30,28 +30,19 @@ const cvm_program pvdxf = {
     .font_write = sty_write,
 };
 
-// What -h and --help print.
-constexpr char pvdxf_usage[] =
-    "Usage: pvdxf [-B] [-SDIR] [SOURCE [TARGET]] [-R ARGS...]\n"
-    "       pvdxf -h | --help\n"
-    "Exports drawings (.PIC) and the symbols they use (.SYB) to DXF files.\n"
-    "\n"
-    "  SOURCE   a drawing, a pattern ('*.PIC'), or $ for the pick dialog (.PIC added)\n"
-    "  TARGET   the DXF file, or a pattern ('DXF\\*.DXF'); .DXF added\n"
-    "  -B       batch run: no settings mask; prints the end line and ends with 0, or 1 after\n"
-    "           a report\n"
-    "  -SDIR    the symbol directory\n"
-    "  -R ARGS  at the end starts the main program POMVEL.EXE from the main directory, with -S\n"
-    "           and at most three of ARGS\n"
-    "Without -B the settings mask opens with what the command line names. An argument\n"
-    "starting with / is a host path. The settings (PVDXF.SYS) and the protocol (PVDXF.PRO) are\n"
-    "kept in the program directory, or in your own product folder when the install is\n"
-    "read-only.\n";
+// What -h and --help print of this program: its summary, its source, its target.
+constexpr const char* pvdxf_usage[] = {
+    "Exports drawings (.PIC) and the symbols they use (.SYB) to DXF files.",
+    "a drawing, a pattern ('*.PIC'), or $ for the pick dialog (.PIC added)",
+    "the DXF file, or a pattern ('DXF\\*.DXF'); .DXF added",
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = dos_usage(argc, argv, pvdxf_usage); status >= 0) return status;
+    const std::string usage =
+        cvm_usage(pvdxf, "pvdxf", pvdxf_usage[0], pvdxf_usage[1], pvdxf_usage[2]);
+    if (const int status = dos_usage(argc, argv, usage.c_str()); status >= 0) return status;
     try {
         dos_platform_init(argc, argv);
         cvm_main(pvdxf, argc, argv);

@@ -74,6 +74,16 @@ struct ColsetE2E : ::testing::Test {
         const int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
+    // colset started in a terminal of tmux, as a user starts it; its status lands in status.txt
+    // and "finished" shows when it has ended.
+    bool start_in_terminal(tmux_server& tm) {
+        std::ofstream(dir / "run.sh") << "cd " << dir.string()
+                                      << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
+                                      << "\necho $? > " << (dir / "status.txt").string()
+                                      << "\necho finished\nexec sleep 30\n";
+        return tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'") ==
+               0;
+    }
 };
 
 TEST_F(ColsetE2E, ColourChangedByPointerIsSavedWithThePreviousFileKept) {
@@ -150,11 +160,7 @@ TEST_F(ColsetE2E, ColourChangedInATerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     tmux_server tm(dir);
     const fs::path cap = dir / "cap.txt";
-    std::ofstream(dir / "run.sh") << "cd " << dir.string()
-                                  << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
-                                  << "\necho $? > " << (dir / "status.txt").string()
-                                  << "\necho finished\nexec sleep 30\n";
-    ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
+    ASSERT_TRUE(start_in_terminal(tm));
     const auto shows = [&](const std::string& text) {
         return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
     };
@@ -192,11 +198,7 @@ TEST_F(ColsetE2E, OneClickEachInATerminal) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     tmux_server tm(dir);
     const fs::path cap = dir / "cap.txt";
-    std::ofstream(dir / "run.sh") << "cd " << dir.string()
-                                  << "\nenv -u PV_KEYS PV_SCREEN=auto TERM=xterm-256color " COLSET
-                                  << "\necho $? > " << (dir / "status.txt").string()
-                                  << "\necho finished\nexec sleep 30\n";
-    ASSERT_EQ(tm.run("new-session -d -s pv -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"), 0);
+    ASSERT_TRUE(start_in_terminal(tm));
     const auto shows = [&](const std::string& text) {
         return wait_for([&] { return tm.capture(cap).find(text) != std::string::npos; });
     };

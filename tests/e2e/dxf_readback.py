@@ -23,18 +23,33 @@ def fmt(vals):
     return " ".join("%.9f" % v for v in vals)
 
 
-def ezdxf_main(path):
+def ezdxf_read(path):
+    """The document and its recovery auditor, or the exit status after a line saying why."""
     try:
-        import ezdxf
         from ezdxf import recover
     except ImportError:
         print("ezdxf missing")
-        return 2
+        return None, None, 2
     try:
         doc, auditor = recover.readfile(path)
     except Exception as e:  # a file the reader refuses is a failure of the export
         print("READ|%s" % e)
-        return 1
+        return None, None, 1
+    return doc, auditor, 0
+
+
+def blocks_of(doc):
+    """The blocks of a document other than the model and paper spaces."""
+    for blk in doc.blocks:
+        name = blk.name.upper()
+        if not (name.startswith("*MODEL_SPACE") or name.startswith("*PAPER_SPACE")):
+            yield blk
+
+
+def ezdxf_main(path):
+    doc, auditor, status = ezdxf_read(path)
+    if doc is None:
+        return status
 
     def entity_line(space, e):
         t = e.dxftype()
@@ -70,10 +85,8 @@ def ezdxf_main(path):
 
     for e in doc.modelspace():
         entity_line("*MODEL", e)
-    for blk in doc.blocks:
+    for blk in blocks_of(doc):
         name = blk.name
-        if name.upper().startswith("*MODEL_SPACE") or name.upper().startswith("*PAPER_SPACE"):
-            continue
         base = blk.block.dxf.base_point
         print("B|%s|%.9f|%.9f" % (name, base.x, base.y))
         for e in blk:
@@ -84,17 +97,9 @@ def ezdxf_main(path):
 
 
 def colours_main(path):
-    try:
-        import ezdxf
-        from ezdxf import recover
-    except ImportError:
-        print("ezdxf missing")
-        return 2
-    try:
-        doc, _ = recover.readfile(path)
-    except Exception as e:
-        print("READ|%s" % e)
-        return 1
+    doc, _, status = ezdxf_read(path)
+    if doc is None:
+        return status
 
     def line(space, e):
         layer = doc.layers.get(e.dxf.layer) if doc.layers.has_entry(e.dxf.layer) else None
@@ -107,12 +112,9 @@ def colours_main(path):
 
     for e in doc.modelspace():
         line("*MODEL", e)
-    for blk in doc.blocks:
-        name = blk.name
-        if name.upper().startswith("*MODEL_SPACE") or name.upper().startswith("*PAPER_SPACE"):
-            continue
+    for blk in blocks_of(doc):
         for e in blk:
-            line(name.upper(), e)
+            line(blk.name.upper(), e)
     return 0
 
 
@@ -122,16 +124,10 @@ FIELD = re.compile(r"^  (\w+) \((\w+)\) = (.*)$")
 
 
 def boxes_main(path):
-    try:
-        from ezdxf import bbox, recover
-    except ImportError:
-        print("ezdxf missing")
-        return 2
-    try:
-        doc, _ = recover.readfile(path)
-    except Exception as e:
-        print("READ|%s" % e)
-        return 1
+    doc, _, status = ezdxf_read(path)
+    if doc is None:
+        return status
+    from ezdxf import bbox
     for e in doc.modelspace():
         if e.dxftype() == "TEXT":
             box = bbox.extents([e])

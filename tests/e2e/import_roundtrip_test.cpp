@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,30 @@ int rt_run(const std::string& cmd, std::string& out) {
 int rt_run_quiet(const std::string& cmd) {
     std::string out;
     return rt_run(cmd, out);
+}
+
+// A DXF text written as IN in dir, imported to BACK.PIC with its symbols in back/, exported
+// again as OUT; what both harnesses said, for the failure messages.
+std::string rt_there_and_back(const fs::path& dir, const std::string& dxf, const char* in,
+                              const char* out_name) {
+    {
+        std::ofstream f(dir / in, std::ios::binary);
+        f.write(dxf.data(), static_cast<std::streamsize>(dxf.size()));
+        EXPECT_TRUE(f.good()) << in;
+    }
+    std::string log, out;
+    EXPECT_LE(rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / in).string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    log += out;
+    EXPECT_LE(rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "back").string() + " " +
+                         (dir / "BACK.PIC").string() + " " + (dir / out_name).string() + " 2>&1",
+                     out),
+              1)
+        << out;
+    return log + out;
 }
 
 penc_header on(int16_t layer, int16_t colour = 0, int16_t chain = 0) {
@@ -356,25 +381,7 @@ TEST_F(ImportOne, AlignedTextsKeepTheirBoxes) {
                             text("Top centre", 2.5, 0, 1, 3) + text("Middle turned", 5, 30, 0, 2) +
                             text("Middle of the whole text", 3, 0, 4, 0) +
                             g(0, "ENDSEC") + g(0, "EOF");
-    {
-        FILE* f = std::fopen((dir / "SRC.DXF").string().c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(src.data(), 1, src.size(), f);
-        std::fclose(f);
-    }
-    std::string log, out;
-    EXPECT_LE(rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / "SRC.DXF").string() + " " +
-                         (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
-                     out),
-              1)
-        << out;
-    log += out;
-    EXPECT_LE(rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "back").string() + " " +
-                         (dir / "BACK.PIC").string() + " " + (dir / "AGAIN.DXF").string() + " 2>&1",
-                     out),
-              1)
-        << out;
-    log += out;
+    const std::string log = rt_there_and_back(dir, src, "SRC.DXF", "AGAIN.DXF");
     // "T|text|height|min x min y max x max y" per text.
     auto boxes = [&](const fs::path& file) {
         std::string lines;
@@ -451,25 +458,7 @@ TEST_F(ImportOne, ColoursSurviveTheRoundTrip) {
                 {0, "INSERT"}, {8, "WHITE"}, {62, "4"}, {2, "SYM"}, {10, "9.0"}, {20, "9.0"},
                 {0, "INSERT"}, {8, "RED"}, {2, "SYM"}, {10, "19.0"}, {20, "9.0"}}) +
         rt_dxf({{0, "ENDSEC"}, {0, "EOF"}});
-    {
-        FILE* f = std::fopen((dir / "IN.DXF").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(dxf.data(), 1, dxf.size(), f);
-        std::fclose(f);
-    }
-    std::string log, out;
-    EXPECT_LE(rt_run(std::string(PV_IMPORT_ONE) + " " + (dir / "IN.DXF").string() + " " +
-                         (dir / "BACK.PIC").string() + " " + (dir / "back").string() + " 2>&1",
-                     out),
-              1)
-        << out;
-    log += out;
-    EXPECT_LE(rt_run(std::string(PV_EXPORT_ONE) + " " + (dir / "back").string() + " " +
-                         (dir / "BACK.PIC").string() + " " + (dir / "OUT.DXF").string() + " 2>&1",
-                     out),
-              1)
-        << out;
-    log += out;
+    const std::string log = rt_there_and_back(dir, dxf, "IN.DXF", "OUT.DXF");
     std::string before, after;
     std::string reader = "/usr/bin/python3 " PV_SOURCE_DIR "/tests/e2e/dxf_readback.py colours ";
     EXPECT_EQ(rt_run(reader + (dir / "IN.DXF").string(), before), 0) << before;
