@@ -39,13 +39,17 @@ void apply_pointer(const pf_input_event& ev) {
         pf_dig.held = ev.held;
 }
 
-void enqueue(const pf_input_event& ev) {
+void enqueue(pf_input_event ev) {
+    ev.arrival = ++pf_dig.arrivals;
     if (ev.kind == pf_input_event::key) {
-        if (pf_dig.typed.size() < typed_limit) pf_dig.typed.push_back(ev.code);
+        if (pf_dig.typed.size() < typed_limit) pf_dig.typed.push_back(ev);
         return;
     }
-    // Motion with the same buttons held collapses into its last position.
-    if (!pf_dig.motion.empty() && pf_dig.motion.back().held == ev.held)
+    // Motion with the same buttons held collapses into its last position, but not across a
+    // key that came between them: what came before the key stays before it.
+    const bool key_since = !pf_dig.motion.empty() && !pf_dig.typed.empty() &&
+                           pf_dig.typed.back().arrival > pf_dig.motion.back().arrival;
+    if (!pf_dig.motion.empty() && !key_since && pf_dig.motion.back().held == ev.held)
         pf_dig.motion.back() = ev;
     else if (pf_dig.motion.size() < typed_limit)
         pf_dig.motion.push_back(ev);
@@ -227,9 +231,17 @@ int16_t next_key(bool& used_up) {
     if (terminal_input()) {
         for (;;) {
             if (!pf_dig.typed.empty()) {
-                int16_t k = pf_dig.typed.front();
+                const pf_input_event k = pf_dig.typed.front();
                 pf_dig.typed.pop_front();
-                return k;
+                // What the pointer did before this key came was done while the program
+                // waited for keys and not for the pointer (a line editor, the viewer, a
+                // box): it moves the pointer on the way, as in a key script, and presses
+                // nothing later in a loop that reads the pointer again.
+                while (!pf_dig.motion.empty() && pf_dig.motion.front().arrival < k.arrival) {
+                    apply_pointer(pf_dig.motion.front());
+                    pf_dig.motion.pop_front();
+                }
+                return k.code;
             }
             std::fflush(stdout);
             pf_screen_refresh(true);
@@ -279,7 +291,7 @@ int16_t pf_dig_key_ready(bool at_work) {
         if (terminal_input()) {
             pump(0);
             pf_screen_refresh(false);
-            return pf_dig.typed.empty() ? int16_t(0) : pf_dig.typed.front();
+            return pf_dig.typed.empty() ? int16_t(0) : pf_dig.typed.front().code;
         }
         pf_screen_refresh(false);
         const pf_input_event* ev = script_head();
@@ -298,7 +310,7 @@ int16_t pf_dig_key_ready(bool at_work) {
             pump(idle_wait_ms);
         }
         pf_screen_refresh(false);
-        if (!pf_dig.typed.empty()) return pf_dig.typed.front();
+        if (!pf_dig.typed.empty()) return pf_dig.typed.front().code;
         // A terminal that has gone away is a used-up script.
         return pf_term_input_lost() && idle ? key::esc : int16_t(0);
     }

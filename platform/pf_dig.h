@@ -31,8 +31,9 @@ struct pf_dig_state {
     std::vector<int16_t> pushed;  // push-back stack: the last code pushed comes first
     // Input from the terminal: keys and pointer events apart, so that a program that only
     // polls keys is not held up by pointer motion it never reads.
-    std::deque<int16_t> typed;
+    std::deque<pf_input_event> typed;
     std::deque<pf_input_event> motion;
+    uint32_t arrivals = 0;  // events received from the terminal, for their `arrival`
     // Input from a key script: one sequence, keys and pointer events in order.
     bool started = false;
     bool scripted = false;  // no terminal input: the script (maybe empty) is all

@@ -19,6 +19,7 @@ struct pf_input_event {
     int16_t code = 0;      // key: the key code (ASCII 1-255 or 1000 + scan code)
     int row = 0, col = 0;  // move, pointer: the screen cell, 1-based
     int16_t held = 0;      // buttons, pointer: the buttons held down after the event
+    uint32_t arrival = 0;  // terminal input: the order in which keys and pointer events came
 };
 
 // A terminal key resolved from a terminfo capability name to the code the terminal sends.

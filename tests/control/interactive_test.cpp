@@ -11,18 +11,21 @@ namespace {
 class tmux_test : public prog_test {
 protected:
     std::string session;
+    // A server of the test's own, on a socket in its folder and without the user's settings:
+    // what other tmux sessions run, or how the user set tmux up, changes nothing here.
+    std::string tmux;
 
     void SetUp() override {
         prog_test::SetUp();
         if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
         session = "pvctl" + std::to_string(getpid());
+        tmux = "tmux -S '" + (work / "tmux.sock").string() + "' -f /dev/null";
     }
     void TearDown() override {
-        if (!session.empty())
-            std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
+        if (!session.empty()) std::system((tmux + " kill-server 2>/dev/null").c_str());
         prog_test::TearDown();
     }
-    std::string screen() const { return sh("tmux capture-pane -p -t " + session).out; }
+    std::string screen() const { return sh(tmux + " capture-pane -p -t " + session).out; }
     // Waits until the screen shows the text (at most 10 seconds).
     bool wait_for(const std::string& text) const {
         for (int i = 0; i < 200; ++i) {
@@ -32,7 +35,7 @@ protected:
         return false;
     }
     void keys(const std::string& k) const {
-        sh("tmux send-keys -t " + session + " " + k);
+        sh(tmux + " send-keys -t " + session + " " + k);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
 };
@@ -47,7 +50,7 @@ TEST_F(tmux_test, a_session_from_the_mask_through_the_viewer_to_the_end) {
           "before=$(stty -g)\nPV_PRINTER='" + printer.string() + "' PV_SCREEN=terminal '" +
               (prod / "pvdxf").string() + "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\n" +
               "[ \"$(stty -g)\" = \"$before\" ] && echo TERMINAL-RESTORED\nsleep 30\n");
-    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+    ASSERT_EQ(sh(tmux + " new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
                  "' 'sh run.sh'")
                   .status,
               0);
@@ -119,7 +122,7 @@ TEST_F(tmux_test, a_batch_run_in_a_terminal_still_asks_whether_to_stop) {
     spill(work / "IN" / "D.DXF", good);
     spill(work / "run.sh", "PV_SCREEN=terminal " + dxfpv +
                                " -B 'IN\\*.DXF' 'OUT\\*.PIC' 2>err.txt\necho EXIT=$?\nsleep 30\n");
-    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+    ASSERT_EQ(sh(tmux + " new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
                  "' 'sh run.sh'")
                   .status,
               0);
@@ -173,16 +176,16 @@ TEST_F(tmux_test, mouse_clicks_act_once_on_what_they_land_on) {
     const fs::path prod = product_copy();
     spill(work / "run.sh", "TERM=xterm-256color PV_SCREEN=terminal '" + (prod / "pvdxf").string() +
                                "' -SSYMBOLS SAMPLE.PIC\necho EXIT=$?\nsleep 30\n");
-    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+    ASSERT_EQ(sh(tmux + " new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
                  "' 'sh run.sh'")
                   .status,
               0);
     ASSERT_TRUE(wait_for("Start run")) << screen();
     // A click as a hand makes it: the button held for 100 ms.
     const auto click = [&](int row, int col) {
-        sh("tmux send-keys -t " + session + " -H " + sgr_button(row, col, true));
+        sh(tmux + " send-keys -t " + session + " -H " + sgr_button(row, col, true));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        sh("tmux send-keys -t " + session + " -H " + sgr_button(row, col, false));
+        sh(tmux + " send-keys -t " + session + " -H " + sgr_button(row, col, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     };
     const auto gone = [&](const std::string& text) {
@@ -193,12 +196,23 @@ TEST_F(tmux_test, mouse_clicks_act_once_on_what_they_land_on) {
         return false;
     };
     // Show the protocol, Esc, and a click on the same spot: the protocol again, no run.
+    // Neither the viewer nor a field's line editor reads the pointer: a click made in them,
+    // here on the spots of the start button and the protocol switch under them, is no click
+    // on the mask once they are left.
     for (int i = 0; i < 2; ++i) {
         click(12, 30);
         ASSERT_TRUE(wait_for("Text viewer")) << screen();
+        click(12, 54);
         keys("Escape");
         ASSERT_TRUE(gone("Text viewer")) << screen();
     }
+    click(5, 30);
+    ASSERT_TRUE(wait_for(dos_work() + "___")) << screen();
+    click(9, 27);
+    keys("Escape");
+    ASSERT_TRUE(gone(dos_work() + "___")) << screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(screen().find("Finished"), std::string::npos) << screen();
     EXPECT_FALSE(fs::exists(work / "SAMPLE.DXF"));
     // The protocol switch toggled by one click, then the settings saved by one: the save
     // happens only when the switch's click opened nothing, and it opens nothing either.
@@ -222,7 +236,7 @@ TEST_F(tmux_test, start_up_warnings_stay_readable_until_enter) {
           "PVDXF.SYS Version 5.00\n\nC:\\" + std::string(70, 'A') + "\\\n");
     spill(work / "run.sh", "PV_SCREEN=terminal '" + (prod / "pvdxf").string() +
                                "' NOPE.PIC\necho EXIT=$?\nsleep 30\n");
-    ASSERT_EQ(sh("tmux new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
+    ASSERT_EQ(sh(tmux + " new-session -d -s " + session + " -x 80 -y 25 -c '" + work.string() +
                  "' 'sh run.sh'")
                   .status,
               0);
