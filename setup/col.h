@@ -86,8 +86,9 @@ void col_put_char(int16_t row, int16_t col, int16_t attribute, int16_t character
 void col_read_cell(int16_t row, int16_t col, uint8_t* attribute, uint8_t* character);
 // One pointer step (through the pointer poll): the grid cell of col.grid_place under the
 // pointer's screen cell, held within col.grid_max; under keyboard emulation one key: the
-// arrows move the cell, Enter and Esc are the two buttons.
-void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons);
+// arrows move the cell, Enter and Esc are the two buttons. With the pointer, a waiting key is
+// read when `keys` is set: Esc and Ctrl-C are the cancel button, other keys are dropped.
+void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons, bool keys = true);
 // Under keyboard emulation: a waiting key read; the arrows move (row, column) by one (the caller
 // keeps them in range) and 0 is returned; Enter and Esc are returned; any other key is dropped.
 int16_t col_emulated_key(int16_t* row, int16_t* column);

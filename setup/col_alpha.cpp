@@ -35,7 +35,9 @@ int16_t col_clamp(int16_t v, int16_t max) { return v < 0 ? int16_t(0) : v > max 
 // A key under keyboard emulation is no button held down: nothing is read then.
 void col_grid_release(int16_t last_buttons) {
     int16_t r = 0, c = 0, b = last_buttons;
-    while (dig.emulation == 0 && col_is_button(b)) col_pointer_grid(&r, &c, &b);
+    // Keys are not read here: a key that cancelled holds no button, and a key typed while a
+    // button is let go is for the loop that comes next.
+    while (dig.emulation == 0 && col_is_button(b)) col_pointer_grid(&r, &c, &b, false);
 }
 
 // The buttons of the last pointer step, as a held button to be let go.
@@ -111,7 +113,7 @@ int16_t col_emulated_key(int16_t* row, int16_t* column) {
     return 0;
 }
 
-void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons) {
+void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons, bool keys) {
     const int16_t col_max = col.grid_max[0], row_max = col.grid_max[1];
     *buttons = 0;
     if (dig.emulation == 0) {
@@ -131,6 +133,13 @@ void col_pointer_grid(int16_t* row, int16_t* column, int16_t* buttons) {
             *buttons = dig.code;
             col.emu_row = *row;
             col.emu_col = *column;
+            // The pointer works the editor, but Esc and Ctrl-C are its cancel button, so that
+            // a user whose pointer does not reach the screen is not kept here. Other keys mean
+            // nothing here and are dropped.
+            if (keys && dg_key_ready() != 0) {
+                const int16_t k = dg_get_key();
+                if (k == key::esc || k == key::ctrl_c) *buttons = col_cancel_code();
+            }
             return;
         }
     }

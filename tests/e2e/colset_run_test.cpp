@@ -114,13 +114,11 @@ TEST_F(ColsetE2E, OneHeldClickOnSaveSavesOnceAndKeepsTheFileBefore) {
     EXPECT_EQ(read_all(dir / "POMVEL.CNF"), same);
 }
 
-TEST_F(ColsetE2E, CancelledPickAfterAPointerFailureStillAsksAndKeepsTheColours) {
-    // The script gives no pointer event, so the editor's pointer reads end as a lost pointer:
-    // the failure dialog is answered i(gnore), and the keyboard works the editor from there.
-    // The pick on item 0 is cancelled with Esc; the question still comes, and yes saves the
-    // colours as they were.
-    const std::string keys = "Enter i Enter Up Up Up Up Up Up Up Up Up Up Enter Right Down Esc "
-                             "Down Down Down Down Down Down Down Down Down Down Enter Esc y";
+TEST_F(ColsetE2E, CancelledPickStillAsksAndKeepsTheColours) {
+    // The editor opened from the menu by the keyboard; a pick on item 0 started by the pointer
+    // and cancelled with Esc, the editor left with Ctrl-C (a key dropped on the way), the menu
+    // with Esc; the question still comes, and yes saves the colours as they were.
+    const std::string keys = "Enter move 2 62 press hold 3 release Right Esc x C-c Esc y";
     ASSERT_EQ(run(keys), 0) << read_all(dir / "err.txt");
     EXPECT_EQ(read_all(dir / "POMVEL.old"), cnf_before);
     std::string kept = cnf_after;

@@ -93,6 +93,19 @@ TEST_F(ColMain, EscAndCtrlCLeaveTheGraphicsEditor) {
     EXPECT_EQ(script_left(), 0u);
 }
 
+TEST_F(ColMain, EscAndCtrlCLeaveTheTextScreenEditor) {
+    // Opened from the menu by a press; an item pressed starts a pick on the palette, Esc
+    // cancels it, Ctrl-C leaves the editor, Esc the menu, and the question is answered no.
+    // A key that means nothing there is dropped, not kept for the menu.
+    ASSERT_EQ(run_main("move 7 21 press hold 5 release move 3 62 press hold 5 release x Esc C-c "
+                       "Esc n"),
+              0);
+    EXPECT_EQ(graphics_clears, 0);
+    EXPECT_EQ(script_left(), 0u);
+    EXPECT_TRUE(was_shown("Save the new colours"));
+    EXPECT_FALSE(t->exists("POMVEL.old"));
+}
+
 TEST_F(ColMain, SaveThatCannotReadTheFileShowsWhyAndLeavesIt) {
     // A configuration "file" that cannot be read (here a directory of that name).
     t->mkdir("POMVEL.CNF");
