@@ -29,6 +29,10 @@ struct pf_term_state {
     pf_named_key named[8];
     size_t n_named = 0;
     int16_t held = 0;               // mouse buttons down
+    // The presses and releases of a click that the terminal library reported as one event,
+    // still to be handed out one by one.
+    pf_input_event pending[6];
+    int n_pending = 0, next_pending = 0;
     int errors = 0;                 // reads that failed in a row without a timeout
     bool showing_notice = false;    // what the terminal shows: the notice that it is too small
     bool showing_graphics = false;  // what the terminal shows: the graphics screen
@@ -313,8 +317,44 @@ void pf_term_show() {
     refresh();
 }
 
+namespace {
+
+// A press and its release that arrive in one read come from the terminal library as one
+// click (twice or three times over for quick repeats), even with its click detection off: the
+// position comes first, then each press and release as the button's own events, so that a
+// quick tap is still a press.
+struct click_bits {
+    mmask_t once, twice, thrice;
+    int16_t button;
+};
+constexpr click_bits click_buttons[] = {
+    {BUTTON1_CLICKED, BUTTON1_DOUBLE_CLICKED, BUTTON1_TRIPLE_CLICKED, pf_button_enter},
+    {BUTTON3_CLICKED, BUTTON3_DOUBLE_CLICKED, BUTTON3_TRIPLE_CLICKED, pf_button_cancel},
+    {BUTTON2_CLICKED, BUTTON2_DOUBLE_CLICKED, BUTTON2_TRIPLE_CLICKED, pf_button_middle},
+};
+
+void queue_clicks(mmask_t b, const pf_input_event& at) {
+    pft.n_pending = pft.next_pending = 0;
+    for (const click_bits& c : click_buttons) {
+        const int n = (b & c.once) ? 1 : (b & c.twice) ? 2 : (b & c.thrice) ? 3 : 0;
+        for (int i = 0; i < n && pft.n_pending + 2 <= int(std::size(pft.pending)); ++i) {
+            pf_input_event e = at;
+            e.held = int16_t(pft.held | c.button);
+            pft.pending[pft.n_pending++] = e;
+            e.held = int16_t(pft.held & ~c.button);
+            pft.pending[pft.n_pending++] = e;
+        }
+    }
+}
+
+}  // namespace
+
 bool pf_term_read(int timeout_ms, pf_input_event& ev) {
     if (!pft.open) return false;
+    if (pft.next_pending < pft.n_pending) {
+        ev = pft.pending[pft.next_pending++];
+        return true;
+    }
     for (;;) {
         timeout(timeout_ms);
         wint_t ch = 0;
@@ -347,6 +387,7 @@ bool pf_term_read(int timeout_ms, pf_input_event& ev) {
             if (b & BUTTON2_PRESSED) pft.held |= pf_button_middle;
             if (b & BUTTON2_RELEASED) pft.held &= ~pf_button_middle;
             ev = {pf_input_event::pointer, 0, m.y + 1, m.x + 1, pft.held};
+            queue_clicks(b, ev);
             return true;
         }
         int16_t code = pf_key_from_terminal(int(ch), r == KEY_CODE_YES, pft.named, pft.n_named);

@@ -224,6 +224,20 @@ TEST_F(tmux_test, mouse_clicks_act_once_on_what_they_land_on) {
         << slurp(prod / "PVDXF.SYS");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(screen().find("Text viewer"), std::string::npos) << screen();
+    // A quick tap: the press and its release reach the program in one read, which the
+    // terminal library reports as one click. It is still a press on the switch, and the next
+    // tap, on the save button, saves.
+    const auto tap = [&](int row, int col) {
+        sh(tmux + " send-keys -t " + session + " -H " + sgr_button(row, col, true) +
+           sgr_button(row, col, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    };
+    tap(9, 27);
+    tap(12, 6);
+    for (int i = 0; i < 40 && slurp(prod / "PVDXF.SYS").find("\r\nn\r\n") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(slurp(prod / "PVDXF.SYS").find("\r\nPRN\r\nn\r\n"), std::string::npos)
+        << slurp(prod / "PVDXF.SYS");
     keys("Escape");
     ASSERT_TRUE(wait_for("EXIT=0")) << screen();
     EXPECT_FALSE(fs::exists(work / "SAMPLE.DXF"));
