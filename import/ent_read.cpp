@@ -234,6 +234,7 @@ static void ent_begin_entity(const char* name) {
     ent.no_record = 0;
     ent.dropped = false;
     ent.layer_seen = false;
+    ent.colour_seen = false;
     ent.entity_name = name;
     elem_record& s = ent_slot();
     s.clear();
@@ -286,7 +287,10 @@ static void ent_drop_rest() {
     case 8: return ent_common_layer();
     case 6: return ent_common_ltype();
     case 38: ent_elevation(ent.group.real); return false;
-    case 62: ent_set_colour(ent.group.integer); return false;
+    case 62:
+        ent.colour_seen = true;
+        ent_set_colour(ent.group.integer);
+        return false;
     default: return false;
     }
 }

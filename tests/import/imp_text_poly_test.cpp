@@ -352,3 +352,37 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
         }
     }
 }
+
+// Programs put a polyline's colour on its POLYLINE and leave it off the vertices, as DXF
+// readers draw it: a vertex without a colour of its own takes the polyline's.
+TEST(ImpPoly, VerticesWithoutAColourTakeThePolylines) {
+    struct Case {
+        const char* what;
+        int flags;
+        std::string head, vertices;
+        std::vector<int> colours;
+    };
+    const std::string square = vertex(0, 0) + vertex(1, 0) + vertex(1, 1);
+    const std::string grid = vertex(0, 0, G(70, "64")) + vertex(1, 0, G(70, "64")) +
+                             vertex(0, 1, G(70, "64")) + vertex(1, 1, G(70, "64"));
+    const std::string triangle = vertex(0, 0, G(70, "192")) + vertex(1, 0, G(70, "192")) +
+                                 vertex(1, 1, G(70, "192")) +
+                                 vertex(0, 0, G(70, "128") + G(71, "1") + G(72, "2") + G(73, "3"));
+    const Case cases[] = {
+        {"polyline", 0, G(62, "2"), square, {2, 2}},
+        {"no colour anywhere: the layer's", 0, "", square, {7, 7}},
+        {"BYLAYER on the polyline", 0, G(62, "256"), square, {7, 7}},
+        {"a vertex's own colour", 0, G(62, "2"),
+         vertex(0, 0, G(62, "5")) + vertex(1, 0) + vertex(1, 1), {5, 2}},
+        {"polygon mesh", 16, G(71, "2") + G(72, "2") + G(62, "3"), grid, {3, 3, 3, 3}},
+        {"polyface", 64, G(71, "3") + G(72, "1") + G(62, "4"), triangle, {4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto b = fx.run(imp_entities(polyline(c.flags, c.vertices, c.head))).body();
+        std::vector<int> got;
+        for (const auto& r : b) got.push_back(r.colour);
+        EXPECT_EQ(got, c.colours);
+    }
+}
