@@ -181,7 +181,8 @@ TEST_F(batch_test, a_text_longer_than_a_pvdxf_line_comes_back_whole) {
     // and its parts come back one after the other.
     const std::string letters = std::string(296, 'L') + "TAIL";
     spill(work / "IN" / "T.DXF", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n40\n"
-                                 "1.0\n1\n" + letters + "\n0\nENDSEC\n0\nEOF\n");
+                                 "1.0\n1\n" +
+                                     letters + "\n0\nENDSEC\n0\nEOF\n");
     fs::create_directories(work / "OUT");
     run_result r = script(dxfpv + " -B -SSYMBOLS 'IN\\T.DXF' 'OUT\\T.PIC' </dev/null");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -192,7 +193,8 @@ TEST_F(batch_test, a_text_longer_than_a_pvdxf_line_comes_back_whole) {
     // The text groups of the export's entities, joined in file order.
     const std::string dxf = slurp(work / "OUT" / "T.DXF");
     std::string joined;
-    for (size_t at = dxf.find("\r\nENTITIES\r\n"); (at = dxf.find("\r\n  1\r\n", at)) != std::string::npos;) {
+    for (size_t at = dxf.find("\r\nENTITIES\r\n");
+         (at = dxf.find("\r\n  1\r\n", at)) != std::string::npos;) {
         at += 7;
         joined += dxf.substr(at, dxf.find("\r\n", at) - at);
     }

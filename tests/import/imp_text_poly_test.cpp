@@ -52,8 +52,7 @@ TEST(ImpText, FieldsFlagsAndPlacement) {
         {"codes", G(1, "%%c%%p%%065BC"), 0, 0, 0, 75, 25, 0, 0x0100, "_D_+ABC"},
         {"upper-case codes", G(1, "X 90%%D %%C5 %%P1 a%%Ub%%Oc"), 0, 0, 0, 75, 25, 0, 0x0100,
          "X 90_G _D5 _+1 abc"},
-        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900,
-         "Elevation"},
+        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900, "Elevation"},
         {"upper and lower case leading", G(1, "%%O%%uX"), 0, 0, 0, 75, 25, 0, 0x1900, "X"},
         {"another letter stays as it is", G(1, "%%Q%%q"), 0, 0, 0, 75, 25, 0, 0x0100, "Qq"},
         {"below 32", G(1, "%%010"), 0, 0, 0, 75, 25, 0, 0x0100, " "},
@@ -181,9 +180,9 @@ TEST(ImpText, PartsFollowEachOtherByTheFontsWidths) {
         imp_fixture fx;
         fx.drive.write("T1.DAT", font);
         cvm.program_dir = fx.drive.dos("");
-        auto r = fx.run(imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) +
-                                          G(40, 2.5) + G(50, c.rot) + G(1, std::string(100, 'x')) +
-                                          c.justification)));
+        auto r = fx.run(
+            imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) + G(40, 2.5) +
+                              G(50, c.rot) + G(1, std::string(100, 'x')) + c.justification)));
         cvm.program_dir.clear();
         auto b = r.body();
         ASSERT_EQ(b.size(), 2u);
@@ -330,10 +329,17 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
         {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
         {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},
         {"control codes after decoding", header("AC1021", ""), "\xc2\xb0%%d", "\xf8_G"},
-        {"DOS850", header("AC1009", "DOS850"), "Gr\x81\xe1" "e", "Gr\x81\xe1" "e"},
+        {"DOS850", header("AC1009", "DOS850"),
+         "Gr\x81\xe1"
+         "e",
+         "Gr\x81\xe1"
+         "e"},
         {"ANSI_1251 before the version", header("", "ANSI_1251") + header("AC1015", ""),
          "\xcf \xb0", "? \xf8"},
-        {"a code page not known", header("AC1009", "ANSI_4711"), "Gr\xfc\xdf" "e", "Gr??e"},
+        {"a code page not known", header("AC1009", "ANSI_4711"),
+         "Gr\xfc\xdf"
+         "e",
+         "Gr??e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,8 +378,11 @@ TEST(ImpPoly, VerticesWithoutAColourTakeThePolylines) {
         {"polyline", 0, G(62, "2"), square, {2, 2}},
         {"no colour anywhere: the layer's", 0, "", square, {7, 7}},
         {"BYLAYER on the polyline", 0, G(62, "256"), square, {7, 7}},
-        {"a vertex's own colour", 0, G(62, "2"),
-         vertex(0, 0, G(62, "5")) + vertex(1, 0) + vertex(1, 1), {5, 2}},
+        {"a vertex's own colour",
+         0,
+         G(62, "2"),
+         vertex(0, 0, G(62, "5")) + vertex(1, 0) + vertex(1, 1),
+         {5, 2}},
         {"polygon mesh", 16, G(71, "2") + G(72, "2") + G(62, "3"), grid, {3, 3, 3, 3}},
         {"polyface", 64, G(71, "3") + G(72, "1") + G(62, "4"), triangle, {4, 4, 4}},
     };
