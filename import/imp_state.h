@@ -104,7 +104,7 @@ struct ent_state {
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
     std::vector<ent_unknown_kind> unknown_kinds;  // this file's, in the order first met
-    int16_t in_blocks = 0;                        // ent_in_blocks
+    int16_t in_blocks = 0;           // ent_in_blocks
     // Block map of the current file.
     std::vector<ent_block_node> block_map;
     std::unordered_map<std::string, size_t> map_by_block;  // first entry of each block name
