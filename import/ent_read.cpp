@@ -195,6 +195,8 @@ int16_t ent_set_layer(const char* name, size_t n) {
     s.set_layer(k);
     s.set_colour(tbl.layers[k].colour);
     s.set_chain(0);
+    // A colour given before the layer is the entity's all the same.
+    if (ent.colour_seen) ent_set_colour(ent.colour_given);
     return 0;
 }
 
@@ -291,6 +293,7 @@ static void ent_drop_rest() {
     case 38: ent_elevation(ent.group.real); return false;
     case 62:
         ent.colour_seen = true;
+        ent.colour_given = ent.group.integer;
         ent_set_colour(ent.group.integer);
         return false;
     default: return false;

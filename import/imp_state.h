@@ -100,6 +100,7 @@ struct ent_state {
     bool dropped = false;            // the current entity lies on a frozen layer
     bool layer_seen = false;         // the current entity gave its group 8
     bool colour_seen = false;        // the current entity gave its group 62
+    int16_t colour_given = 0;        // and its value, which its layer resolves
     bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
