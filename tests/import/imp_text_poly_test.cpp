@@ -395,3 +395,29 @@ TEST(ImpPoly, VerticesWithoutAColourTakeThePolylines) {
         EXPECT_EQ(got, c.colours);
     }
 }
+
+// An aligned or fitted text runs from its insertion point to its alignment point: its
+// direction is theirs, whatever group 50 says (many programs leave it out).
+TEST(ImpText, AlignedAndFittedTextsRunAlongTheirPoints) {
+    const std::string diagonal = G(11, 11.0) + G(21, 11.0);
+    const struct {
+        const char* what;
+        std::string groups;
+        int rotation;
+    } cases[] = {
+        {"fit, no group 50", G(72, "5") + diagonal, 450},
+        {"aligned, group 50 that disagrees", G(72, "3") + G(50, 10.0) + diagonal, 450},
+        {"fit at one point keeps group 50", G(72, "5") + G(50, 30.0) + G(11, 1.0) + G(21, 1.0),
+         300},
+        {"centred keeps group 50", G(72, "1") + G(50, 10.0) + diagonal, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto b =
+            fx.run(imp_entities(text(G(10, 1.0) + G(20, 1.0) + G(40, 2.0) + G(1, "Tg") + c.groups)))
+                .body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].i16(28), c.rotation);
+    }
+}
