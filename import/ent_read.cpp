@@ -14,6 +14,8 @@
 #include "import/imp_read.h"
 #include "import/imp_ui.h"
 
+static void ent_skip_counted();
+
 namespace {
 
 struct ent_table_entry {
@@ -23,12 +25,12 @@ struct ent_table_entry {
 
 // The entities the import converts, found by the name's length and letters.
 constexpr ent_table_entry ent_entity_table[] = {
-    {"POLYLINE", pl_polyline},  {"LINE", ent_line},      {"POINT", ent_point},
-    {"CIRCLE", ent_circle_arc}, {"ARC", ent_circle_arc}, {"TRACE", ent_trace},
-    {"SOLID", ent_solid},       {"REPEAT", ent_repeat},  {"ENDREP", ent_endrep},
-    {"TEXT", ent_text},         {"SHAPE", ent_skip},     {"INSERT", ent_insert},
-    {"ATTDEF", ent_skip},       {"ATTRIB", ent_skip},    {"VERTEX", pl_vertex},
-    {"SEQEND", pl_seqend},      {"3DFACE", ent_3dface},  {"3DLINE", ent_line},
+    {"POLYLINE", pl_polyline},    {"LINE", ent_line},           {"POINT", ent_point},
+    {"CIRCLE", ent_circle_arc},   {"ARC", ent_circle_arc},      {"TRACE", ent_trace},
+    {"SOLID", ent_solid},         {"REPEAT", ent_repeat},       {"ENDREP", ent_endrep},
+    {"TEXT", ent_text},           {"SHAPE", ent_skip_counted},  {"INSERT", ent_insert},
+    {"ATTDEF", ent_skip_counted}, {"ATTRIB", ent_skip_counted}, {"VERTEX", pl_vertex},
+    {"SEQEND", pl_seqend},        {"3DFACE", ent_3dface},       {"3DLINE", ent_line},
 };
 
 // The first eight bytes of each name, the first one lowest, zeros after its end.
@@ -193,6 +195,8 @@ int16_t ent_set_layer(const char* name, size_t n) {
     s.set_layer(k);
     s.set_colour(tbl.layers[k].colour);
     s.set_chain(0);
+    // A colour given before the layer is the entity's all the same.
+    if (ent.colour_seen) ent_set_colour(ent.colour_given);
     return 0;
 }
 
@@ -234,6 +238,7 @@ static void ent_begin_entity(const char* name) {
     ent.no_record = 0;
     ent.dropped = false;
     ent.layer_seen = false;
+    ent.colour_seen = false;
     ent.entity_name = name;
     elem_record& s = ent_slot();
     s.clear();
@@ -286,7 +291,11 @@ static void ent_drop_rest() {
     case 8: return ent_common_layer();
     case 6: return ent_common_ltype();
     case 38: ent_elevation(ent.group.real); return false;
-    case 62: ent_set_colour(ent.group.integer); return false;
+    case 62:
+        ent.colour_seen = true;
+        ent.colour_given = ent.group.integer;
+        ent_set_colour(ent.group.integer);
+        return false;
     default: return false;
     }
 }
@@ -414,6 +423,13 @@ static void ent_close_repeat(int16_t message) {
             return;
         }
     kinds.push_back({std::string(name), 1});
+}
+
+// Shapes and attributes have no record in a drawing: they are read over and named in the
+// file's protocol line with the kinds the import does not know.
+static void ent_skip_counted() {
+    ent_count_unknown(ent.group);
+    ent_skip();
 }
 
 int16_t ent_read_entities() {

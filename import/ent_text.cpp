@@ -177,6 +177,10 @@ void ent_text() {
         px = ax;
         py = ay;
     } else if (mode == 2) {
+        // An aligned or fitted text runs from its insertion point to its alignment point, in
+        // their direction, whatever its group 50 says.
+        double along = math_direction_deg(px, py, ax, ay);
+        if (along != math_no_direction) rot_deg = along;
         px = (px + ax) / 2.0;
         py = (py + ay) / 2.0;
     }

@@ -99,6 +99,8 @@ struct ent_state {
     int16_t entity_ltype = -2;       // ent_entity_ltype: -2 = the layer's
     bool dropped = false;            // the current entity lies on a frozen layer
     bool layer_seen = false;         // the current entity gave its group 8
+    bool colour_seen = false;        // the current entity gave its group 62
+    int16_t colour_given = 0;        // and its value, which its layer resolves
     bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
@@ -196,6 +198,7 @@ struct pl_state_rec {
     pl_vertex_rec buf[3];
     int fill = 0, older = 1, newer = 2;  // roles of the three buffers
     int16_t chain = 7;
+    int16_t colour = 7;  // the POLYLINE's, for vertices that give none of their own
 };
 extern pl_state_rec pl_state;
 

@@ -1,5 +1,6 @@
 // Polylines: POLYLINE, VERTEX and SEQEND become a chain of 'L' and 'K' records.
 #include <cmath>
+#include <cstdlib>
 
 #include "data/elem_fields.h"
 #include "data/math.h"
@@ -43,6 +44,7 @@ void pl_polyline() {
     }
     urcgval(ent.group);
     ent.no_record = 1;
+    p.colour = ent_slot().colour();
     if (ent.dropped)
         return;  // the whole polyline lies on a frozen layer: its vertices are not drawn
     if (p.mesh) pl_mesh_head();
@@ -101,6 +103,15 @@ void pl_emit_segment(const pl_vertex_rec& from, const pl_vertex_rec& to) {
     ++ent.slot_index;
 }
 
+// A vertex that gives no colour is drawn in its polyline's, as DXF readers draw it; its own
+// layer still says whether it is switched off.
+static void pl_vertex_colour() {
+    elem_record& s = ent_slot();
+    int16_t c = pl_state.colour;
+    if (c != 0) c = static_cast<int16_t>(s.colour() < 0 ? -std::abs(c) : std::abs(c));
+    s.set_colour(c);
+}
+
 void pl_vertex() {
     pl_state_rec& p = pl_state;
     ent.entity_ltype = -2;
@@ -131,6 +142,7 @@ void pl_vertex() {
     urcgval(ent.group);
     ent.no_record = 1;
     if (ent.dropped || !p.open) return;
+    if (!ent.colour_seen) pl_vertex_colour();
     if (p.mesh) {
         pl_mesh_vertex(x - imp.origin_x, y - imp.origin_y, v.flags, face);
         return;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "control/cvm_control.h"
+#include "data/dxf.h"
 #include "import/fnt_list.h"
 #include "import/imp_run.h"
 #include "platform/exits.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     if (const int status = dos_usage(argc, argv, usage.c_str()); status >= 0) return status;
     try {
         dos_platform_init(argc, argv);
+        // Other programs write texts longer than PVDXF's lines: DXFPV reads them whole.
+        dxf.value_max = dxf_value_max_import;
         cvm_main(dxfpv, argc, argv);
     } catch (const program_exit& e) {
         return e.status;

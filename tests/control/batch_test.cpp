@@ -175,3 +175,28 @@ TEST_F(batch_test, a_list_cut_at_300_converts_300_says_how_many_are_left_out_and
     for (auto& e : fs::directory_iterator(work / "OUT")) written += e.is_regular_file();
     EXPECT_EQ(written, 300u);
 }
+
+TEST_F(batch_test, a_text_longer_than_a_pvdxf_line_comes_back_whole) {
+    // DXFPV reads values of up to 511 characters; a 300-letter text is neither cut nor reported,
+    // and its parts come back one after the other.
+    const std::string letters = std::string(296, 'L') + "TAIL";
+    spill(work / "IN" / "T.DXF", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n40\n"
+                                 "1.0\n1\n" +
+                                     letters + "\n0\nENDSEC\n0\nEOF\n");
+    fs::create_directories(work / "OUT");
+    run_result r = script(dxfpv + " -B -SSYMBOLS 'IN\\T.DXF' 'OUT\\T.PIC' </dev/null");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(slurp(prod / "DXFPV.PRO").find("Line longer"), std::string::npos)
+        << slurp(prod / "DXFPV.PRO");
+    r = script(pvdxf + " -B -SSYMBOLS 'OUT\\T.PIC' 'OUT\\T.DXF' </dev/null");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // The text groups of the export's entities, joined in file order.
+    const std::string dxf = slurp(work / "OUT" / "T.DXF");
+    std::string joined;
+    for (size_t at = dxf.find("\r\nENTITIES\r\n");
+         (at = dxf.find("\r\n  1\r\n", at)) != std::string::npos;) {
+        at += 7;
+        joined += dxf.substr(at, dxf.find("\r\n", at) - at);
+    }
+    EXPECT_EQ(joined, letters);
+}

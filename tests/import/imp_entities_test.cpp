@@ -78,7 +78,7 @@ TEST(ImpEntities, LinePointCircleArc) {
 TEST(ImpEntities, CommonGroupsAndFrozenLayers) {
     std::string head = tables_with(lay("0", 7) + lay("A", 3) + lay("F", 5, 1));
     std::string body = G(0, "POINT") + G(62, "4") + G(8, "A") + G(10, 1.0) +
-                       G(20, 1.0) +  // colour before the layer is replaced
+                       G(20, 1.0) +  // colour before the layer: kept
                        G(0, "POINT") + G(8, "A") + G(62, "256") + G(10, 2.0) + G(20, 2.0) +
                        G(0, "POINT") + G(8, "A") + G(62, "0") + G(10, 3.0) + G(20, 3.0) +
                        pt("F", 9, 9) +  // frozen: skipped, once pushed back
@@ -93,7 +93,7 @@ TEST(ImpEntities, CommonGroupsAndFrozenLayers) {
     EXPECT_FALSE(r.abandoned);
     auto b = r.body();
     ASSERT_EQ(b.size(), 4u);
-    EXPECT_EQ(b[0].colour, 3);
+    EXPECT_EQ(b[0].colour, 4);
     EXPECT_EQ(b[1].colour, 3);  // BYLAYER
     EXPECT_EQ(b[2].colour, 3);  // BYBLOCK outside a block: no INSERT lends a colour
     EXPECT_DOUBLE_EQ(b[3].x(), 4);
@@ -137,6 +137,22 @@ TEST(ImpEntities, ColoursAsDrawn) {
         ASSERT_EQ(s.recs.size(), 3u);  // 'V', the base point, the point
         EXPECT_EQ(s.recs[2].colour, c.symbol);
     }
+}
+
+// Some programs write an entity's colour before its layer: the colour is the entity's all the
+// same, and resolves by the layer that follows.
+TEST(ImpEntities, ColourBeforeLayer) {
+    const std::string head = tables_with(lay("0", 7) + lay("A", 3) + lay("OFF", -5));
+    auto point = [](const std::string& colour, const char* layer) {
+        return G(0, "POINT") + G(62, colour) + G(8, layer) + G(10, 1.0) + G(20, 1.0);
+    };
+    imp_fixture fx;
+    auto b = fx.run(imp_entities(point("1", "A") + point("256", "A") + point("2", "OFF"), head))
+                 .body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].colour, 1);
+    EXPECT_EQ(b[1].colour, 3);
+    EXPECT_EQ(b[2].colour, -2);
 }
 
 // Every name the import converts is found, and no name that only looks like one: a table of

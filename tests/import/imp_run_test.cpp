@@ -61,18 +61,23 @@ TEST_F(imp_run_test, three_files_and_their_protocol) {
 // stays as the reports make it.
 TEST_F(imp_run_test, each_file_names_the_entities_it_did_not_convert) {
     auto lw = G(0, "LWPOLYLINE") + G(8, "0") + G(90, "1") + G(10, 0.0) + G(20, 0.0);
-    drive.write("A.DXF",
-                imp_entities(lw + G(0, "MTEXT") + G(8, "0") + G(1, "m") + lw,
-                             imp_section("BLOCKS", G(0, "BLOCK") + G(8, "0") + G(2, "K") +
-                                                       G(70, "0") + G(10, 0.0) + G(20, 0.0) +
-                                                       G(0, "HATCH") + G(8, "0") +
-                                                       G(0, "ENDBLK") + G(8, "0"))));
+    drive.write(
+        "A.DXF",
+        imp_entities(lw + G(0, "MTEXT") + G(8, "0") + G(1, "m") + lw,
+                     imp_section("BLOCKS", G(0, "BLOCK") + G(8, "0") + G(2, "K") + G(70, "0") +
+                                               G(10, 0.0) + G(20, 0.0) + G(0, "HATCH") + G(8, "0") +
+                                               G(0, "ATTDEF") + G(8, "0") + G(1, "d") +
+                                               G(0, "ENDBLK") + G(8, "0"))));
+    // Shapes and attributes are read over too, though the table knows them.
+    drive.write("B.DXF", imp_entities(G(0, "SHAPE") + G(8, "0") + G(0, "ATTRIB") + G(8, "0") +
+                                      G(1, "v") + G(0, "ATTRIB") + G(8, "0") + G(1, "w")));
     drive.write("C.DXF", imp_entities(G(0, "MTEXT") + G(8, "0") + G(1, "m")));
     EXPECT_EQ(imp_convert_all(nullptr), 0);
-    EXPECT_EQ(protocol(), head("A") + "\tEntities not converted - HATCH 1, LWPOLYLINE 2, MTEXT 1\n" +
-                              "\tFinished without errors\n" + head("B") +
-                              "\tFinished without errors\n" + head("C") +
-                              "\tEntities not converted - MTEXT 1\n\tFinished without errors\n");
+    EXPECT_EQ(protocol(),
+              head("A") + "\tEntities not converted - HATCH 1, ATTDEF 1, LWPOLYLINE 2, MTEXT 1\n" +
+                  "\tFinished without errors\n" + head("B") +
+                  "\tEntities not converted - SHAPE 1, ATTRIB 2\n" + "\tFinished without errors\n" +
+                  head("C") + "\tEntities not converted - MTEXT 1\n\tFinished without errors\n");
 }
 
 TEST_F(imp_run_test, esc_in_the_second_file_then_enter_or_esc) {

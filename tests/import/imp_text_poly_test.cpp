@@ -52,8 +52,7 @@ TEST(ImpText, FieldsFlagsAndPlacement) {
         {"codes", G(1, "%%c%%p%%065BC"), 0, 0, 0, 75, 25, 0, 0x0100, "_D_+ABC"},
         {"upper-case codes", G(1, "X 90%%D %%C5 %%P1 a%%Ub%%Oc"), 0, 0, 0, 75, 25, 0, 0x0100,
          "X 90_G _D5 _+1 abc"},
-        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900,
-         "Elevation"},
+        {"upper-case leading codes", G(1, "%%UElevation"), 0, 0, 0, 75, 25, 0, 0x0900, "Elevation"},
         {"upper and lower case leading", G(1, "%%O%%uX"), 0, 0, 0, 75, 25, 0, 0x1900, "X"},
         {"another letter stays as it is", G(1, "%%Q%%q"), 0, 0, 0, 75, 25, 0, 0x0100, "Qq"},
         {"below 32", G(1, "%%010"), 0, 0, 0, 75, 25, 0, 0x0100, " "},
@@ -181,9 +180,9 @@ TEST(ImpText, PartsFollowEachOtherByTheFontsWidths) {
         imp_fixture fx;
         fx.drive.write("T1.DAT", font);
         cvm.program_dir = fx.drive.dos("");
-        auto r = fx.run(imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) +
-                                          G(40, 2.5) + G(50, c.rot) + G(1, std::string(100, 'x')) +
-                                          c.justification)));
+        auto r = fx.run(
+            imp_entities(text(G(10, 5.0) + G(20, 6.0) + G(11, 5.0) + G(21, 6.0) + G(40, 2.5) +
+                              G(50, c.rot) + G(1, std::string(100, 'x')) + c.justification)));
         cvm.program_dir.clear();
         auto b = r.body();
         ASSERT_EQ(b.size(), 2u);
@@ -330,10 +329,17 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
         {"a character the code page lacks", header("AC1027", ""), "\xe2\x82\xac 5", "? 5"},
         {"a DOS code page's own bytes", header("AC1009", "DOS437"), "\xf8\xc4", "\xf8\xc4"},
         {"control codes after decoding", header("AC1021", ""), "\xc2\xb0%%d", "\xf8_G"},
-        {"DOS850", header("AC1009", "DOS850"), "Gr\x81\xe1" "e", "Gr\x81\xe1" "e"},
+        {"DOS850", header("AC1009", "DOS850"),
+         "Gr\x81\xe1"
+         "e",
+         "Gr\x81\xe1"
+         "e"},
         {"ANSI_1251 before the version", header("", "ANSI_1251") + header("AC1015", ""),
          "\xcf \xb0", "? \xf8"},
-        {"a code page not known", header("AC1009", "ANSI_4711"), "Gr\xfc\xdf" "e", "Gr??e"},
+        {"a code page not known", header("AC1009", "ANSI_4711"),
+         "Gr\xfc\xdf"
+         "e",
+         "Gr??e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,5 +356,68 @@ TEST(ImpText, TextsAreDecodedIntoTheDrawingsCodePage) {
             EXPECT_EQ(r.reports[0].level, 0);
             EXPECT_EQ(r.reports[0].text2, "ANSI_4711");
         }
+    }
+}
+
+// Programs put a polyline's colour on its POLYLINE and leave it off the vertices, as DXF
+// readers draw it: a vertex without a colour of its own takes the polyline's.
+TEST(ImpPoly, VerticesWithoutAColourTakeThePolylines) {
+    struct Case {
+        const char* what;
+        int flags;
+        std::string head, vertices;
+        std::vector<int> colours;
+    };
+    const std::string square = vertex(0, 0) + vertex(1, 0) + vertex(1, 1);
+    const std::string grid = vertex(0, 0, G(70, "64")) + vertex(1, 0, G(70, "64")) +
+                             vertex(0, 1, G(70, "64")) + vertex(1, 1, G(70, "64"));
+    const std::string triangle = vertex(0, 0, G(70, "192")) + vertex(1, 0, G(70, "192")) +
+                                 vertex(1, 1, G(70, "192")) +
+                                 vertex(0, 0, G(70, "128") + G(71, "1") + G(72, "2") + G(73, "3"));
+    const Case cases[] = {
+        {"polyline", 0, G(62, "2"), square, {2, 2}},
+        {"no colour anywhere: the layer's", 0, "", square, {7, 7}},
+        {"BYLAYER on the polyline", 0, G(62, "256"), square, {7, 7}},
+        {"a vertex's own colour",
+         0,
+         G(62, "2"),
+         vertex(0, 0, G(62, "5")) + vertex(1, 0) + vertex(1, 1),
+         {5, 2}},
+        {"polygon mesh", 16, G(71, "2") + G(72, "2") + G(62, "3"), grid, {3, 3, 3, 3}},
+        {"polyface", 64, G(71, "3") + G(72, "1") + G(62, "4"), triangle, {4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto b = fx.run(imp_entities(polyline(c.flags, c.vertices, c.head))).body();
+        std::vector<int> got;
+        for (const auto& r : b) got.push_back(r.colour);
+        EXPECT_EQ(got, c.colours);
+    }
+}
+
+// An aligned or fitted text runs from its insertion point to its alignment point: its
+// direction is theirs, whatever group 50 says (many programs leave it out).
+TEST(ImpText, AlignedAndFittedTextsRunAlongTheirPoints) {
+    const std::string diagonal = G(11, 11.0) + G(21, 11.0);
+    const struct {
+        const char* what;
+        std::string groups;
+        int rotation;
+    } cases[] = {
+        {"fit, no group 50", G(72, "5") + diagonal, 450},
+        {"aligned, group 50 that disagrees", G(72, "3") + G(50, 10.0) + diagonal, 450},
+        {"fit at one point keeps group 50", G(72, "5") + G(50, 30.0) + G(11, 1.0) + G(21, 1.0),
+         300},
+        {"centred keeps group 50", G(72, "1") + G(50, 10.0) + diagonal, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imp_fixture fx;
+        auto b =
+            fx.run(imp_entities(text(G(10, 1.0) + G(20, 1.0) + G(40, 2.0) + G(1, "Tg") + c.groups)))
+                .body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].i16(28), c.rotation);
     }
 }
