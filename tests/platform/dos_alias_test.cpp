@@ -135,6 +135,33 @@ TEST_F(DosAlias, WritingReplacingRenamingAndDeletingActOnTheHostFile) {
     EXPECT_EQ(read_dos("NOSUCH~1.DXF"), "(none)");
 }
 
+TEST_F(DosAlias, NamesDifferingOnlyInCaseEachKeepTheirOwnFile) {
+    // The spelling the path resolution opens by the DOS name keeps it; each other case
+    // variant is listed under an alias of its own, and the command line reaches it there.
+    t.write("A.DXF", "upper");
+    t.write("a.dxf", "lower");
+    t.write("Plan.dxf", "mixed");
+    t.write("plan.dxf", "small");
+    std::map<std::string, std::string> seen = listing();
+    EXPECT_EQ(seen["A.DXF"], "A.DXF");
+    EXPECT_EQ(seen["A~1.DXF"], "a.dxf");
+    EXPECT_EQ(seen["PLAN.DXF"], "Plan.dxf");
+    EXPECT_EQ(seen["PLAN~1.DXF"], "plan.dxf");
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(read_dos("A~1.DXF"), "lower");
+    EXPECT_EQ(read_dos("PLAN.DXF"), "mixed");
+    struct {
+        const char* arg;
+        const char* dos;
+    } cases[] = {{"a.dxf", "A~1.DXF"}, {"./A.DXF", "A.DXF"}, {"plan.dxf", "PLAN~1.DXF"},
+                 {"Plan.dxf", "PLAN.DXF"}};
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_EQ(dos_arg_path(c.arg, "DXF", out), 0) << c.arg;
+        EXPECT_EQ(out, t.dos(c.dos)) << c.arg;
+    }
+}
+
 TEST(DosArg, WhichArgumentsAreHostNames) {
     struct {
         const char* arg;
