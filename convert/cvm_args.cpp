@@ -70,8 +70,8 @@ void cvm_log_left_out() {
     cvm.run_state = cvm_run_reported;
     const std::string first = fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
     const std::string second = cvm_left_out_text();
+    // Standard error has the line already: the source check reported the cut list there.
     rep_log(first.c_str(), second.c_str());
-    rep_stderr(first.c_str(), second.c_str());
 }
 
 void cvm_scan_batch_switch(int argc, char** argv) {
