@@ -114,4 +114,30 @@ TEST_F(host_names_test, a_name_that_cannot_be_created_ends_with_status_1_touchin
     EXPECT_NE(r.out.find("nodir/floor plan.dxf"), std::string::npos) << r.out;
 }
 
+TEST_F(host_names_test, code_page_letters_in_dos_names_typed_in_the_shell_reach_their_files) {
+    // The shell hands UTF-8; the DOS view shows these names in code-page letters.
+    fs::copy_file(work / "SAMPLE.PIC", work / "G\xC3\xBCt.PIC");
+    fs::create_directories(work / "\xC3\x84rger");
+    fs::create_directories(work / "S\xC3\xBCm");
+    for (auto& e : fs::directory_iterator(work / "SYMBOLS"))
+        fs::copy_file(e.path(), work / "S\xC3\xBCm" / e.path().filename());
+    prog_result r = run("pvdxf", "'-SS\xC3\xBCm' 'G\xC3\xBCt.pic' '\xC3\x84rger\\G\xC3\xBCt.dxf'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names_in(work / "\xC3\x84rger"), std::vector<std::string>{"G\xC3\xBCT.DXF"});
+    // A name that is not there is said in the terminal's letters, on both outputs.
+    r = run("pvdxf", "-SSYMBOLS 'N\xC3\xB6pe.pic'");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("  " + dos_work() + "N\xC3\xB6PE.PIC\n  No drawing found"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(dos_work() + "N\xC3\xB6PE.PIC  No drawing found\n"),
+              std::string::npos)
+        << r.out;
+    // So is a code-page letter that comes from the DOS view, here the start directory's.
+    r = sh("cd '\xC3\x84rger' && '" + (prod / "pvdxf").string() + "' -B NOPE.PIC");
+    EXPECT_NE(r.out.find("  " + dos_work() + "\xC3\x84RGER\\NOPE.PIC\n  No drawing found"),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
