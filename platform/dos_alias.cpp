@@ -251,7 +251,8 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     struct stat st;
     if (stat(dir_host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return dos.last_error = dos_err_path_not_found;
-    if (dos_dir.empty()) return dos.last_error = dos_err_path_not_found;
+    // There, but deeper than a DOS path goes or through a name that the code page cannot spell.
+    if (dos_dir.empty()) return dos.last_error = dos_err_name_too_long;
     if (dos_dir.back() != '\\') dos_dir += '\\';
     if (name.empty() || name == "." || name == "..") return dos.last_error = dos_err_path_not_found;
     if (name.find_first_of("*?") != std::string::npos) {
@@ -277,7 +278,7 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
         dos_out = dos_dir + s;
     } else {
         // A new file: the host name as typed, which the host must be able to hold.
-        if (name.size() > NAME_MAX) return dos.last_error = dos_err_access_denied;
+        if (name.size() > NAME_MAX) return dos.last_error = dos_err_name_too_long;
         std::string s = dos_short_form(name);
         if (s.empty()) {
             s = dos_new_alias(dir_host, name);
@@ -288,7 +289,7 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     }
     if (dos_out.size() > static_cast<size_t>(dos_max_path)) {
         dos_out.clear();
-        return dos.last_error = dos_err_path_not_found;
+        return dos.last_error = dos_err_name_too_long;
     }
     return dos_ok;
 }

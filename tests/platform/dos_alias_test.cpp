@@ -181,6 +181,9 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
     t.write("sub/ezdxf__ASCII_R12.dxf", "b");
     t.write("sub/SHORT.DXF", "c");
     const std::string big(300, 'x');
+    const std::string deep =
+        "sub/" + std::string(30, 'd') + "/" + std::string(30, 'e') + "/" + std::string(30, 'f');
+    t.write(deep + "/x.dxf", "d");
     struct arg_case {
         std::string arg;
         const char* def_ext;
@@ -199,7 +202,11 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
         {"nodir/x.dxf", "DXF", dos_err_path_not_found, ""},
         {"sub", "DXF", 0, t.dos("SUB.DXF")},  // a directory: the file with the extension
         {"sub/", "DXF", dos_err_path_not_found, ""},  // no file name at all
-        {big + ".dxf", "DXF", dos_err_access_denied, ""},  // longer than a host name may be
+        {big + ".dxf", "DXF", dos_err_name_too_long, ""},  // longer than a host name may be
+        // There, but deeper than a DOS path goes: refused as too long, not as missing.
+        {deep + "/x.dxf", "DXF", dos_err_name_too_long, ""},
+        {deep + "/*.DXF", "DXF", dos_err_name_too_long, ""},
+        {"nodir/" + deep.substr(4) + "/x.dxf", "DXF", dos_err_path_not_found, ""},
     };
     for (const arg_case& c : cases) {
         std::string out = "unchanged";
