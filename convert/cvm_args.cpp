@@ -18,6 +18,7 @@
 #include "forms/box.h"
 #include "forms/msg.h"
 #include "platform/dos_file.h"
+#include "platform/pf_cp437.h"
 
 cvm_cmd_state cvm_cmd;
 
@@ -50,10 +51,14 @@ void cvm_cut_extension(std::string& arg) {
 // A host name given on the command line, as the DOS path the routines work with (an
 // existing file by its DOS name or alias, a new one through the alias of the name as typed);
 // empty after the report, with the name as typed, when it can be neither found nor created.
+// A DOS name typed in the shell (GüT.DXF, -SÄRGER) comes in UTF-8: the program works with
+// its code-page letters, as the DOS view lists them.
+void cvm_typed_dos_name(std::string& arg) { pf_cp437_from_utf8(arg, arg); }
+
 std::string cvm_host_arg(const char* arg, const char* def_ext) {
     std::string d;
     if (int16_t e = dos_arg_path(arg, def_ext, d)) {
-        rep_error(rep_text_mode, e, arg);
+        rep_error(rep_text_mode, e, pf_cp437_shown(arg).c_str());
         d.clear();
     }
     return d;
@@ -70,8 +75,8 @@ void cvm_log_left_out() {
     cvm.run_state = cvm_run_reported;
     const std::string first = fmt_checked(cvm_error_text(46).c_str(), "i", int(cvm_list_max));
     const std::string second = cvm_left_out_text();
+    // Standard error has the line already: the source check reported the cut list there.
     rep_log(first.c_str(), second.c_str());
-    rep_stderr(first.c_str(), second.c_str());
 }
 
 void cvm_scan_batch_switch(int argc, char** argv) {
@@ -195,19 +200,27 @@ int16_t cvm_parse_args(int argc, char** argv) {
             if (letter == 'S') {
                 std::string d = arg.substr(2);
                 if (d.find('/') != std::string::npos) {
-                    // A host directory; one that no drive shows is refused, never cut.
+                    // A host directory; one that no drive shows is refused, never cut, and
+                    // said to be too long when it is there.
+                    const std::string host = d;
                     d = dos_from_host(d);
                     if (d.empty()) {
-                        rep_error(rep_text_mode, dos_err_path_not_found, arg.c_str() + 2);
+                        struct stat st;
+                        const bool there = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                        rep_error(rep_text_mode,
+                                  there ? dos_err_name_too_long : dos_err_path_not_found,
+                                  pf_cp437_shown(arg.substr(2)).c_str());
                         refused = true;
                         continue;
                     }
+                } else {
+                    cvm_typed_dos_name(d);
                 }
                 if (d.size() <= cvm_dir_field_max && path_canonical(d) == 0 &&
                     d.size() <= cvm_dir_field_max) {
                     cvm.symbol_dir = d;
                 } else {
-                    rep_error(rep_text_mode, 10, arg.c_str() + 2);
+                    rep_error(rep_text_mode, 10, pf_cp437_shown(arg.substr(2)).c_str());
                     refused = true;
                 }
             } else if (letter == 'R') {
@@ -218,7 +231,8 @@ int16_t cvm_parse_args(int argc, char** argv) {
         const int place = positional++;
         if (place >= 2) {
             // The shell expanded an unquoted pattern into names that no field can take.
-            rep_report(rep_text_mode, cvm_message(cvm_msg_too_many_args).c_str(), arg.c_str());
+            rep_report(rep_text_mode, cvm_message(cvm_msg_too_many_args).c_str(),
+                       pf_cp437_shown(arg).c_str());
             return cvm_args_too_many;
         }
         if (dos_arg_is_host(arg.c_str())) {
@@ -229,6 +243,8 @@ int16_t cvm_parse_args(int argc, char** argv) {
                 if (place == 1) target_refused = true;
                 continue;
             }
+        } else {
+            cvm_typed_dos_name(arg);
         }
         int16_t r;
         if (place == 0)

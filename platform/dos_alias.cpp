@@ -120,13 +120,28 @@ void dos_alias_assign(const std::string& dir_host, const std::vector<std::string
     host_to_dos.clear();
     std::unordered_set<std::string> taken;
     std::vector<const std::string*> longs;
+    // Host names that differ only in case share one DOS spelling: the one that the path
+    // resolution opens by it (the smallest in byte order, which is the upper-case spelling when
+    // that is there) keeps it, and the others are shown under an alias like long names, so
+    // that each stays reachable and none is opened in place of another.
+    std::unordered_map<std::string, const std::string*> owner;
     for (const std::string& n : names) {
         std::string s = dos_short_form(n);
         if (s.empty()) {
             longs.push_back(&n);
             continue;
         }
-        host_to_dos[n] = s;
+        auto [it, fresh] = owner.emplace(s, &n);
+        if (fresh) continue;
+        if (n < *it->second) {
+            longs.push_back(it->second);
+            it->second = &n;
+        } else {
+            longs.push_back(&n);
+        }
+    }
+    for (const auto& [s, n] : owner) {
+        host_to_dos[*n] = s;
         taken.insert(s);
     }
     // A name given on the command line keeps the alias it was given while the run lasts.
@@ -161,7 +176,7 @@ bool dos_alias_lookup(const std::string& dir_host, dos_dir_index& x, const std::
         dos_alias_assign(dir_host, all, map);
         x.aliases.clear();
         for (const auto& [host, dn] : map)
-            if (dos_short_form(host).empty()) x.aliases[dn] = host;
+            if (dn != dos_short_form(host)) x.aliases[dn] = host;
         x.aliases_known = true;
     }
     auto it = x.aliases.find(alias);
@@ -179,7 +194,8 @@ bool dos_named_lookup(const std::string& dir_host, const std::string& alias, std
 
 std::string dos_short_name(const std::string& dir_host, const std::string& host_name) {
     std::string s = dos_short_form(host_name);
-    if (!s.empty()) return s;
+    std::string owner;
+    if (!s.empty() && (!dos_host_lookup(dir_host, s, owner) || owner == host_name)) return s;
     std::vector<std::string> names;
     if (!dos_read_names(dir_host, names)) return {};
     if (std::find(names.begin(), names.end(), host_name) == names.end()) names.push_back(host_name);
@@ -235,7 +251,8 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     struct stat st;
     if (stat(dir_host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return dos.last_error = dos_err_path_not_found;
-    if (dos_dir.empty()) return dos.last_error = dos_err_path_not_found;
+    // There, but deeper than a DOS path goes or through a name that the code page cannot spell.
+    if (dos_dir.empty()) return dos.last_error = dos_err_name_too_long;
     if (dos_dir.back() != '\\') dos_dir += '\\';
     if (name.empty() || name == "." || name == "..") return dos.last_error = dos_err_path_not_found;
     if (name.find_first_of("*?") != std::string::npos) {
@@ -261,7 +278,7 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
         dos_out = dos_dir + s;
     } else {
         // A new file: the host name as typed, which the host must be able to hold.
-        if (name.size() > NAME_MAX) return dos.last_error = dos_err_access_denied;
+        if (name.size() > NAME_MAX) return dos.last_error = dos_err_name_too_long;
         std::string s = dos_short_form(name);
         if (s.empty()) {
             s = dos_new_alias(dir_host, name);
@@ -272,7 +289,7 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     }
     if (dos_out.size() > static_cast<size_t>(dos_max_path)) {
         dos_out.clear();
-        return dos.last_error = dos_err_path_not_found;
+        return dos.last_error = dos_err_name_too_long;
     }
     return dos_ok;
 }

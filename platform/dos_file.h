@@ -26,6 +26,9 @@ enum dos_error : int16_t {
     dos_err_access_denied = 5,
     dos_err_bad_handle = 6,
     dos_err_no_memory = 8,
+    // No DOS call: a host name from the command line that no DOS path can hold (too long, or
+    // in a directory that no drive shows), the code of the programs' own "name too long".
+    dos_err_name_too_long = 10,
     dos_err_invalid_drive = 15,
     dos_err_current_dir = 16,
     dos_err_not_same_device = 17,
@@ -137,7 +140,8 @@ bool dos_arg_is_host(const char* arg);
 // a dot gets ".def_ext" when def_ext is given. An existing file becomes the path of its DOS
 // name or alias; a pattern stays a pattern in the DOS directory; a new file keeps the name as
 // typed and is reached through an alias for the rest of the run. Never cuts a name: 3 when the
-// directory is missing or no drive shows it, 5 when the name cannot be created there.
+// directory is missing, 10 when the directory is there but no drive shows it or the name is
+// longer than a host name or a DOS path may be.
 int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out);
 // The DOS name of a host name in a host directory: the name itself when it is a DOS name, else
 // its alias there; empty when the directory cannot be read.

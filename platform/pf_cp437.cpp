@@ -62,3 +62,46 @@ char32_t pf_utf8_next(const std::string& s, size_t& i) {
     }
     return u;
 }
+
+std::string pf_utf8_from_cp437(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const uint8_t b = uint8_t(c);
+        if (b < 0x80)
+            out += c;
+        else
+            pf_utf8_append(out, pf_cp437_to_unicode(b));
+    }
+    return out;
+}
+
+bool pf_cp437_from_utf8(const std::string& s, std::string& out) {
+    std::string bytes;
+    for (size_t i = 0; i < s.size();) {
+        if (uint8_t(s[i]) < 0x80) {
+            bytes += s[i++];
+            continue;
+        }
+        const char32_t u = pf_utf8_next(s, i);
+        const uint8_t b = pf_unicode_to_cp437(u);
+        if (b < 0x80 || pf_cp437_to_unicode(b) != u) return false;
+        bytes += char(b);
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+std::string pf_cp437_shown(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (uint8_t(s[i]) < 0x80) {
+            out += s[i++];
+            continue;
+        }
+        const char32_t u = pf_utf8_next(s, i);
+        const uint8_t b = pf_unicode_to_cp437(u);
+        out += b >= 0x80 && pf_cp437_to_unicode(b) == u ? char(b) : '?';
+    }
+    return out;
+}

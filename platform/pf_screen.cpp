@@ -96,7 +96,7 @@ void before_exec() {
         return;
     }
     pf_term_suspend();
-    for (const std::string& line : pf_screen.console_lines) std::fputs(line.c_str(), stdout);
+    for (const std::string& line : pf_screen.console_lines) dos_console_print(line);
     pf_screen.console_lines.clear();
     std::fflush(stdout);
     write_dumps();
@@ -188,7 +188,7 @@ void pf_screen_end() {
     if (pf_screen.mode == pf_screen_mode::terminal) {
         pf_term_close();
         give_back_fatal_signals();
-        for (const std::string& line : pf_screen.console_lines) std::fputs(line.c_str(), stdout);
+        for (const std::string& line : pf_screen.console_lines) dos_console_print(line);
         pf_screen.console_lines.clear();
         std::fflush(stdout);
     }

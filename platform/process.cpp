@@ -10,6 +10,7 @@
 #include <cstring>
 #include "platform/dos_internal.h"
 #include "platform/dos_overlay.h"
+#include "platform/pf_cp437.h"
 #include "platform/pf_drivers.h"
 
 dos_proc_state dos_proc;
@@ -201,12 +202,16 @@ void dos_console_write(const char* text) {
         dos_hook.console_line(text);
         return;
     }
-    std::fputs(text, stdout);
+    dos_console_print(text);
     // The last lines are enough for a screen of 25 rows.
     constexpr size_t keep = 4096;
     dos_proc.console_before += text;
     if (dos_proc.console_before.size() > keep)
         dos_proc.console_before.erase(0, dos_proc.console_before.size() - keep);
+}
+
+void dos_console_print(const std::string& text) {
+    std::fputs(pf_utf8_from_cp437(text).c_str(), stdout);
 }
 
 void dos_console_flush() { std::fflush(stdout); }

@@ -57,6 +57,8 @@ int dos_exec(const char* program, const std::vector<std::string>& argv);
 
 // Console lines: standard output, or through the screen while it is in screen mode.
 void dos_console_write(const char* text);
+// A console line (code-page bytes) printed on standard output, in the terminal's UTF-8.
+void dos_console_print(const std::string& text);
 void dos_console_flush();
 
 // Ctrl-Break checking flag (stored only).

@@ -14,6 +14,7 @@
 #include "platform/dos_file.h"
 #include "platform/exits.h"
 #include "platform/key_codes.h"
+#include "platform/pf_cp437.h"
 #include "platform/process.h"
 #include "setup/fk.h"
 #include "setup/sys.h"
@@ -70,9 +71,12 @@ void fk_run_with_file(const char* arg) {
         // A host name ("../in", "/tmp/x/IN.KBD", a long name): its DOS path, never a cut one.
         if (int16_t r = dos_arg_path(arg, "KBD", name)) {
             // Said with the name as typed; the program ends rather than edit another file.
-            err_report(r, arg);
+            err_report(r, pf_cp437_shown(arg).c_str());
             throw program_exit{1};
         }
+    } else {
+        // A DOS name typed in the shell's UTF-8 (TÄSTEN.KBD): its code-page letters.
+        pf_cp437_from_utf8(arg, name);
     }
     if (name.size() > fk_name_arg_max) {
         // The prompt edits fewer characters: a cut name could be another file's.

@@ -169,7 +169,10 @@ TEST_F(batch_test, a_list_cut_at_300_converts_300_says_how_many_are_left_out_and
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("More than 300 files\n  2 more files are left out"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.err.find("2 more files are left out"), std::string::npos) << r.err;
+    // Said once on standard error: the list's check made the report there already.
+    const size_t said = r.err.find("2 more files are left out");
+    EXPECT_NE(said, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("left out", said + 25), std::string::npos) << r.err;
     EXPECT_NE(slurp(prod / "DXFPV.PRO").find("\t2 more files are left out\r\n"), std::string::npos);
     size_t written = 0;
     for (auto& e : fs::directory_iterator(work / "OUT")) written += e.is_regular_file();

@@ -97,6 +97,10 @@ TEST_F(host_names_test, a_name_that_cannot_be_created_ends_with_status_1_touchin
     fs::create_directories(work / "OUT");
     // A short name that the cut of a long one would give must never be written either.
     spill(work / "OUT" / "FLOORPLA.DXF", "other file");
+    // A folder that is there, but deeper than any DOS path goes.
+    const std::string deep = std::string(30, 'd') + "/" + std::string(30, 'e') + "/" +
+                             std::string(30, 'f');
+    fs::create_directories(work / deep);
     const std::vector<std::string> before = tree();
     const std::string big(300, 'x');
     for (const std::string& args : std::vector<std::string>{
@@ -104,6 +108,8 @@ TEST_F(host_names_test, a_name_that_cannot_be_created_ends_with_status_1_touchin
              "-SSYMBOLS 'Floor Plan.PIC' 'OUT/" + big + ".dxf'",
              "-SSYMBOLS 'no such drawing.PIC' 'OUT/floorplan.dxf'",
              "-S/no/such/dir 'Floor Plan.PIC' 'OUT/floorplan.dxf'",
+             "-SSYMBOLS 'Floor Plan.PIC' '" + deep + "/plan.dxf'",
+             "'-S" + (work / deep).string() + "' 'Floor Plan.PIC' OUT/plan.dxf",
          }) {
         SCOPED_TRACE(args);
         prog_result r = run("pvdxf", args);
@@ -111,7 +117,40 @@ TEST_F(host_names_test, a_name_that_cannot_be_created_ends_with_status_1_touchin
         EXPECT_EQ(tree(), before);
     }
     prog_result r = run("pvdxf", "-SSYMBOLS 'Floor Plan.PIC' 'nodir/floor plan.dxf'");
-    EXPECT_NE(r.out.find("nodir/floor plan.dxf"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nodir/floor plan.dxf\n  Path not found"), std::string::npos) << r.out;
+    // The deep folder is there: the report says what is wrong with it.
+    for (const std::string& args :
+         std::vector<std::string>{"-SSYMBOLS 'Floor Plan.PIC' '" + deep + "/plan.dxf'",
+                                  "'-S" + (work / deep).string() + "' 'Floor Plan.PIC'"}) {
+        r = run("pvdxf", args);
+        EXPECT_NE(r.out.find("\n  Bad argument or name too long"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(host_names_test, code_page_letters_in_dos_names_typed_in_the_shell_reach_their_files) {
+    // The shell hands UTF-8; the DOS view shows these names in code-page letters.
+    fs::copy_file(work / "SAMPLE.PIC", work / "G\xC3\xBCt.PIC");
+    fs::create_directories(work / "\xC3\x84rger");
+    fs::create_directories(work / "S\xC3\xBCm");
+    for (auto& e : fs::directory_iterator(work / "SYMBOLS"))
+        fs::copy_file(e.path(), work / "S\xC3\xBCm" / e.path().filename());
+    prog_result r = run("pvdxf", "'-SS\xC3\xBCm' 'G\xC3\xBCt.pic' '\xC3\x84rger\\G\xC3\xBCt.dxf'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names_in(work / "\xC3\x84rger"), std::vector<std::string>{"G\xC3\xBCT.DXF"});
+    // A name that is not there is said in the terminal's letters, on both outputs.
+    r = run("pvdxf", "-SSYMBOLS 'N\xC3\xB6pe.pic'");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("  " + dos_work() + "N\xC3\xB6PE.PIC\n  No drawing found"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(dos_work() + "N\xC3\xB6PE.PIC  No drawing found\n"),
+              std::string::npos)
+        << r.out;
+    // So is a code-page letter that comes from the DOS view, here the start directory's.
+    r = sh("cd '\xC3\x84rger' && '" + (prod / "pvdxf").string() + "' -B NOPE.PIC");
+    EXPECT_NE(r.out.find("  " + dos_work() + "\xC3\x84RGER\\NOPE.PIC\n  No drawing found"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST_F(PvfkeySession, HostNamesOnTheCommandLine) {
     fs::create_directories(dir / "sub");
     put("IN.KBD", " 1 print\r\n");
     put("my keys.kbd", " 1 longone\r\n");
-    // Relative with '/' (the extension added), absolute, a long name: each file is edited.
+    put("T\xC3\xA4sten.KBD", " 1 umlaut\r\n");
+    // Relative with '/' (the extension added), absolute, a long name, a DOS name with a
+    // code-page letter as the shell hands it (UTF-8): each file is edited.
     const struct {
         std::string arg;
         const char* f1;
@@ -145,6 +147,7 @@ TEST_F(PvfkeySession, HostNamesOnTheCommandLine) {
         {"'" + (dir / "IN.KBD").string() + "'", "PRINT"},
         {"'my keys.kbd'", "LONGONE"},
         {"'sub/../my keys'", "LONGONE"},
+        {"'t\xC3\xA4sten'", "UMLAUT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);

@@ -135,6 +135,33 @@ TEST_F(DosAlias, WritingReplacingRenamingAndDeletingActOnTheHostFile) {
     EXPECT_EQ(read_dos("NOSUCH~1.DXF"), "(none)");
 }
 
+TEST_F(DosAlias, NamesDifferingOnlyInCaseEachKeepTheirOwnFile) {
+    // The spelling the path resolution opens by the DOS name keeps it; each other case
+    // variant is listed under an alias of its own, and the command line reaches it there.
+    t.write("A.DXF", "upper");
+    t.write("a.dxf", "lower");
+    t.write("Plan.dxf", "mixed");
+    t.write("plan.dxf", "small");
+    std::map<std::string, std::string> seen = listing();
+    EXPECT_EQ(seen["A.DXF"], "A.DXF");
+    EXPECT_EQ(seen["A~1.DXF"], "a.dxf");
+    EXPECT_EQ(seen["PLAN.DXF"], "Plan.dxf");
+    EXPECT_EQ(seen["PLAN~1.DXF"], "plan.dxf");
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(read_dos("A~1.DXF"), "lower");
+    EXPECT_EQ(read_dos("PLAN.DXF"), "mixed");
+    struct {
+        const char* arg;
+        const char* dos;
+    } cases[] = {{"a.dxf", "A~1.DXF"}, {"./A.DXF", "A.DXF"}, {"plan.dxf", "PLAN~1.DXF"},
+                 {"Plan.dxf", "PLAN.DXF"}};
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_EQ(dos_arg_path(c.arg, "DXF", out), 0) << c.arg;
+        EXPECT_EQ(out, t.dos(c.dos)) << c.arg;
+    }
+}
+
 TEST(DosArg, WhichArgumentsAreHostNames) {
     struct {
         const char* arg;
@@ -154,6 +181,9 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
     t.write("sub/ezdxf__ASCII_R12.dxf", "b");
     t.write("sub/SHORT.DXF", "c");
     const std::string big(300, 'x');
+    const std::string deep =
+        "sub/" + std::string(30, 'd') + "/" + std::string(30, 'e') + "/" + std::string(30, 'f');
+    t.write(deep + "/x.dxf", "d");
     struct arg_case {
         std::string arg;
         const char* def_ext;
@@ -172,7 +202,11 @@ TEST_F(DosAlias, CommandLineNamesResolveOnTheHost) {
         {"nodir/x.dxf", "DXF", dos_err_path_not_found, ""},
         {"sub", "DXF", 0, t.dos("SUB.DXF")},  // a directory: the file with the extension
         {"sub/", "DXF", dos_err_path_not_found, ""},  // no file name at all
-        {big + ".dxf", "DXF", dos_err_access_denied, ""},  // longer than a host name may be
+        {big + ".dxf", "DXF", dos_err_name_too_long, ""},  // longer than a host name may be
+        // There, but deeper than a DOS path goes: refused as too long, not as missing.
+        {deep + "/x.dxf", "DXF", dos_err_name_too_long, ""},
+        {deep + "/*.DXF", "DXF", dos_err_name_too_long, ""},
+        {"nodir/" + deep.substr(4) + "/x.dxf", "DXF", dos_err_path_not_found, ""},
     };
     for (const arg_case& c : cases) {
         std::string out = "unchanged";

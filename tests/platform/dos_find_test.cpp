@@ -121,19 +121,26 @@ TEST_F(DosFind, ListsDosNamesSortedByName) {
     EXPECT_EQ(dos_find_next(f), dos_err_no_more_files);
 }
 
-TEST_F(DosFind, OneEntryPerDosName) {
+TEST_F(DosFind, CaseVariantsAreListedEachUnderItsOwnName) {
     t.write("a.pic", "lower");
     t.write("A.PIC", "UPPER!");
     t.write("b.pic", "1");
     t.write("B.pic", "22");
+    // The spelling the path resolution opens by the DOS name has it; the other is listed
+    // under an alias, never hidden, so a pattern reaches every file.
+    struct {
+        const char* name;
+        int32_t size;
+    } want[] = {{"A.PIC", 6}, {"A~1.PIC", 5}, {"B.PIC", 2}, {"B~1.PIC", 1}};
     dos_find f;
-    ASSERT_EQ(dos_find_first(t.dos("*.PIC").c_str(), 0, f), 0);
-    EXPECT_STREQ(f.name, "A.PIC");
-    EXPECT_EQ(f.size, 6);  // the exact spelling, as the path resolution opens it
-    ASSERT_EQ(dos_find_next(f), 0);
-    EXPECT_STREQ(f.name, "B.PIC");
-    EXPECT_EQ(f.size, 2);  // "B.pic" < "b.pic"
-    EXPECT_EQ(dos_find_next(f), dos_err_no_more_files);
+    int16_t r = dos_find_first(t.dos("*.PIC").c_str(), 0, f);
+    for (const auto& w : want) {
+        ASSERT_EQ(r, 0) << w.name;
+        EXPECT_STREQ(f.name, w.name);
+        EXPECT_EQ(f.size, w.size) << w.name;
+        r = dos_find_next(f);
+    }
+    EXPECT_EQ(r, dos_err_no_more_files);
 }
 
 TEST_F(DosFind, AttributesSizesAndStamps) {
