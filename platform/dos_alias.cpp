@@ -34,9 +34,8 @@ std::string dos_alias_chars(const std::string& part) {
             out += ok ? static_cast<char>(c) : '_';
             continue;
         }
-        char32_t u = pf_utf8_next(part, i);
-        uint8_t b = pf_unicode_to_cp437(u);
-        out += b >= 0x80 && pf_cp437_to_unicode(b) == u ? static_cast<char>(b) : '_';
+        const uint8_t b = pf_cp437_next(part, i);
+        out += b != 0 ? static_cast<char>(b) : '_';
     }
     return out;
 }

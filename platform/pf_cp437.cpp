@@ -76,16 +76,19 @@ std::string pf_utf8_from_cp437(const std::string& s) {
     return out;
 }
 
+uint8_t pf_cp437_next(const std::string& s, size_t& i) {
+    if (uint8_t(s[i]) < 0x80) return uint8_t(s[i++]);
+    const char32_t u = pf_utf8_next(s, i);
+    const uint8_t b = pf_unicode_to_cp437(u);
+    return b >= 0x80 && pf_cp437_to_unicode(b) == u ? b : 0;
+}
+
 bool pf_cp437_from_utf8(const std::string& s, std::string& out) {
     std::string bytes;
     for (size_t i = 0; i < s.size();) {
-        if (uint8_t(s[i]) < 0x80) {
-            bytes += s[i++];
-            continue;
-        }
-        const char32_t u = pf_utf8_next(s, i);
-        const uint8_t b = pf_unicode_to_cp437(u);
-        if (b < 0x80 || pf_cp437_to_unicode(b) != u) return false;
+        const bool ascii = uint8_t(s[i]) < 0x80;
+        const uint8_t b = pf_cp437_next(s, i);
+        if (b == 0 && !ascii) return false;
         bytes += char(b);
     }
     out = std::move(bytes);
@@ -95,13 +98,9 @@ bool pf_cp437_from_utf8(const std::string& s, std::string& out) {
 std::string pf_cp437_shown(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
-        if (uint8_t(s[i]) < 0x80) {
-            out += s[i++];
-            continue;
-        }
-        const char32_t u = pf_utf8_next(s, i);
-        const uint8_t b = pf_unicode_to_cp437(u);
-        out += b >= 0x80 && pf_cp437_to_unicode(b) == u ? char(b) : '?';
+        const bool ascii = uint8_t(s[i]) < 0x80;
+        const uint8_t b = pf_cp437_next(s, i);
+        out += b == 0 && !ascii ? '?' : char(b);
     }
     return out;
 }

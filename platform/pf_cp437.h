@@ -14,6 +14,9 @@ char32_t pf_utf8_next(const std::string& s, size_t& i);
 // A text of code-page bytes as UTF-8: bytes of 80h and above become their characters, the
 // others (line ends, the bell) stay as they are.
 std::string pf_utf8_from_cp437(const std::string& s);
+// The code-page byte of the UTF-8 character at s[i], advancing i: an ASCII byte as it is, a
+// letter by its code-page byte, 0 for a character the code page has no byte of its own for.
+uint8_t pf_cp437_next(const std::string& s, size_t& i);
 // A UTF-8 text as code-page bytes; false (out untouched) when a character has no byte of its
 // own there or the text is no UTF-8.
 bool pf_cp437_from_utf8(const std::string& s, std::string& out);
