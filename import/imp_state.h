@@ -99,11 +99,13 @@ struct ent_state {
     int16_t entity_ltype = -2;       // ent_entity_ltype: -2 = the layer's
     bool dropped = false;            // the current entity lies on a frozen layer
     bool layer_seen = false;         // the current entity gave its group 8
-    bool colour_seen = false;        // the current entity gave its group 62
-    int16_t colour_given = 0;        // and its value, which its layer resolves
     bool default_frozen = false;     // layer "0", which an entity without group 8 takes, is frozen
     const char* entity_name = "";    // name of the entity being read
     dxf_group group;                 // ent_group
+    // The current entity's group 62, which the layer resolves whatever the order of the groups
+    // (kept behind the group, which the reader fills on every step, so that its place stays).
+    bool colour_seen = false;
+    int16_t colour_given = 0;
     std::vector<ent_unknown_kind> unknown_kinds;  // this file's, in the order first met
     int16_t in_blocks = 0;           // ent_in_blocks
     // Block map of the current file.
