@@ -203,13 +203,8 @@ int16_t cvm_parse_args(int argc, char** argv) {
                     // A host directory; one that no drive shows is refused, never cut, and
                     // said to be too long when it is there.
                     const std::string host = d;
-                    d = dos_from_host(d);
-                    if (d.empty()) {
-                        struct stat st;
-                        const bool there = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-                        rep_error(rep_text_mode,
-                                  there ? dos_err_name_too_long : dos_err_path_not_found,
-                                  pf_cp437_shown(arg.substr(2)).c_str());
+                    if (int16_t e = dos_arg_dir(host, d)) {
+                        rep_error(rep_text_mode, e, pf_cp437_shown(arg.substr(2)).c_str());
                         refused = true;
                         continue;
                     }

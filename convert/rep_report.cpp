@@ -1,6 +1,7 @@
 // The converters' reporter: protocol, window or console, and the level's action.
 #include "convert/rep.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,16 +40,8 @@ void rep_stderr(const char* text1, const char* text2) {
     line += b;
     // The texts are code-page bytes; the log that standard error feeds is read as UTF-8, one
     // line a report.
-    std::string out;
-    for (const char c : line) {
-        const uint8_t u = uint8_t(c);
-        if (u >= 0x80)
-            pf_utf8_append(out, pf_cp437_to_unicode(u));
-        else if (c != '\n')
-            out += c;
-    }
-    out += '\n';
-    std::fputs(out.c_str(), stderr);
+    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+    std::fputs((pf_utf8_from_cp437(line) + "\n").c_str(), stderr);
 }
 
 void rep_show(int16_t text_mode, const char* text1, const char* text2) {

@@ -23,13 +23,6 @@ static void imp_refuse_binary(FILE* in) {
     if (imp_is_binary_dxf(line)) dat_rep_error(2, 4, dat_prog_msg(74).c_str());
 }
 
-// A section whose reader is called (and returns at its end).
-static bool imp_section_is_read(const char* name) {
-    for (const char* n : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"})
-        if (std::strcmp(name, n) == 0) return true;
-    return false;
-}
-
 void imp_read_sections() {
     FILE* in = imp_input();
     imp_refuse_binary(in);
@@ -49,6 +42,9 @@ void imp_read_sections() {
         section_ended = r == dxf_res_endsec;
         // Only the name right after (0, SECTION) starts a section.
         if (after_section && g.code == 2) {
+            // Each reader returns at its section's ENDSEC; another name starts a section that
+            // is read over here up to its own.
+            section_ended = true;
             if (std::strcmp(g.value, "HEADER") == 0) {
                 imp_ui_label(0, 0);
                 hdr_read_header();
@@ -67,10 +63,9 @@ void imp_read_sections() {
                 // A stray ENDBLK among the entities must not end the section.
                 while (ent_read_entities() == dxf_res_endblk) {}
                 imp_ui_progress_done();
+            } else {
+                section_ended = false;
             }
-            // Each reader returns at its section's ENDSEC; another name starts a section that
-            // is read over here up to its own.
-            section_ended = imp_section_is_read(g.value);
             after_section = false;
             continue;
         }

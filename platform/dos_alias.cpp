@@ -292,3 +292,11 @@ int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out)
     }
     return dos_ok;
 }
+
+int16_t dos_arg_dir(const std::string& host_dir, std::string& dos_out) {
+    dos_out = dos_from_host(host_dir);
+    if (!dos_out.empty()) return dos_ok;
+    struct stat st;
+    const bool there = stat(host_dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return dos.last_error = there ? dos_err_name_too_long : dos_err_path_not_found;
+}

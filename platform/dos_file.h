@@ -143,6 +143,9 @@ bool dos_arg_is_host(const char* arg);
 // directory is missing, 10 when the directory is there but no drive shows it or the name is
 // longer than a host name or a DOS path may be.
 int16_t dos_arg_path(const char* arg, const char* def_ext, std::string& dos_out);
+// The DOS path of a host directory from the command line (dos_from_host), never cut: 3 when
+// it is not there, 10 when it is there but no drive shows it.
+int16_t dos_arg_dir(const std::string& host_dir, std::string& dos_out);
 // The DOS name of a host name in a host directory: the name itself when it is a DOS name, else
 // its alias there; empty when the directory cannot be read.
 std::string dos_short_name(const std::string& dir_host, const std::string& host_name);

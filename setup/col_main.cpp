@@ -8,6 +8,7 @@
 #include "drivers/keys.h"
 #include "drivers/ui.h"
 #include "drivers/win.h"
+#include "files/path.h"
 #include "forms/box.h"
 #include "forms/cnf.h"
 #include "forms/msg.h"
@@ -40,11 +41,11 @@ std::string col_message(uint16_t n) {
 void col_load_resources() {
     // Each product file is looked for in the current directory first, then beside the program,
     // so that an installed colset runs in any folder that holds the user's configuration file.
-    const std::string self = dos_program_path();
-    const size_t cut = self.rfind('\\');
+    std::string drive, dir, name, ext;
+    path_split(dos_program_path().c_str(), drive, dir, name, ext);
     msg.prefix[msg_cnf_dir].clear();
     msg.prefix[msg_prefix_a].clear();
-    msg.prefix[msg_prefix_b] = cut == std::string::npos ? std::string() : self.substr(0, cut + 1);
+    msg.prefix[msg_prefix_b] = drive + dir;
     if (msg_load_names("Pomvel", msg.names, msg.names_count) != 0)
         col_fail("\nERROR reading file Pomvel.bin\n");
     const std::string base = msg_name(col_messages_entry);
