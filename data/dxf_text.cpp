@@ -65,6 +65,13 @@ char dxf_to_cp437(char32_t u) {
     return b >= 0x80 || b == 0x14 || b == 0x15 ? static_cast<char>(b) : '?';
 }
 
+// A code page's name as $DWGCODEPAGE gives it, in upper case ("ansi_1251" is ANSI_1251).
+std::string dxf_code_page_upper(const std::string& code_page) {
+    std::string cp;
+    for (char ch : code_page) cp += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+    return cp;
+}
+
 // The system's name of a code page that $DWGCODEPAGE names (upper case), empty for one this
 // program does not know; multi is set for code pages of one or two bytes a character.
 std::string dxf_system_code_page(const std::string& cp, bool& multi) {
@@ -244,8 +251,7 @@ dxf_text_coding dxf_text_coding_of(const std::string& acadver, const std::string
     if (acadver.size() >= 6 && acadver.compare(0, 2, "AC") == 0 &&
         acadver.compare(2, 4, "1021") >= 0)
         return dxf_text_coding::utf8;
-    std::string cp;
-    for (char ch : code_page) cp += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+    const std::string cp = dxf_code_page_upper(code_page);
     if (cp == "DOS437") return dxf_text_coding::dos_437;
     if (cp.empty() || cp == "ANSI_1252") return dxf_text_coding::ansi_1252;
     bool multi = false;
@@ -258,9 +264,7 @@ dxf_text_decoder dxf_text_decoder_of(const std::string& acadver, const std::stri
     d.coding = dxf_text_coding_of(acadver, code_page);
     if (d.coding != dxf_text_coding::single_byte && d.coding != dxf_text_coding::multi_byte)
         return d;
-    std::string cp;
-    for (char ch : code_page) cp += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
     bool multi = false;
-    std::string name = dxf_system_code_page(cp, multi);
+    std::string name = dxf_system_code_page(dxf_code_page_upper(code_page), multi);
     return dxf_system_decoder(name, multi);
 }
